@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised and runs them all, or those named:
+# `scripts/bench.sh [NAME...]` (NAME as in bench/<NAME>Bench.cpp).
+# The test servers some benchmarks talk to are started first, on 127.0.0.1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIN_BENCH=ON -DTOVRIN_TESTS=OFF
+cmake --build "$build"
+
+servers="$build/servers"
+mkdir -p "$servers"
+started=()
+stop_servers() {
+  for script in "${started[@]}"; do bash "$script" stop "$servers" || true; done
+}
+trap stop_servers EXIT
+for script in tests/servers/*.sh; do
+  [ -e "$script" ] || continue
+  bash "$script" start "$servers"
+  started+=("$script")
+done
+
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for program in "$build"/bench/bench_*; do names+=("${program##*/bench_}"); done
+fi
+for name in "${names[@]}"; do
+  echo "== $name"
+  TOVRIN_SERVERS_DIR="$servers" "$build/bench/bench_$name" --benchmark_counters_tabular=true
+done

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Tovrin and starts the application.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIN_TESTS=OFF
+cmake --build "$build"
+
+app="$build/TovrinApp/tovrin-app"
+if [ ! -x "$app" ]; then
+  echo "The core is built; the application (tovrin-app) is not built yet."
+  exit 0
+fi
+exec "$app" "$@"

@@ -1,0 +1,132 @@
+#include "core/base/Json.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tovrin {
+namespace {
+
+enum class Colour { red, darkBlue };
+
+struct Sample {
+    std::string name;
+    int count = 0;
+    std::optional<std::string> note;
+    std::vector<Date> seen;
+    Colour colour = Colour::red;
+    bool operator==(const Sample&) const = default;
+};
+
+} // namespace
+
+template <> struct EnumRawValues<Colour> {
+    static constexpr std::pair<Colour, std::string_view> values[] = {
+        {Colour::red, "red"}, {Colour::darkBlue, "darkBlue"}};
+};
+
+template <> struct json::Codec<Sample> {
+    static Sample decode(const Value& value) {
+        const ObjectReader reader(value);
+        return Sample{reader.required<std::string>("name"), reader.required<int>("count"),
+                      reader.optional<std::string>("note"),
+                      reader.valueOr<std::vector<Date>>("seen", {}),
+                      reader.valueOr("colour", Colour::red)};
+    }
+    static Json encode(const Sample& sample) {
+        return ObjectWriter()
+            .set("name", sample.name)
+            .set("count", sample.count)
+            .set("note", sample.note)
+            .set("seen", sample.seen)
+            .set("colour", sample.colour)
+            .take();
+    }
+};
+
+namespace {
+
+using json::DecodingError;
+using json::DecodingErrorKind;
+
+DecodingError decodingFailure(std::string_view text) {
+    try {
+        json::decodeDocument<std::vector<Sample>>(text);
+    } catch (const DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoded without error";
+    return DecodingError(DecodingErrorKind::dataCorrupted, "");
+}
+
+TEST(JsonTest, WritesSortedCompactKeysWithEscapedSlashesAndLeavesOutAbsentOptionals) {
+    const Sample sample{"a/b", 2, std::nullopt, {dateFromSeconds(1714979289)}, Colour::darkBlue};
+    EXPECT_EQ(json::encodeDocument(sample),
+              R"({"colour":"darkBlue","count":2,"name":"a\/b","seen":["2024-05-06T07:08:09Z"]})");
+}
+
+TEST(JsonTest, RoundTripsAndIgnoresUnknownKeysAndNulls) {
+    const std::vector<Sample> decoded = json::decodeDocument<std::vector<Sample>>(
+        R"([{"name":"x","count":1,"note":null,"seen":null,"extra":{"deep":[1]}},
+            {"name":"中文","count":-3,"note":"n","seen":["1970-01-01T00:00:00Z"],"colour":"red"}])");
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0], (Sample{"x", 1, std::nullopt, {}, Colour::red}));
+    EXPECT_EQ(json::decodeDocument<std::vector<Sample>>(json::encodeDocument(decoded)), decoded);
+    EXPECT_EQ(json::encodeDocument(decoded[0]).find("extra"), std::string::npos);
+}
+
+TEST(JsonTest, FailuresNameTheKeyPathAndNeverQuoteTheInput) {
+    struct Case {
+        const char* name;
+        const char* text;
+        DecodingErrorKind kind;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"missing required key", R"([{"count":1}])", DecodingErrorKind::keyNotFound, "[0].name"},
+        {"null required key", R"([{"name":null,"count":1}])", DecodingErrorKind::valueNotFound,
+         "[0].name"},
+        {"wrong type", R"([{"name":"x","count":"1"}])", DecodingErrorKind::typeMismatch,
+         "[0].count"},
+        {"fraction for integer", R"([{"name":"x","count":1.5}])", DecodingErrorKind::typeMismatch,
+         "[0].count"},
+        {"integer out of range", R"([{"name":"x","count":9999999999}])",
+         DecodingErrorKind::dataCorrupted, "[0].count"},
+        {"optional of wrong type", R"([{"name":"x","count":1,"note":5}])",
+         DecodingErrorKind::typeMismatch, "[0].note"},
+        {"fractional seconds", R"([{"name":"x","count":1,"seen":["2024-05-06T07:08:09.123Z"]}])",
+         DecodingErrorKind::dataCorrupted, "[0].seen[0]"},
+        {"offset instead of Z", R"([{"name":"x","count":1,"seen":["2024-05-06T07:08:09+00:00"]}])",
+         DecodingErrorKind::dataCorrupted, "[0].seen[0]"},
+        {"impossible day", R"([{"name":"x","count":1,"seen":["2023-02-29T00:00:00Z"]}])",
+         DecodingErrorKind::dataCorrupted, "[0].seen[0]"},
+        {"raw value in other case", R"([{"name":"x","count":1,"colour":"Red"}])",
+         DecodingErrorKind::dataCorrupted, "[0].colour"},
+        {"top level not an array", R"({"name":"x"})", DecodingErrorKind::typeMismatch, ""},
+        {"not JSON", R"([{"name":"hunter2-secret",)", DecodingErrorKind::dataCorrupted, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodingError error = decodingFailure(c.text);
+        EXPECT_EQ(error.kind(), c.kind);
+        EXPECT_EQ(error.path(), c.path);
+        EXPECT_EQ(error.description().find("hunter2"), std::string::npos);
+        EXPECT_EQ(error.description().find("Red"), std::string::npos);
+    }
+}
+
+TEST(JsonTest, DatesAreWholeSecondsInUtc) {
+    using namespace std::chrono;
+    const Date withFraction = dateFromSeconds(1714979289) + milliseconds(999);
+    EXPECT_EQ(json::formatDate(withFraction), "2024-05-06T07:08:09Z");
+    EXPECT_EQ(json::formatDate(dateFromSeconds(-1)), "1969-12-31T23:59:59Z");
+    EXPECT_EQ(json::parseDate("2024-02-29T23:59:59Z"), dateFromSeconds(1709251199));
+    EXPECT_FALSE(json::parseDate("2024-05-06T24:00:00Z"));
+    EXPECT_FALSE(json::parseDate("2024-05-06 07:08:09Z"));
+    EXPECT_FALSE(json::parseDate("2024-5-06T07:08:09Z"));
+}
+
+TEST(JsonTest, InvalidUtf8IsReplacedInsteadOfFailingTheWrite) {
+    EXPECT_EQ(json::write(json::Json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
+}
+
+} // namespace
+} // namespace tovrin

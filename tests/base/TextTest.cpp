@@ -1,0 +1,60 @@
+#include "core/base/Text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace tovrin::text {
+namespace {
+
+TEST(TextTest, TrimsUnicodeWhiteSpaceAndLineBreaks) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  GitHub \n", "GitHub"},
+        {"\u3000全角空格\u3000", "全角空格"},           // ideographic space
+        {"\u00A0nbsp\u2028", "nbsp"},                   // no-break space, line separator
+        {"\r\n\t inner  space \u0085", "inner  space"}, // NEL
+        {"\u200Bzero width", "\u200Bzero width"},       // ZWSP is not white space
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimmed(c.input), c.expected) << c.input;
+    }
+    EXPECT_EQ(trimmedNonEmpty(" \u3000\n"), std::nullopt);
+    EXPECT_EQ(trimmedNonEmpty(" x "), "x");
+    EXPECT_TRUE(isBlank("\u2029 "));
+}
+
+TEST(TextTest, CaseMappingIsFullAndLocaleIndependent) {
+    EXPECT_EQ(uppercased("straße"), "STRASSE");
+    EXPECT_EQ(uppercased("istanbul"), "ISTANBUL"); // no Turkish dotted I
+    EXPECT_EQ(lowercased("ÀÉÎ ΣΑΣ"), "àéî σας");   // final sigma
+    EXPECT_EQ(lowercased("ABC中文"), "abc中文");
+    EXPECT_TRUE(containsCaseInsensitive("Welcome to STRASSE", "straße"));
+    EXPECT_FALSE(containsCaseInsensitive("abc", "abd"));
+}
+
+TEST(TextTest, CountsAndCutsWholeCharacters) {
+    const std::string family = "👨‍👩‍👧"; // one grapheme, five code points
+    EXPECT_EQ(characterCount(family + "ab"), 3u);
+    EXPECT_EQ(characterCount("e\u0301"), 1u);
+    EXPECT_EQ(prefixCharacters(family + "ab", 1), family);
+    EXPECT_EQ(prefixCharacters("中文字符", 2), "中文");
+    EXPECT_EQ(prefixCharacters("ab", 5), "ab");
+    EXPECT_EQ(suffixCharacters("abc" + family, 2), "c" + family);
+}
+
+TEST(TextTest, ComparesUnderCanonicalEquivalence) {
+    EXPECT_TRUE(canonicallyEqual("caf\u00e9", "cafe\u0301"));
+    EXPECT_FALSE(canonicallyEqual("cafe", "caf\u00e9"));
+}
+
+TEST(TextTest, RepairsInvalidUtf8) {
+    EXPECT_TRUE(isValidUtf8("中文"));
+    EXPECT_FALSE(isValidUtf8("\xC3("));
+    EXPECT_EQ(validUtf8("a\xC3("), "a\uFFFD(");
+}
+
+} // namespace
+} // namespace tovrin::text
