@@ -122,6 +122,8 @@ TEST(JsonTest, DatesAreWholeSecondsInUtc) {
     EXPECT_FALSE(json::parseDate("2024-05-06T24:00:00Z"));
     EXPECT_FALSE(json::parseDate("2024-05-06 07:08:09Z"));
     EXPECT_FALSE(json::parseDate("2024-5-06T07:08:09Z"));
+    EXPECT_FALSE(json::parseDate("4048-05-06T07:08:09Z")); // beyond what a Date holds
+    EXPECT_EQ(json::parseDate("2262-01-01T00:00:00Z"), dateFromSeconds(9214646400));
 }
 
 TEST(JsonTest, InvalidUtf8IsReplacedInsteadOfFailingTheWrite) {
