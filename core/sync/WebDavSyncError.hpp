@@ -32,8 +32,7 @@ public:
     std::string description() const override;
 
     bool operator==(const WebDavSyncError& other) const {
-        return kind_ == other.kind_ && statusCode_ == other.statusCode_ &&
-               detail_ == other.detail_;
+        return kind_ == other.kind_ && statusCode_ == other.statusCode_ && detail_ == other.detail_;
     }
 
 private:

@@ -4,10 +4,10 @@ namespace tovrin {
 
 WebDavSyncResult json::Codec<WebDavSyncResult>::decode(const Value& value) {
     const ObjectReader reader(value);
-    return {reader.required<std::string>("mode"),     reader.required<int>("totpCount"),
-            reader.required<int>("secretCount"),      reader.required<int>("imapAccountCount"),
-            reader.required<bool>("uploaded"),        reader.required<bool>("downloaded"),
-            reader.required<bool>("remoteCreated"),   reader.required<Date>("syncedAt")};
+    return {reader.required<std::string>("mode"),   reader.required<int>("totpCount"),
+            reader.required<int>("secretCount"),    reader.required<int>("imapAccountCount"),
+            reader.required<bool>("uploaded"),      reader.required<bool>("downloaded"),
+            reader.required<bool>("remoteCreated"), reader.required<Date>("syncedAt")};
 }
 
 json::Json json::Codec<WebDavSyncResult>::encode(const WebDavSyncResult& result) {
