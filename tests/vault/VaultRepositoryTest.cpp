@@ -111,6 +111,24 @@ TEST_F(VaultRepositoryTest, MutateEditsUnderTheLockAndReturnsTheStampedDocument)
     EXPECT_EQ(fresh.load(), created);
 }
 
+TEST_F(VaultRepositoryTest, ThreadsSharingARepositoryLoseNoEdit) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 8; ++i) {
+                repository.mutate([&](VaultData& document) {
+                    document.secrets.push_back(
+                        sampleSecret(std::to_string(t) + "-" + std::to_string(i), "S"));
+                });
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(repository.load().secrets.size(), 32u);
+}
+
 TEST_F(VaultRepositoryTest, ReadsEveryStoredKeyForm) {
     repository.save(sampleDocument());
     const std::string keyText = *fileContents(repository.keyURL());
