@@ -397,6 +397,32 @@ TEST(WebDavTransportTest, ConnectionTestReportsWhatItFound) {
     EXPECT_TRUE(unreachable.error.value_or("").starts_with("WebDAV 网络错误："));
 }
 
+TEST(WebDavTransportTest, ErrorTextsNeverShowAPasswordFromTheUrl) {
+    struct Case {
+        WebDavSyncError error;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {WebDavSyncError::invalidURL(""), "无效的 WebDAV 地址："},
+        {WebDavSyncError::invalidURL(" ftp://dav.example.com/ "),
+         "无效的 WebDAV 地址： ftp://dav.example.com/ "},
+        {WebDavSyncError::invalidURL("ftp://ann:s3cret@dav.example.com/x:y@z"),
+         "无效的 WebDAV 地址：ftp://ann:***@dav.example.com/x:y@z"},
+        {WebDavSyncError::invalidURL("ann:s3cret@dav.example.com"),
+         "无效的 WebDAV 地址：ann:***@dav.example.com"},
+        {WebDavSyncError::invalidURL("ftp://ann@dav.example.com/"),
+         "无效的 WebDAV 地址：ftp://ann@dav.example.com/"},
+        {WebDavSyncError::httpError(403, "Forbidden"), "WebDAV HTTP 403: Forbidden"},
+        {WebDavSyncError::httpError(500, ""), "WebDAV HTTP 500"},
+        {WebDavSyncError::networkError("请求超时"), "WebDAV 网络错误：请求超时"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.description(), c.expected);
+    }
+    EXPECT_EQ(WebDavSyncError::httpError(403, "a"), WebDavSyncError::httpError(403, "a"));
+    EXPECT_FALSE(WebDavSyncError::httpError(403, "a") == WebDavSyncError::httpError(404, "a"));
+}
+
 TEST(WebDavTransportTest, ResultsEncodeAsObjectsOfTheirFields) {
     const WebDavTestResult reached{
         .ok = true, .statusCode = std::nullopt, .remoteExists = false, .error = std::nullopt};
