@@ -13,9 +13,9 @@ Json Codec<TwoFASGroup>::encode(const TwoFASGroup& group) {
 
 TwoFASOtp Codec<TwoFASOtp>::decode(const Value& value) {
     const ObjectReader reader(value);
-    return {reader.optional<std::string>("label"),   reader.optional<std::string>("account"),
-            reader.optional<std::string>("issuer"),  reader.optional<std::int64_t>("digits"),
-            reader.optional<std::int64_t>("period"), reader.optional<std::string>("algorithm"),
+    return {reader.optional<std::string>("label"),     reader.optional<std::string>("account"),
+            reader.optional<std::string>("issuer"),    reader.optional<std::int64_t>("digits"),
+            reader.optional<std::int64_t>("period"),   reader.optional<std::string>("algorithm"),
             reader.optional<std::string>("tokenType"), reader.optional<std::string>("source")};
 }
 
