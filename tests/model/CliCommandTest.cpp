@@ -115,7 +115,9 @@ TEST(CliCommandTest, ABashGetsEveryReferenceBackAsOneArgument) {
         EXPECT_EQ(script.status, 0);
         EXPECT_EQ(script.output, reference);
 
-        // Typed or pasted into an interactive shell, history expansion is on.
+        // Pasted into an interactive shell, history expansion is on. A
+        // terminal pastes in bracketed mode, so line editing takes even
+        // control characters literally; --noediting does the same here.
         const ShellRun interactive =
             runBash({"--noediting", "-i"}, std::string(standInTool) + command + "\n");
         EXPECT_EQ(interactive.output, reference);
