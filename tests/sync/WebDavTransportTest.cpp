@@ -1,12 +1,16 @@
 // The WebDAV requests against a scripted server that records them and plays
 // the answers a test needs (the real-server paths are in WebDavSyncTest).
 
+#include "core/base/ItemId.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 #include "core/vault/VaultCryptoError.hpp"
+#include "core/vault/VaultRepository.hpp"
 #include "net/LocalHttpServer.hpp"
 
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tovrin {
 namespace {
@@ -395,6 +399,32 @@ TEST(WebDavTransportTest, ConnectionTestReportsWhatItFound) {
     EXPECT_FALSE(unreachable.ok);
     EXPECT_EQ(unreachable.statusCode, std::nullopt);
     EXPECT_TRUE(unreachable.error.value_or("").starts_with("WebDAV 网络错误："));
+}
+
+TEST(WebDavTransportTest, CancellingASyncStopsTheTransferInProgress) {
+    using namespace std::chrono_literals;
+    LocalHttpServer silent([](const auto&) { return std::nullopt; });
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("tovrin-cancel-" + newItemId());
+    VaultRepository repository(directory);
+    repository.mutate([&](VaultData& vault) { vault.syncConfig = configFor(silent.url("/dav/")); });
+
+    std::stop_source stopSource;
+    std::jthread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        stopSource.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const std::string error = failureOf([&] {
+        Service::sync(repository, WebDavSyncMode::bidirectional, std::nullopt,
+                      stopSource.get_token());
+    });
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(error, "WebDAV 网络错误：" +
+                         HttpTransportError(HttpTransportError::Kind::cancelled, "").description());
+    EXPECT_EQ(repository.load().syncConfig.lastError, error);
+    std::filesystem::remove_all(directory);
 }
 
 TEST(WebDavTransportTest, ErrorTextsNeverShowAPasswordFromTheUrl) {
