@@ -427,6 +427,46 @@ TEST(WebDavTransportTest, CancellingASyncStopsTheTransferInProgress) {
     std::filesystem::remove_all(directory);
 }
 
+TEST(WebDavTransportTest, AnEditMadeWhileTheUploadRunsSurvivesTheCommit) {
+    const auto directory = std::filesystem::temp_directory_path() / ("tovrin-edit-" + newItemId());
+    VaultRepository repository(directory);
+    const Date created = dateFromSeconds(secondsSinceEpoch(systemNow()) - 3600);
+    TotpItem item;
+    item.id = "a";
+    item.issuer = "before";
+    item.secret = "JBSWY3DPEHPK3PXP";
+    item.createdAt = item.updatedAt = created;
+    // The server answers the GET with 404 and, while it holds the PUT, the
+    // user edits the item and adds another one.
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+        if (request.method == "PUT") {
+            repository.mutate([&](VaultData& vault) {
+                vault.totps[0].issuer = "edited meanwhile";
+                vault.totps[0].updatedAt = created + std::chrono::seconds(60);
+                TotpItem added = vault.totps[0];
+                added.id = "b";
+                added.secret = "GEZDGNBV";
+                vault.totps.push_back(added);
+            });
+            return LocalHttpServer::answer(201);
+        }
+        return LocalHttpServer::answer(404);
+    });
+    repository.mutate([&](VaultData& vault) {
+        vault.syncConfig = configFor(server.url("/dav/"));
+        vault.totps = {item};
+    });
+
+    Service::sync(repository, WebDavSyncMode::bidirectional);
+
+    const VaultData committed = repository.load();
+    ASSERT_EQ(committed.totps.size(), 2u);
+    EXPECT_EQ(committed.totps[0].issuer, "edited meanwhile");
+    EXPECT_EQ(committed.totps[1].id, "b");
+    EXPECT_TRUE(committed.syncConfig.lastSyncAt.has_value());
+    std::filesystem::remove_all(directory);
+}
+
 TEST(WebDavTransportTest, ErrorTextsNeverShowAPasswordFromTheUrl) {
     struct Case {
         WebDavSyncError error;
