@@ -226,6 +226,13 @@ std::string decodeEscapes(std::string_view text) {
     return bytes;
 }
 
+void appendEscape(std::string& result, unsigned char byte) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    result.push_back('%');
+    result.push_back(hexDigits[byte >> 4]);
+    result.push_back(hexDigits[byte & 0x0F]);
+}
+
 std::string decodedQueryPart(std::string_view text) {
     return text::validUtf8(decodeEscapes(text));
 }
@@ -305,6 +312,32 @@ std::string Url::text() const {
     return result;
 }
 
+bool Url::isWebLink(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte <= 0x20 || byte == 0x7F) {
+            return false;
+        }
+        const bool wellFormedEscape = byte == '%' && i + 2 < text.size() &&
+                                      isHexDigit(text[i + 1]) && isHexDigit(text[i + 2]);
+        if (byte >= 0x80 ||
+            std::string_view("\"<>\\^`{|}").find(text[i]) != std::string_view::npos ||
+            (byte == '%' && !wellFormedEscape)) {
+            appendEscape(escaped, byte);
+        } else {
+            escaped.push_back(text[i]);
+        }
+    }
+    const std::optional<Url> url = parse(escaped);
+    if (!url || !url->scheme || !url->hasHost()) {
+        return false;
+    }
+    const std::string scheme = text::lowercased(*url->scheme);
+    return scheme == "http" || scheme == "https";
+}
+
 std::optional<std::string> Url::decodedPath() const {
     return percentDecoded(path);
 }
@@ -345,17 +378,13 @@ std::optional<std::string> Url::percentDecoded(std::string_view text) {
 }
 
 std::string Url::percentEncoded(std::string_view text, std::string_view alsoAllowed) {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string result;
     result.reserve(text.size());
     for (char c : text) {
         if (isUnreserved(c) || alsoAllowed.find(c) != std::string_view::npos) {
             result.push_back(c);
         } else {
-            const auto byte = static_cast<unsigned char>(c);
-            result.push_back('%');
-            result.push_back(hexDigits[byte >> 4]);
-            result.push_back(hexDigits[byte & 0x0F]);
+            appendEscape(result, static_cast<unsigned char>(c));
         }
     }
     return result;

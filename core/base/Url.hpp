@@ -38,6 +38,13 @@ struct Url {
     std::string text() const;
     bool hasHost() const { return !host.empty(); }
 
+    // True for an absolute http or https URL with a host: the only links
+    // from mail or from a model that are offered for opening. Characters that
+    // links in mail carry unescaped (non-ASCII letters, "|", "{", a lone "%")
+    // are read as if percent-encoded; white space and control characters
+    // make the text no link.
+    static bool isWebLink(std::string_view text);
+
     // The path percent-decoded (nothing when the bytes are not UTF-8).
     std::optional<std::string> decodedPath() const;
 

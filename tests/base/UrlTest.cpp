@@ -113,5 +113,31 @@ TEST(UrlTest, PercentEncodingKeepsUnreservedAndChosenCharacters) {
     EXPECT_EQ(Url::percentDecoded(encoded), "Ünïcode & 50%");
 }
 
+TEST(UrlTest, WebLinksAreHttpOrHttpsWithAHost) {
+    struct Case {
+        const char* text;
+        bool isWebLink;
+    };
+    const Case cases[] = {
+        {"https://example.com/verify?token=abc", true},
+        {"HTTP://Example.com", true},
+        {"https://例子.cn/登录?a=b|c&d={e}", true}, // unescaped characters of mail links
+        {"https://example.com/100%", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"tovrin://totp/x", false},
+        {"https:///path", false},
+        {"https:example.com", false},
+        {"//example.com/x", false},
+        {"https://exa mple.com", false},
+        {"https://example.com/\nx", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Url::isWebLink(c.text), c.isWebLink);
+    }
+}
+
 } // namespace
 } // namespace tovrin
