@@ -1,7 +1,6 @@
 #include "core/ai/AIExtractor.hpp"
 
 #include "ai/ChatStandIn.hpp"
-#include "core/base/Text.hpp"
 #include "core/net/HttpClient.hpp"
 
 #include <chrono>
