@@ -4,17 +4,22 @@
 #include <cstdint>
 #include <span>
 
-// Arbitrary bytes as a vault file and as a backup: only VaultCryptoError may
-// come out, and nothing may read outside the input.
+// Arbitrary bytes as a vault file or as a backup: only VaultCryptoError may
+// come out, and nothing may read outside the input. The first byte picks the
+// envelope, so that the cheap local one is not held up by the passphrase
+// envelope's full key derivation on every input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const tovrin::VaultCrypto::Bytes key(32, 0x5a);
-    const std::span<const std::uint8_t> envelope(data, size);
-    try {
-        (void)tovrin::VaultCrypto::open(envelope, key);
-    } catch (const tovrin::VaultCryptoError&) {
+    if (size == 0) {
+        return 0;
     }
+    const std::span<const std::uint8_t> envelope(data + 1, size - 1);
     try {
-        (void)tovrin::VaultCrypto::openWithPassphrase(envelope, "fuzz");
+        if (data[0] % 2 == 0) {
+            (void)tovrin::VaultCrypto::open(envelope, key);
+        } else {
+            (void)tovrin::VaultCrypto::openWithPassphrase(envelope, "fuzz");
+        }
     } catch (const tovrin::VaultCryptoError&) {
     }
     return 0;

@@ -53,7 +53,11 @@ std::chrono::microseconds firstSaveTime(const fs::path& directory) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        VaultRepository(directory).save(documentNumber(2));
+        try {
+            VaultRepository(directory).save(documentNumber(2));
+        } catch (...) {
+            ::_exit(1);
+        }
         ::_exit(0);
     }
     ::waitpid(child, nullptr, 0);
