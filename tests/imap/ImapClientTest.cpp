@@ -123,13 +123,14 @@ TEST(ImapClientTest, SilentServerTimesOutAndTheLateReplyNeverArrives) {
 }
 
 TEST(ImapClientTest, TimeOutBoundsEachWaitNotTheWholeReply) {
-    // Four chunks 150 ms apart: the reply takes twice the time-out, yet no
-    // single wait reaches it.
+    // Chunks 125 ms apart: the reply takes longer than the time-out, yet no
+    // single wait comes near it.
     ScriptedImapServer server({S("* OK ready"), C("A0001 EXAMINE INBOX"), raw("* 1 EXI"),
-                               pause(150ms), raw("STS\r\n* 2 EX"), pause(150ms), raw("ISTS\r\n"),
-                               pause(150ms), raw("* 3 EXISTS\r\n"), pause(150ms),
+                               pause(125ms), raw("STS\r\n* 2 EX"), pause(125ms), raw("ISTS\r\n"),
+                               pause(125ms), raw("* 3 EXISTS\r\n"), pause(125ms), raw("* 4 "),
+                               pause(125ms), raw("OK\r\n"), pause(125ms),
                                S("A0001 OK [READ-ONLY] done")});
-    ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
+    ImapClient client("127.0.0.1", server.port(), false, 0.6);
     client.connect();
     EXPECT_EQ(client.examineInbox(), 3);
 }
