@@ -102,12 +102,13 @@ TEST(ImapClientTest, ConnectionFailuresCarryTheReason) {
 }
 
 TEST(ImapClientTest, SilentServerTimesOutAndTheLateReplyNeverArrives) {
-    // No greeting at all.
-    {
+    // No greeting at all, and no answer to a TLS handshake.
+    for (const bool tls : {false, true}) {
         ScriptedImapServer server({});
-        ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
+        ImapClient client("127.0.0.1", server.port(), tls, shortTimeout);
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(imapErrorOf([&] { client.connect(); }).description(), "IMAP 连接或读取超时");
+        EXPECT_EQ(imapErrorOf([&] { client.connect(); }).description(), "IMAP 连接或读取超时")
+            << "TLS " << tls;
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     }
     // A completion that comes after the time-out: the connection is closed,
