@@ -61,16 +61,18 @@ std::string latin1ToUtf8(std::string_view bytes) {
 
 // Calls `line` for each line of the text; CR LF, CR and LF all end a line.
 template <typename Visit> void forEachLine(std::string_view text, Visit&& line) {
+    const std::size_t size = text.size();
     std::size_t start = 0;
     while (true) {
-        const auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            line(text.substr(start));
-            return;
+        std::size_t end = start;
+        while (end < size && text[end] != '\r' && text[end] != '\n') {
+            ++end;
         }
         line(text.substr(start, end - start));
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        if (end == size) {
+            return;
+        }
+        start = end + ((text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? 2 : 1);
     }
 }
 
@@ -199,33 +201,50 @@ std::optional<Date> dateFromMilliseconds(UDate milliseconds) {
 
 // ---- HTML ----
 
-icu::UnicodeString decodeEntities(icu::UnicodeString text) {
-    if (text.indexOf(u'&') < 0) {
+void replaceEvery(std::string& text, std::string_view entity, std::string_view character) {
+    std::size_t at = text.find(entity);
+    if (at == std::string::npos) {
+        return;
+    }
+    std::string replaced;
+    replaced.reserve(text.size());
+    std::size_t copied = 0;
+    for (; at != std::string::npos; at = text.find(entity, copied)) {
+        replaced.append(text, copied, at - copied).append(character);
+        copied = at + entity.size();
+    }
+    replaced.append(text, copied);
+    text = std::move(replaced);
+}
+
+std::string decodeEntities(std::string text) {
+    if (text.find('&') == std::string::npos) {
         return text;
     }
     // "&amp;" goes before the others, so "&amp;lt;" ends as "<".
-    static const std::array<std::pair<const char16_t*, const char16_t*>, 7> named = {{
-        {u"&nbsp;", u" "},
-        {u"&amp;", u"&"},
-        {u"&lt;", u"<"},
-        {u"&gt;", u">"},
-        {u"&quot;", u"\""},
-        {u"&#39;", u"'"},
-        {u"&apos;", u"'"},
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> named = {{
+        {"&nbsp;", " "},
+        {"&amp;", "&"},
+        {"&lt;", "<"},
+        {"&gt;", ">"},
+        {"&quot;", "\""},
+        {"&#39;", "'"},
+        {"&apos;", "'"},
     }};
     for (const auto& [entity, character] : named) {
-        text.findAndReplace(icu::UnicodeString(entity), icu::UnicodeString(character));
+        replaceEvery(text, entity, character);
     }
-    if (text.indexOf(u"&#") < 0) {
+    if (text.find("&#") == std::string::npos) {
         return text;
     }
     static const std::optional<Regex> decimal = fixedPattern(R"(&#(\d+);)");
     if (!decimal) {
         return text;
     }
+    const icu::UnicodeString value = text::toUnicode(text);
     std::vector<RegexMatch> matches;
     try {
-        matches = decimal->allMatches(text);
+        matches = decimal->allMatches(value);
     } catch (const RegexTimeoutError&) {
         return text;
     }
@@ -234,23 +253,26 @@ icu::UnicodeString decodeEntities(icu::UnicodeString text) {
     for (const auto& match : matches) {
         const auto [digitsStart, digitsEnd] = match.groups[1];
         // \d takes any script's digits; only ASCII ones spell a number.
-        std::uint64_t value = 0;
+        std::uint64_t number = 0;
         bool fits = digitsEnd > digitsStart;
         for (int32_t i = digitsStart; fits && i < digitsEnd; ++i) {
-            const char16_t digit = text.charAt(i);
+            const char16_t digit = value.charAt(i);
             fits = digit >= u'0' && digit <= u'9';
-            value = value * 10 + static_cast<std::uint64_t>(digit - u'0');
-            fits = fits && value <= std::numeric_limits<std::uint32_t>::max();
+            number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
+            fits = fits && number <= std::numeric_limits<std::uint32_t>::max();
         }
-        if (!fits || value >= 0x110000 || (value >= 0xD800 && value <= 0xDFFF)) {
+        if (!fits || number >= 0x110000 || (number >= 0xD800 && number <= 0xDFFF)) {
             continue;
         }
-        result.append(text, copied, match.start() - copied);
-        result.append(static_cast<UChar32>(value));
+        result.append(value, copied, match.start() - copied);
+        result.append(static_cast<UChar32>(number));
         copied = match.end();
     }
-    result.append(text, copied, text.length() - copied);
-    return result;
+    if (copied == 0) {
+        return text;
+    }
+    result.append(value, copied, value.length() - copied);
+    return text::toUtf8(result);
 }
 
 icu::UnicodeString replaceAnchors(const icu::UnicodeString& html) {
@@ -277,7 +299,7 @@ icu::UnicodeString replaceAnchors(const icu::UnicodeString& html) {
         const auto [hrefStart, hrefEnd] = match.groups[1];
         const auto [labelStart, labelEnd] = match.groups[2];
         const std::string href = text::trimmed(
-            text::toUtf8(decodeEntities(html.tempSubStringBetween(hrefStart, hrefEnd))));
+            decodeEntities(text::toUtf8(html.tempSubStringBetween(hrefStart, hrefEnd))));
         const std::string label = text::trimmed(text::toUtf8(
             replaceOrKeep(tag, html.tempSubStringBetween(labelStart, labelEnd), u" ")));
         const std::string lowerHref = text::lowercased(href);
@@ -344,7 +366,7 @@ HeaderSplit splitHeaders(std::string_view data) {
     // uses; a part that starts with one has no headers at all (RFC 2046 5.1.1).
     std::string_view block = data;
     const auto crlf = data.find("\r\n\r\n");
-    const auto lf = data.find("\n\n");
+    const auto lf = data.substr(0, crlf).find("\n\n");
     if (data.starts_with("\r\n") || data.starts_with('\n')) {
         block = {};
         split.body = data.substr(data.starts_with('\n') ? 1 : 2);
@@ -546,8 +568,22 @@ std::string senderDomain(std::string_view from) {
         return "";
     }
     const icu::UnicodeString lower = text::toUnicode(text::lowercased(from));
+    // Every match holds an "@" with the run of address characters before it,
+    // so none starts ahead of the run before the first "@"; searching from
+    // there spares the pattern's rescans of every word before it.
+    int32_t start = lower.indexOf(u'@');
+    if (start < 0) {
+        return "";
+    }
+    const auto isAddressCharacter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+               std::u16string_view(u"._%+-").find(c) != std::u16string_view::npos;
+    };
+    while (start > 0 && isAddressCharacter(lower.charAt(start - 1))) {
+        --start;
+    }
     try {
-        const auto match = address->firstMatch(lower);
+        const auto match = address->firstMatch(lower, start);
         if (!match) {
             return "";
         }
@@ -596,10 +632,7 @@ std::optional<std::string> headerParameter(std::string_view name, std::string_vi
 }
 
 std::string decodeHTMLEntities(std::string_view text) {
-    if (!contains(text, "&")) {
-        return std::string(text);
-    }
-    return text::toUtf8(decodeEntities(text::toUnicode(text)));
+    return decodeEntities(std::string(text));
 }
 
 std::string normalizeWhitespace(std::string_view text) {
@@ -613,17 +646,20 @@ std::string normalizeWhitespace(std::string_view text) {
         if (!result.empty()) {
             result += '\n';
         }
-        bool inRun = false;
-        for (const char c : content) {
-            if (c == ' ' || c == '\t') {
-                inRun = true;
-                continue;
+        // The line is trimmed, so every run of blanks has a word after it.
+        std::size_t at = 0;
+        while (true) {
+            std::size_t wordEnd = at;
+            while (wordEnd < content.size() && content[wordEnd] != ' ' &&
+                   content[wordEnd] != '\t') {
+                ++wordEnd;
             }
-            if (inRun) {
-                result += ' ';
-                inRun = false;
+            result.append(content.substr(at, wordEnd - at));
+            if (wordEnd == content.size()) {
+                break;
             }
-            result += c;
+            result += ' ';
+            at = content.find_first_not_of(spacesAndTabs, wordEnd);
         }
     });
     return result;
@@ -642,7 +678,7 @@ std::string htmlToText(std::string_view html) {
         text = replaceOrKeep(breaking, text, u"\n");
         text = replaceOrKeep(tag, text, u" ");
     }
-    return normalizeWhitespace(text::toUtf8(decodeEntities(std::move(text))));
+    return normalizeWhitespace(decodeEntities(text::toUtf8(text)));
 }
 
 std::string decodeQuotedPrintable(std::string_view bytes) {
@@ -664,8 +700,9 @@ std::string decodeQuotedPrintable(std::string_view bytes) {
     for (std::size_t i = 0; i < n;) {
         const char c = bytes[i];
         if (c != '=') {
-            result += c;
-            ++i;
+            const std::size_t next = std::min(bytes.find('=', i), n);
+            result.append(bytes.substr(i, next - i));
+            i = next;
         } else if (i + 2 < n && bytes[i + 1] == '\r' && bytes[i + 2] == '\n') {
             i += 3;
         } else if (i + 1 < n && bytes[i + 1] == '\n') {
