@@ -1,0 +1,26 @@
+#include "core/model/AuditEvent.hpp"
+
+namespace tovrin {
+
+AuditEvent json::Codec<AuditEvent>::decode(const Value& value) {
+    const ObjectReader reader(value);
+    return AuditEvent{
+        reader.required<std::string>("id"),     reader.required<Date>("timestamp"),
+        reader.required<std::string>("actor"),  reader.required<std::string>("targetName"),
+        reader.required<std::string>("action"), reader.required<std::string>("decision"),
+        reader.required<std::string>("detail")};
+}
+
+json::Json json::Codec<AuditEvent>::encode(const AuditEvent& event) {
+    return ObjectWriter()
+        .set("id", event.id)
+        .set("timestamp", event.timestamp)
+        .set("actor", event.actor)
+        .set("targetName", event.targetName)
+        .set("action", event.action)
+        .set("decision", event.decision)
+        .set("detail", event.detail)
+        .take();
+}
+
+} // namespace tovrin

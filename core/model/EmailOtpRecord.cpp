@@ -1,0 +1,152 @@
+#include "core/model/EmailOtpRecord.hpp"
+
+#include "core/base/Text.hpp"
+#include "core/base/Url.hpp"
+
+#include <chrono>
+
+namespace tovrin {
+namespace {
+
+std::optional<std::string> trimmedOptional(const std::optional<std::string>& text) {
+    return text ? trimmedNonEmpty(*text) : std::nullopt;
+}
+
+double secondsBetween(Date earlier, Date later) {
+    return std::chrono::duration<double>(later - earlier).count();
+}
+
+// The first text that is not blank, trimmed.
+std::string firstNonBlank(std::initializer_list<const std::string*> candidates,
+                          std::string_view fallback) {
+    for (const std::string* candidate : candidates) {
+        if (candidate != nullptr) {
+            if (auto text = trimmedNonEmpty(*candidate)) {
+                return *text;
+            }
+        }
+    }
+    return std::string(fallback);
+}
+
+std::optional<std::string> webLink(std::optional<std::string> link) {
+    if (link && !Url::isWebLink(*link)) {
+        return std::nullopt;
+    }
+    return link;
+}
+
+} // namespace
+
+EmailOtpRecord EmailOtpRecord::make(EmailOtpRecord fields) {
+    fields.regexOtpCode = trimmedOptional(fields.regexOtpCode);
+    fields.regexMagicLink = trimmedOptional(fields.regexMagicLink);
+    return fields;
+}
+
+bool EmailOtpRecord::isExpired(Date now, double usedGrace, double maxAge) const {
+    if (usedAt && usedGrace >= 0 && secondsBetween(*usedAt, now) >= usedGrace) {
+        return true;
+    }
+    return maxAge > 0 && secondsBetween(receivedAt, now) >= maxAge;
+}
+
+std::optional<std::string> EmailOtpRecord::bestOtpCode() const {
+    if (aiExtraction) {
+        if (auto code = trimmedOptional(aiExtraction->otpCode)) {
+            return code;
+        }
+        if (!aiExtraction->isVerification) {
+            return std::nullopt;
+        }
+    }
+    return trimmedOptional(regexOtpCode);
+}
+
+std::optional<std::string> EmailOtpRecord::bestMagicLink() const {
+    if (aiExtraction) {
+        if (auto link = webLink(trimmedOptional(aiExtraction->magicLink))) {
+            return link;
+        }
+        if (!aiExtraction->isVerification) {
+            return std::nullopt;
+        }
+    }
+    return webLink(trimmedOptional(regexMagicLink));
+}
+
+bool EmailOtpRecord::isActionable() const {
+    return bestOtpCode() || bestMagicLink();
+}
+
+std::string EmailOtpRecord::displayIssuer() const {
+    const std::string* aiIssuer =
+        aiExtraction && aiExtraction->issuer ? &*aiExtraction->issuer : nullptr;
+    return firstNonBlank({aiIssuer, &senderDomain, &from}, "未知发件人");
+}
+
+std::string EmailOtpRecord::displaySummary() const {
+    const std::string* aiSummary =
+        aiExtraction && aiExtraction->summary ? &*aiExtraction->summary : nullptr;
+    return firstNonBlank({aiSummary, &subject, &bodyPreview}, "（无主题）");
+}
+
+bool EmailOtpRecord::matches(std::string_view query) const {
+    const std::string needle = text::lowercased(text::trimmed(query));
+    if (needle.empty()) {
+        return true;
+    }
+    const auto contains = [&needle](const std::string& haystack) {
+        return text::lowercased(haystack).find(needle) != std::string::npos;
+    };
+    if (contains(displayIssuer()) || contains(senderDomain) || contains(from) ||
+        contains(subject) || contains(displaySummary())) {
+        return true;
+    }
+    const std::optional<std::string> code = bestOtpCode();
+    return (code && contains(*code)) || contains(accountEmail);
+}
+
+EmailOtpRecord json::Codec<EmailOtpRecord>::decode(const Value& value) {
+    const ObjectReader reader(value);
+    return EmailOtpRecord{
+        .id = reader.required<std::string>("id"),
+        .accountId = reader.required<std::string>("accountId"),
+        .accountEmail = reader.required<std::string>("accountEmail"),
+        .uid = reader.required<std::uint32_t>("uid"),
+        .from = reader.required<std::string>("from"),
+        .senderDomain = reader.required<std::string>("senderDomain"),
+        .subject = reader.required<std::string>("subject"),
+        .bodyPreview = reader.required<std::string>("bodyPreview"),
+        .bodyText = reader.required<std::string>("bodyText"),
+        .receivedAt = reader.required<Date>("receivedAt"),
+        // A stored blank code or link reads as none.
+        .regexOtpCode = trimmedOptional(reader.optional<std::string>("regexOtpCode")),
+        .regexMagicLink = trimmedOptional(reader.optional<std::string>("regexMagicLink")),
+        .aiExtraction = reader.optional<AIEmailExtraction>("aiExtraction"),
+        .aiAttempted = reader.valueOr("aiAttempted", false),
+        .usedAt = reader.optional<Date>("usedAt"),
+    };
+}
+
+json::Json json::Codec<EmailOtpRecord>::encode(const EmailOtpRecord& record) {
+    return ObjectWriter()
+        .set("id", record.id)
+        .set("accountId", record.accountId)
+        .set("accountEmail", record.accountEmail)
+        .set("uid", record.uid)
+        .set("from", record.from)
+        .set("senderDomain", record.senderDomain)
+        .set("subject", record.subject)
+        .set("bodyPreview", record.bodyPreview)
+        .set("bodyText", record.bodyText)
+        .set("receivedAt", record.receivedAt)
+        .set("regexOtpCode", record.regexOtpCode)
+        .set("regexMagicLink", record.regexMagicLink)
+        .set("aiExtraction", record.aiExtraction)
+        .set("aiAttempted", record.aiAttempted)
+        .set("usedAt", record.usedAt)
+        .take();
+}
+
+} // namespace tovrin

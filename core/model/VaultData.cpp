@@ -1,0 +1,45 @@
+#include "core/model/VaultData.hpp"
+
+namespace tovrin {
+
+VaultData json::Codec<VaultData>::decode(const Value& value) {
+    const ObjectReader reader(value);
+    // Braced initialisation runs in order, so the first failing key in the
+    // document's own key order is the one reported.
+    VaultData vault{
+        .version = reader.valueOr<std::int64_t>("version", 1),
+        .totps = reader.valueOr<std::vector<TotpItem>>("totps", {}),
+        .secrets = reader.valueOr<std::vector<SecretItem>>("secrets", {}),
+        .imapAccounts = reader.valueOr<std::vector<ImapAccount>>("imapAccounts", {}),
+        .emails = reader.valueOr<std::vector<EmailOtpRecord>>("emails", {}),
+        .aiConfig = reader.valueOr<AIConfig>("aiConfig", {}),
+        .settings = reader.valueOr<AppSettings>("settings", {}),
+        .auditLog = reader.valueOr<std::vector<AuditEvent>>("auditLog", {}),
+        .syncConfig = reader.valueOr<WebDavSyncConfig>("syncConfig", {}),
+        .emailFilter = reader.valueOr<EmailFilterConfig>("emailFilter", {}),
+        .deletedIds = reader.valueOr<std::map<std::string, Date>>("deletedIds", {}),
+        .updatedAt = Date{},
+    };
+    const std::optional<Date> updatedAt = reader.optional<Date>("updatedAt");
+    vault.updatedAt = updatedAt ? *updatedAt : systemNow();
+    return vault;
+}
+
+json::Json json::Codec<VaultData>::encode(const VaultData& vault) {
+    return ObjectWriter()
+        .set("version", vault.version)
+        .set("totps", vault.totps)
+        .set("secrets", vault.secrets)
+        .set("imapAccounts", vault.imapAccounts)
+        .set("emails", vault.emails)
+        .set("aiConfig", vault.aiConfig)
+        .set("settings", vault.settings)
+        .set("auditLog", vault.auditLog)
+        .set("syncConfig", vault.syncConfig)
+        .set("emailFilter", vault.emailFilter)
+        .set("deletedIds", vault.deletedIds)
+        .set("updatedAt", vault.updatedAt)
+        .take();
+}
+
+} // namespace tovrin

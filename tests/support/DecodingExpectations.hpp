@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/base/Json.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace tovrin::testing {
+
+// Expects decoding `text` as a T to fail with `kind` at `path`.
+template <class T>
+void expectDecodingFailure(std::string_view text, json::DecodingErrorKind kind,
+                           std::string_view path) {
+    try {
+        json::decodeDocument<T>(text);
+        ADD_FAILURE() << "decoded without error";
+    } catch (const json::DecodingError& error) {
+        EXPECT_EQ(error.kind(), kind);
+        EXPECT_EQ(error.path(), path);
+    }
+}
+
+// Takes each key out of a stored object in turn and expects the decoding to
+// fail for that missing key.
+template <class T> void expectEveryKeyRequired(std::string_view storedObject) {
+    const json::Json stored = json::parse(storedObject);
+    for (const auto& [key, value] : stored.items()) {
+        SCOPED_TRACE(key);
+        json::Json without = stored;
+        without.erase(key);
+        expectDecodingFailure<T>(json::write(without), json::DecodingErrorKind::keyNotFound, key);
+    }
+}
+
+} // namespace tovrin::testing
