@@ -4,6 +4,7 @@
 #include "core/mail/EmailOtpExtractor.hpp"
 #include "core/mail/MimeParser.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -184,7 +185,7 @@ void BM_TovrinParseAndExtract(benchmark::State& state) {
     }
     reportCorpus(state, mails);
 }
-BENCHMARK(BM_TovrinParseAndExtract)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TovrinParseAndExtract)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
 void decodeTextPart(GMimeObject*, GMimeObject* part, gpointer decodedBytes) {
     if (GMIME_IS_TEXT_PART(part)) {
@@ -221,51 +222,62 @@ void BM_GMimeParseAndDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(decodedBytes);
     reportCorpus(state, mails);
 }
-BENCHMARK(BM_GMimeParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GMimeParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
-// Prints the usual table, then the figures of both runs side by side.
+// Prints the usual table, then the median figures of both side by side. The
+// repetitions of the two run interleaved, so that a busy machine slows both
+// alike.
 class ComparingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                secondsPerPass_[run.run_name.function_name] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                passes_[run.run_name.function_name].push_back(run.real_accumulated_time /
+                                                              static_cast<double>(run.iterations));
             }
         }
     }
 
     void printComparison() const {
+        const auto median = [&](const std::string& name) {
+            std::vector<double> seconds = passes_.at(name);
+            std::sort(seconds.begin(), seconds.end());
+            return seconds[seconds.size() / 2];
+        };
+        if (passes_.count("BM_TovrinParseAndExtract") == 0 ||
+            passes_.count("BM_GMimeParseAndDecode") == 0) {
+            return;
+        }
         const Corpus& mails = corpus();
-        const auto line = [&](const char* label, const std::string& name) {
-            const double seconds = secondsPerPass_.at(name);
-            std::printf("%-32s %8.1f MB/s %10.0f messages/s\n", label,
+        const auto line = [&](const char* label, double seconds) {
+            std::printf("%-30s %8.1f MB/s %10.0f messages/s\n", label,
                         static_cast<double>(mails.bytes) / 1e6 / seconds,
                         static_cast<double>(mails.messages.size()) / seconds);
         };
-        if (secondsPerPass_.count("BM_TovrinParseAndExtract") == 0 ||
-            secondsPerPass_.count("BM_GMimeParseAndDecode") == 0) {
-            return;
-        }
-        std::printf("\nCorpus: %zu messages, %.2f MB\n", mails.messages.size(),
-                    static_cast<double>(mails.bytes) / 1e6);
-        line("Tovrin parse + extract", "BM_TovrinParseAndExtract");
-        line("GMime 3 parse + decode text", "BM_GMimeParseAndDecode");
-        std::printf("Ratio (Tovrin / GMime):          %.2f\n",
-                    secondsPerPass_.at("BM_GMimeParseAndDecode") /
-                        secondsPerPass_.at("BM_TovrinParseAndExtract"));
+        const double ours = median("BM_TovrinParseAndExtract");
+        const double gmime = median("BM_GMimeParseAndDecode");
+        std::printf("\nCorpus: %zu messages, %.2f MB (1 MB = 10^6 bytes); medians of %zu passes\n",
+                    mails.messages.size(), static_cast<double>(mails.bytes) / 1e6,
+                    passes_.at("BM_TovrinParseAndExtract").size());
+        line("Tovrin parse + extract", ours);
+        line("GMime 3 parse + decode text", gmime);
+        std::printf("Ratio (Tovrin / GMime): %.2f\n", gmime / ours);
     }
 
 private:
-    std::map<std::string, double> secondsPerPass_;
+    std::map<std::string, std::vector<double>> passes_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     g_mime_init();
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     ComparingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printComparison();

@@ -258,8 +258,10 @@ std::string decodeEntities(std::string text) {
         for (int32_t i = digitsStart; fits && i < digitsEnd; ++i) {
             const char16_t digit = value.charAt(i);
             fits = digit >= u'0' && digit <= u'9';
-            number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
-            fits = fits && number <= std::numeric_limits<std::uint32_t>::max();
+            if (fits) {
+                number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
+                fits = number <= std::numeric_limits<std::uint32_t>::max();
+            }
         }
         if (!fits || number >= 0x110000 || (number >= 0xD800 && number <= 0xDFFF)) {
             continue;
@@ -418,12 +420,13 @@ void collectParts(const HeaderTable& headers, std::string_view body,
     if (contains(lc, "multipart/")) {
         if (const auto boundary = headerParameter("boundary", contentType)) {
             const std::string delimiter = "--" + *boundary;
-            const std::boyer_moore_horspool_searcher searcher(delimiter.begin(), delimiter.end());
-            auto at = std::search(body.begin(), body.end(), searcher);
-            while (at != body.end()) {
-                const auto segmentStart = at + static_cast<std::ptrdiff_t>(delimiter.size());
-                const auto next = std::search(segmentStart, body.end(), searcher);
-                std::string_view segment(segmentStart, next);
+            std::size_t at = body.find(delimiter);
+            while (at != std::string_view::npos) {
+                const std::size_t segmentStart = at + delimiter.size();
+                const std::size_t next = body.find(delimiter, segmentStart);
+                std::string_view segment = body.substr(segmentStart, next == std::string_view::npos
+                                                                         ? std::string_view::npos
+                                                                         : next - segmentStart);
                 if (segment.starts_with("--")) {
                     break;
                 }
