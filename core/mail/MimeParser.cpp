@@ -130,11 +130,14 @@ struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
-// A charset name as MIME writes it (RFC 2978): printable ASCII without the
-// separators that would pass options to the converter library.
+// A charset name as MIME and the IANA registry write it (RFC 2978, with the
+// registry's "." and ":"). The name comes from the mail, and the converter
+// library would read what follows a "," as converter options; anything else
+// is an unknown charset.
 bool isCharsetName(std::string_view name) {
     return !name.empty() && name.size() <= 60 && std::all_of(name.begin(), name.end(), [](char c) {
-        return c > ' ' && c < 0x7F && c != ',' && c != '=' && c != '"';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&+-^_`{}~.:").find(c) != std::string_view::npos;
     });
 }
 

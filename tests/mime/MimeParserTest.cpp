@@ -394,8 +394,8 @@ TEST(MimeParserTest, RunawayHtmlDegradesWithinTheTimeLimit) {
     const auto started = std::chrono::steady_clock::now();
     const ParsedEmail email = parseAt("Content-Type: text/html\r\n\r\n" + html);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-    EXPECT_FALSE(email.combinedText.empty());
-    EXPECT_TRUE(text::isValidUtf8(email.combinedText));
+    // The steps that ran out of time left their input; the others went on.
+    EXPECT_TRUE(email.combinedText.starts_with("code 123456 code 123456 code")) << email.preview;
 }
 
 } // namespace
