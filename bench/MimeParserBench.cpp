@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -173,19 +174,14 @@ void reportCorpus(benchmark::State& state, const Corpus& mails) {
     state.counters["corpus_MB"] = static_cast<double>(mails.bytes) / 1e6;
 }
 
-void BM_TovrinParseAndExtract(benchmark::State& state) {
-    const Corpus& mails = corpus();
-    for (auto _ : state) {
-        for (const auto& message : mails.messages) {
-            const tovrin::ParsedEmail email = tovrin::MimeParser::parse(message);
-            const tovrin::RegexOtpResult found =
-                tovrin::EmailOtpExtractor::extract(email.subject, email.combinedText);
-            benchmark::DoNotOptimize(found.otpCode);
-        }
+void tovrinPass(const Corpus& mails) {
+    for (const auto& message : mails.messages) {
+        const tovrin::ParsedEmail email = tovrin::MimeParser::parse(message);
+        const tovrin::RegexOtpResult found =
+            tovrin::EmailOtpExtractor::extract(email.subject, email.combinedText);
+        benchmark::DoNotOptimize(found.otpCode);
     }
-    reportCorpus(state, mails);
 }
-BENCHMARK(BM_TovrinParseAndExtract)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
 void decodeTextPart(GMimeObject*, GMimeObject* part, gpointer decodedBytes) {
     if (GMIME_IS_TEXT_PART(part)) {
@@ -197,90 +193,91 @@ void decodeTextPart(GMimeObject*, GMimeObject* part, gpointer decodedBytes) {
     }
 }
 
-void BM_GMimeParseAndDecode(benchmark::State& state) {
-    const Corpus& mails = corpus();
+// GMime's share of the same work: the message structure, the decoded
+// subject, sender and date, and every text part decoded to UTF-8.
+void gmimePass(const Corpus& mails) {
     std::size_t decodedBytes = 0;
-    for (auto _ : state) {
-        for (const auto& message : mails.messages) {
-            GMimeStream* stream = g_mime_stream_mem_new_with_buffer(message.data(), message.size());
-            GMimeParser* parser = g_mime_parser_new_with_stream(stream);
-            g_object_unref(stream);
-            GMimeMessage* parsed = g_mime_parser_construct_message(parser, nullptr);
-            g_object_unref(parser);
-            if (!parsed) {
-                continue;
-            }
-            benchmark::DoNotOptimize(g_mime_message_get_subject(parsed));
-            benchmark::DoNotOptimize(g_mime_message_get_date(parsed));
-            char* from =
-                internet_address_list_to_string(g_mime_message_get_from(parsed), nullptr, FALSE);
-            g_free(from);
-            g_mime_message_foreach(parsed, decodeTextPart, &decodedBytes);
-            g_object_unref(parsed);
+    for (const auto& message : mails.messages) {
+        GMimeStream* stream = g_mime_stream_mem_new_with_buffer(message.data(), message.size());
+        GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+        g_object_unref(stream);
+        GMimeMessage* parsed = g_mime_parser_construct_message(parser, nullptr);
+        g_object_unref(parser);
+        if (!parsed) {
+            continue;
         }
+        benchmark::DoNotOptimize(g_mime_message_get_subject(parsed));
+        benchmark::DoNotOptimize(g_mime_message_get_date(parsed));
+        char* from =
+            internet_address_list_to_string(g_mime_message_get_from(parsed), nullptr, FALSE);
+        g_free(from);
+        g_mime_message_foreach(parsed, decodeTextPart, &decodedBytes);
+        g_object_unref(parsed);
     }
     benchmark::DoNotOptimize(decodedBytes);
-    reportCorpus(state, mails);
 }
-BENCHMARK(BM_GMimeParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
-// Prints the usual table, then the median figures of both side by side. The
-// repetitions of the two run interleaved, so that a busy machine slows both
-// alike.
-class ComparingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                passes_[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                              static_cast<double>(run.iterations));
-            }
-        }
+void BM_TovrinParseAndExtract(benchmark::State& state) {
+    for (auto _ : state) {
+        tovrinPass(corpus());
     }
+    reportCorpus(state, corpus());
+}
+BENCHMARK(BM_TovrinParseAndExtract)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-    void printComparison() const {
-        const auto median = [&](const std::string& name) {
-            std::vector<double> seconds = passes_.at(name);
-            std::sort(seconds.begin(), seconds.end());
-            return seconds[seconds.size() / 2];
-        };
-        if (passes_.count("BM_TovrinParseAndExtract") == 0 ||
-            passes_.count("BM_GMimeParseAndDecode") == 0) {
-            return;
-        }
-        const Corpus& mails = corpus();
-        const auto line = [&](const char* label, double seconds) {
-            std::printf("%-30s %8.1f MB/s %10.0f messages/s\n", label,
-                        static_cast<double>(mails.bytes) / 1e6 / seconds,
-                        static_cast<double>(mails.messages.size()) / seconds);
-        };
-        const double ours = median("BM_TovrinParseAndExtract");
-        const double gmime = median("BM_GMimeParseAndDecode");
-        std::printf("\nCorpus: %zu messages, %.2f MB (1 MB = 10^6 bytes); medians of %zu passes\n",
-                    mails.messages.size(), static_cast<double>(mails.bytes) / 1e6,
-                    passes_.at("BM_TovrinParseAndExtract").size());
-        line("Tovrin parse + extract", ours);
-        line("GMime 3 parse + decode text", gmime);
-        std::printf("Ratio (Tovrin / GMime): %.2f\n", gmime / ours);
+void BM_GMimeParseAndDecode(benchmark::State& state) {
+    for (auto _ : state) {
+        gmimePass(corpus());
     }
+    reportCorpus(state, corpus());
+}
+BENCHMARK(BM_GMimeParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-private:
-    std::map<std::string, std::vector<double>> passes_;
-};
+template <typename Pass> double secondsOf(Pass&& pass) {
+    const auto started = std::chrono::steady_clock::now();
+    pass(corpus());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The comparison proper: passes of the two alternate, so that a machine shared
+// with other work slows both alike; the medians and the median of the
+// per-round ratios are quoted.
+void printComparison() {
+    constexpr int rounds = 15;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        ours.push_back(secondsOf(tovrinPass));
+        theirs.push_back(secondsOf(gmimePass));
+        ratios.push_back(theirs.back() / ours.back());
+    }
+    const Corpus& mails = corpus();
+    const auto line = [&](const char* label, double seconds) {
+        std::printf("%-30s %8.1f MB/s %10.0f messages/s\n", label,
+                    static_cast<double>(mails.bytes) / 1e6 / seconds,
+                    static_cast<double>(mails.messages.size()) / seconds);
+    };
+    std::printf("\nCorpus: %zu messages, %.2f MB (1 MB = 10^6 bytes); medians of %d alternating "
+                "rounds\n",
+                mails.messages.size(), static_cast<double>(mails.bytes) / 1e6, rounds);
+    line("Tovrin parse + extract", median(ours));
+    line("GMime 3 parse + decode text", median(theirs));
+    std::printf("Speed ratio (Tovrin / GMime): %.2f\n", median(ratios));
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     g_mime_init();
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    ComparingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printComparison();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    printComparison();
     benchmark::Shutdown();
     g_mime_shutdown();
     return 0;
