@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Whole-file reads and writes for files that hold secrets. Every write goes
+// to a temporary file in the target's directory that is created 0600 from its
+// first byte, is fsynced, and then renamed (or linked) into place, after which
+// the directory is fsynced: readers in other processes see the old file or the
+// new one whole, a crash leaves one of them, and at no moment can another user
+// read the contents. Failures raise VaultRepositoryError.
+namespace tovrin::SecureFile {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Whether anything (a file, a directory, a dangling link) is at `path`.
+bool exists(const std::filesystem::path& path);
+
+// The whole file; a missing file is a readFailed error.
+Bytes read(const std::filesystem::path& path);
+// The whole file, or nothing when it does not exist.
+std::optional<Bytes> readIfExists(const std::filesystem::path& path);
+
+// Replaces `path` with `bytes`, mode 0600.
+void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Puts `bytes` at `path` only if nothing is there yet, mode 0600. Returns false
+// when another writer got there first; the file found is left as it is.
+bool writeIfAbsent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Creates `path` and its missing parents with mode 0700 when nothing exists
+// there; an existing directory keeps its mode.
+void ensureDirectory(const std::filesystem::path& path);
+
+} // namespace tovrin::SecureFile
