@@ -248,7 +248,7 @@ double median(std::vector<double> values) {
 // with other work slows both alike; the medians and the median of the
 // per-round ratios are quoted.
 void printComparison() {
-    constexpr int rounds = 15;
+    constexpr int rounds = 25;
     std::vector<double> ours;
     std::vector<double> theirs;
     std::vector<double> ratios;
