@@ -1,5 +1,6 @@
 #include "core/base/Text.hpp"
 
+#include <limits>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -24,6 +25,51 @@ std::unique_ptr<icu::BreakIterator> characterIterator(const icu::UnicodeString& 
     }
     iterator->setText(text);
     return iterator;
+}
+
+// Code points of the grapheme classes Other, Control, CR and LF never join
+// one another except CR LF (UAX #29 rules GB3 to GB5 and GB999), so text made
+// only of them - ASCII, CJK, most letters - is counted without the break
+// iterator.
+bool isSimpleCharacter(UChar32 c) {
+    if (c < 0x80) {
+        return true;
+    }
+    const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL;
+}
+
+struct SimpleCount {
+    std::size_t characters;
+    // Byte offset where the character after the counted ones begins.
+    std::size_t end;
+};
+
+// Counts up to `limit` characters by the simple rules; nothing when a code
+// point that may join its neighbours, or bad UTF-8, comes first.
+std::optional<SimpleCount> countSimply(std::string_view text, std::size_t limit) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    std::size_t characters = 0;
+    bool afterCarriageReturn = false;
+    for (int32_t i = 0; i < length;) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || !isSimpleCharacter(c)) {
+            return std::nullopt;
+        }
+        if (c == '\n' && afterCarriageReturn) {
+            afterCarriageReturn = false;
+            continue;
+        }
+        afterCarriageReturn = c == '\r';
+        if (characters == limit) {
+            return SimpleCount{characters, static_cast<std::size_t>(start)};
+        }
+        ++characters;
+    }
+    return SimpleCount{characters, text.size()};
 }
 
 } // namespace
@@ -90,6 +136,9 @@ std::string uppercased(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
+    if (const auto simple = countSimply(text, std::numeric_limits<std::size_t>::max())) {
+        return simple->characters;
+    }
     const icu::UnicodeString value = toUnicode(text);
     auto iterator = characterIterator(value);
     if (!iterator) {
@@ -103,6 +152,9 @@ std::size_t characterCount(std::string_view text) {
 }
 
 std::string prefixCharacters(std::string_view text, std::size_t count) {
+    if (const auto simple = countSimply(text, count)) {
+        return std::string(text.substr(0, simple->end));
+    }
     const icu::UnicodeString value = toUnicode(text);
     auto iterator = characterIterator(value);
     if (!iterator) {

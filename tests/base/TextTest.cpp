@@ -39,6 +39,12 @@ TEST(TextTest, CountsAndCutsWholeCharacters) {
     const std::string family = "👨‍👩‍👧"; // one grapheme, five code points
     EXPECT_EQ(characterCount(family + "ab"), 3u);
     EXPECT_EQ(characterCount("e\u0301"), 1u);
+    EXPECT_EQ(characterCount("a\r\nb\n\r"), 5u);
+    EXPECT_EQ(characterCount("验证\r\n码\u00e9"), 5u);
+    EXPECT_EQ(prefixCharacters("ab\r\ncd", 3), "ab\r\n");
+    // A character that the next code point extends is never cut apart.
+    EXPECT_EQ(prefixCharacters("码e\u0301x", 2), "码e\u0301");
+    EXPECT_EQ(characterCount("\xff\xfe"), 2u);
     EXPECT_EQ(prefixCharacters(family + "ab", 1), family);
     EXPECT_EQ(prefixCharacters("中文字符", 2), "中文");
     EXPECT_EQ(prefixCharacters("ab", 5), "ab");
