@@ -22,6 +22,22 @@ RegexMatch matchOf(const icu::RegexMatcher& matcher) {
     return match;
 }
 
+// Calls `visit` at each non-overlapping match in order; throws
+// RegexTimeoutError when the matcher runs out of time.
+template <typename Visit> void forEachMatch(icu::RegexMatcher& matcher, Visit&& visit) {
+    while (true) {
+        UErrorCode status = U_ZERO_ERROR;
+        const bool found = matcher.find(status);
+        if (timedOut(status)) {
+            throw RegexTimeoutError();
+        }
+        if (U_FAILURE(status) || !found) {
+            return;
+        }
+        visit();
+    }
+}
+
 } // namespace
 
 std::string RegexMatch::text(const icu::UnicodeString& subject, std::size_t group) const {
@@ -85,17 +101,29 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view subject) const {
 std::vector<RegexMatch> Regex::allMatches(const icu::UnicodeString& subject) const {
     auto m = matcher(subject);
     std::vector<RegexMatch> matches;
-    while (true) {
+    forEachMatch(*m, [&] { matches.push_back(matchOf(*m)); });
+    return matches;
+}
+
+icu::UnicodeString Regex::replaceAll(const icu::UnicodeString& subject,
+                                     const icu::UnicodeString& replacement) const {
+    auto m = matcher(subject);
+    icu::UnicodeString result;
+    int32_t copied = 0;
+    bool replaced = false;
+    forEachMatch(*m, [&] {
         UErrorCode status = U_ZERO_ERROR;
-        const bool found = m->find(status);
-        if (timedOut(status)) {
-            throw RegexTimeoutError();
-        }
-        if (U_FAILURE(status) || !found) {
-            return matches;
-        }
-        matches.push_back(matchOf(*m));
+        const int32_t start = m->start(status);
+        result.append(subject, copied, start - copied);
+        result.append(replacement);
+        copied = m->end(status);
+        replaced = true;
+    });
+    if (!replaced) {
+        return subject;
     }
+    result.append(subject, copied, subject.length() - copied);
+    return result;
 }
 
 } // namespace tovrin

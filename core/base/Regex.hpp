@@ -71,6 +71,11 @@ public:
     // Every non-overlapping match, in order; throws RegexTimeoutError.
     std::vector<RegexMatch> allMatches(const icu::UnicodeString& subject) const;
 
+    // The subject with every non-overlapping match replaced by `replacement`,
+    // taken literally ("$1" is not a group); throws RegexTimeoutError.
+    icu::UnicodeString replaceAll(const icu::UnicodeString& subject,
+                                  const icu::UnicodeString& replacement) const;
+
     bool matchesSomewhere(const icu::UnicodeString& subject) const {
         return firstMatch(subject).has_value();
     }

@@ -1,5 +1,6 @@
 #include "core/base/Text.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -90,6 +91,16 @@ std::string uppercased(std::string_view text) {
 }
 
 std::size_t characterCount(std::string_view text) {
+    // ASCII holds no extending characters: every byte is a character of its
+    // own except that CR LF counts as one.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::size_t count = text.size();
+        for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+             at = text.find("\r\n", at + 2)) {
+            --count;
+        }
+        return count;
+    }
     const icu::UnicodeString value = toUnicode(text);
     auto iterator = characterIterator(value);
     if (!iterator) {

@@ -39,6 +39,8 @@ TEST(TextTest, CountsAndCutsWholeCharacters) {
     const std::string family = "👨‍👩‍👧"; // one grapheme, five code points
     EXPECT_EQ(characterCount(family + "ab"), 3u);
     EXPECT_EQ(characterCount("e\u0301"), 1u);
+    EXPECT_EQ(characterCount("a\r\nb\n\r"), 5u);
+    EXPECT_EQ(characterCount("a\r\nb\u00e9"), 4u);
     EXPECT_EQ(prefixCharacters(family + "ab", 1), family);
     EXPECT_EQ(prefixCharacters("中文字符", 2), "中文");
     EXPECT_EQ(prefixCharacters("ab", 5), "ab");
