@@ -1,0 +1,478 @@
+#include "core/ai/AIExtractor.hpp"
+
+#include "core/base/ItemId.hpp"
+#include "core/base/Json.hpp"
+#include "core/base/Text.hpp"
+#include "core/base/Url.hpp"
+#include "core/net/HttpClient.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tovrin::AIExtractor {
+namespace {
+
+constexpr std::string_view chatCompletionsPath = "/chat/completions";
+
+// How much of an error body and of a mail body go into texts and requests.
+constexpr std::size_t errorBodyCharacters = 240;
+constexpr std::size_t mailBodyCharacters = 3500;
+
+constexpr std::string_view connectionTestSystemText =
+    R"(Respond with a short JSON object: {"ok": true, "reply": "connected"}.)";
+
+constexpr std::string_view extractorSystemText =
+    "You are a precise email verification-code & magic-link extractor.\n"
+    "Analyze the email and return ONLY a single valid JSON object (no markdown fences, no "
+    "commentary) with exact keys:\n"
+    "{\n"
+    "  \"is_verification\": boolean,\n"
+    "  \"issuer\": string or null,\n"
+    "  \"otp_code\": string or null,\n"
+    "  \"magic_link\": string or null,\n"
+    "  \"summary\": string or null,\n"
+    "  \"expires_hint\": string or null\n"
+    "}\n"
+    "Rules:\n"
+    "- \"is_verification\": true ONLY if the email contains a "
+    "login/signup/2FA/password-reset/security verification code or magic login/verification "
+    "link. False for marketing, newsletters, receipts, shipping, or normal notifications.\n"
+    "- \"issuer\": clean brand or service name (e.g., \"GitHub\", \"Google\", \"Apple\", "
+    "\"Slack\", "
+    "\"Cursor\").\n"
+    "- \"otp_code\": exact verification code without spaces (e.g., \"482910\" or \"A7K9P2\"), "
+    "or null if none.\n"
+    "- \"magic_link\": the exact verification/login URL if present (never "
+    "unsubscribe/help/homepage links), or null.\n"
+    "- \"summary\": ultra-short Chinese summary under 22 chars (e.g., \"GitHub 登录验证码\" or "
+    "\"Cursor 邮箱登录链接\").\n"
+    "- \"expires_hint\": short expiry hint if mentioned (e.g., \"10分钟内有效\"), or null.";
+
+constexpr std::string_view filterGeneratorSystemText =
+    "You are an email regex filter rule generator for a 2FA verification-code manager.\n"
+    "Convert the user's natural-language requirement into a valid JSON object (no markdown "
+    "fences, no commentary) with exact keys:\n"
+    "{\n"
+    "  \"enabled\": true,\n"
+    "  \"otp_only\": boolean,\n"
+    "  \"mode\": \"allow\" | \"deny\",\n"
+    "  \"rules\": [{\n"
+    "    \"field\": \"from\" | \"to\" | \"subject\" | \"body\",\n"
+    "    \"pattern\": \"valid ICU regex\",\n"
+    "    \"enabled\": true\n"
+    "  }],\n"
+    "  \"summary\": \"concise summary in the user's language (<= 40 chars)\"\n"
+    "}\n"
+    "Rules:\n"
+    "- Use valid case-insensitive ICU regular expressions (no leading/trailing slashes like "
+    "/foo/).\n"
+    "- Escape dots in domains, e.g. `github\\.com`.\n"
+    "- Keep patterns clean and practical; combine related domains or keywords with `|` when "
+    "appropriate.\n"
+    "- `mode`: \"allow\" = whitelist (only keep/accept matching emails), \"deny\" = blacklist "
+    "(block/ignore matching emails).\n"
+    "- Set `otp_only` to true when the user only wants verification-code or login-link emails.";
+
+// ---- reply records ----
+
+struct RawPayload {
+    std::optional<bool> isVerification;
+    std::optional<bool> hasOtp;
+    std::optional<std::string> issuer;
+    std::optional<std::string> otpCode;
+    std::optional<std::string> magicLink;
+    std::optional<std::string> summary;
+    std::optional<std::string> expiresHint;
+};
+
+struct RawFilterPayload {
+    std::optional<bool> enabled;
+    std::optional<bool> otpOnlySnake;
+    std::optional<bool> otpOnlyCamel;
+    std::optional<std::string> mode;
+    std::optional<std::vector<RawRule>> rules;
+    std::optional<std::string> summary;
+};
+
+struct ChatMessage {
+    std::optional<std::string> content;
+};
+
+struct ChatChoice {
+    ChatMessage message;
+};
+
+struct ChatResponse {
+    std::vector<ChatChoice> choices;
+};
+
+} // namespace
+} // namespace tovrin::AIExtractor
+
+namespace tovrin::json {
+
+template <> struct Codec<AIExtractor::RawPayload> {
+    static AIExtractor::RawPayload decode(const Value& value) {
+        const ObjectReader reader(value);
+        return {.isVerification = reader.optional<bool>("is_verification"),
+                .hasOtp = reader.optional<bool>("has_otp"),
+                .issuer = reader.optional<std::string>("issuer"),
+                .otpCode = reader.optional<std::string>("otp_code"),
+                .magicLink = reader.optional<std::string>("magic_link"),
+                .summary = reader.optional<std::string>("summary"),
+                .expiresHint = reader.optional<std::string>("expires_hint")};
+    }
+};
+
+template <> struct Codec<AIExtractor::RawRule> {
+    static AIExtractor::RawRule decode(const Value& value) {
+        const ObjectReader reader(value);
+        return {.field = reader.optional<std::string>("field"),
+                .pattern = reader.optional<std::string>("pattern"),
+                .enabled = reader.optional<bool>("enabled")};
+    }
+};
+
+template <> struct Codec<AIExtractor::RawFilterPayload> {
+    static AIExtractor::RawFilterPayload decode(const Value& value) {
+        const ObjectReader reader(value);
+        return {.enabled = reader.optional<bool>("enabled"),
+                .otpOnlySnake = reader.optional<bool>("otp_only"),
+                .otpOnlyCamel = reader.optional<bool>("otpOnly"),
+                .mode = reader.optional<std::string>("mode"),
+                .rules = reader.optional<std::vector<AIExtractor::RawRule>>("rules"),
+                .summary = reader.optional<std::string>("summary")};
+    }
+};
+
+template <> struct Codec<AIExtractor::ChatMessage> {
+    static AIExtractor::ChatMessage decode(const Value& value) {
+        return {.content = ObjectReader(value).optional<std::string>("content")};
+    }
+};
+
+template <> struct Codec<AIExtractor::ChatChoice> {
+    static AIExtractor::ChatChoice decode(const Value& value) {
+        return {.message = ObjectReader(value).required<AIExtractor::ChatMessage>("message")};
+    }
+};
+
+template <> struct Codec<AIExtractor::ChatResponse> {
+    static AIExtractor::ChatResponse decode(const Value& value) {
+        return {.choices =
+                    ObjectReader(value).required<std::vector<AIExtractor::ChatChoice>>("choices")};
+    }
+};
+
+} // namespace tovrin::json
+
+namespace tovrin::AIExtractor {
+namespace {
+
+// Decodes the model's JSON; anything that does not decode is reported with
+// the cleaned text, which is what the user needs to see.
+template <class T> T decodeReply(const std::string& cleaned) {
+    try {
+        return json::decodeDocument<T>(cleaned);
+    } catch (const json::DecodingError&) {
+        throw AIExtractorError::invalidJSON(cleaned);
+    }
+}
+
+void requireConfigured(const AIConfig& config) {
+    if (!config.isConfigured()) {
+        throw AIExtractorError::notConfigured();
+    }
+}
+
+// A peer may echo what it was sent; the key must not reach an error text.
+std::string withoutKey(std::string text, const std::string& key) {
+    if (key.empty()) {
+        return text;
+    }
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 3)) {
+        text.replace(at, key.size(), "***");
+    }
+    return text;
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool startsWithIgnoringAsciiCase(std::string_view text, std::size_t at, std::string_view word) {
+    if (text.size() - at < word.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = text[at + i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != word[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t findIgnoringAsciiCase(std::string_view text, std::string_view word, std::size_t from) {
+    for (std::size_t at = from; at + word.size() <= text.size(); ++at) {
+        if (startsWithIgnoringAsciiCase(text, at, word)) {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Removes each "<think>" up to the next "</think>" (any case). A scan by
+// hand rather than a regular expression keeps a long reply linear.
+std::string withoutThinkBlocks(std::string_view text) {
+    constexpr std::string_view open = "<think>";
+    constexpr std::string_view close = "</think>";
+    std::string result;
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t start = findIgnoringAsciiCase(text, open, position);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = findIgnoringAsciiCase(text, close, start + open.size());
+        if (end == std::string_view::npos) {
+            break; // no later block can close either
+        }
+        result.append(text.substr(position, start - position));
+        position = end + close.size();
+    }
+    result.append(text.substr(position));
+    return result;
+}
+
+std::string chatCompletionsURL(std::string_view baseURL) {
+    std::string base = text::trimmed(baseURL);
+    while (base.ends_with('/')) {
+        base.pop_back();
+    }
+    if (!base.ends_with(chatCompletionsPath)) {
+        base.append(chatCompletionsPath);
+    }
+    // Only web addresses with a host: the key must not go anywhere else.
+    const auto url = Url::parse(base);
+    if (!url || !url->scheme || !url->hasHost()) {
+        throw AIExtractorError::invalidURL();
+    }
+    const std::string scheme = text::lowercased(*url->scheme);
+    if (scheme != "http" && scheme != "https") {
+        throw AIExtractorError::invalidURL();
+    }
+    return base;
+}
+
+// A stored time-out of 0 or less would mean no limit at all; the
+// configuration's own minimum stands in. Very large values are cut where the
+// millisecond count would overflow.
+std::chrono::milliseconds requestTimeout(std::int64_t timeoutSeconds) {
+    constexpr std::int64_t minimumSeconds = 5;
+    constexpr std::int64_t maximumSeconds = std::int64_t{1} << 30;
+    const std::int64_t seconds =
+        timeoutSeconds <= 0 ? minimumSeconds : std::min(timeoutSeconds, maximumSeconds);
+    return std::chrono::seconds(seconds);
+}
+
+} // namespace
+
+std::string chat(const AIConfig& config, std::string_view systemText, std::string_view userText,
+                 int maxTokens, std::stop_token stop) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = chatCompletionsURL(config.baseURL);
+    request.timeout = requestTimeout(config.timeoutSeconds);
+    request.headers.push_back({"Content-Type", "application/json"});
+    const std::string key = text::trimmed(config.apiKey);
+    if (!key.empty()) {
+        request.headers.push_back({"Authorization", "Bearer " + key});
+    }
+    const json::Json body = {
+        {"model", text::trimmed(config.model)},
+        {"temperature", 0.0},
+        {"max_tokens", maxTokens},
+        {"messages", json::Json::array({{{"role", "system"}, {"content", std::string(systemText)}},
+                                        {{"role", "user"}, {"content", std::string(userText)}}})}};
+    request.body = json::write(body);
+
+    const HttpResponse response = HttpClient::send(request, std::move(stop));
+    if (response.statusCode < 200 || response.statusCode > 299) {
+        const std::string bodyText =
+            text::isValidUtf8(response.body) ? withoutKey(response.body, key) : std::string();
+        throw AIExtractorError::httpError(response.statusCode,
+                                          text::prefixCharacters(bodyText, errorBodyCharacters));
+    }
+    const auto decoded = json::decodeDocument<ChatResponse>(response.body);
+    if (decoded.choices.empty() || !decoded.choices.front().message.content) {
+        throw AIExtractorError::emptyResponse();
+    }
+    std::string content = text::trimmed(*decoded.choices.front().message.content);
+    if (content.empty()) {
+        throw AIExtractorError::emptyResponse();
+    }
+    // An endpoint that echoes its request must not hand the key on either.
+    return withoutKey(std::move(content), key);
+}
+
+std::string cleanJSONText(std::string_view reply) {
+    std::string text = text::trimmed(withoutThinkBlocks(reply));
+
+    constexpr std::string_view fence = "```";
+    if (text.starts_with(fence)) {
+        // The opening fence with its language word; the white space after
+        // both fences goes with the trim below.
+        std::size_t bodyStart = fence.size();
+        while (bodyStart < text.size() && isAsciiLetter(text[bodyStart])) {
+            ++bodyStart;
+        }
+        text = text::trimmed(std::string_view(text).substr(bodyStart));
+        if (text.ends_with(fence)) {
+            text.resize(text.size() - fence.size());
+        }
+        text = text::trimmed(text);
+    }
+
+    const std::size_t firstOpen = text.find('{');
+    const std::size_t lastClose = text.rfind('}');
+    if (firstOpen != std::string::npos && lastClose != std::string::npos &&
+        lastClose >= firstOpen) {
+        return text.substr(firstOpen, lastClose - firstOpen + 1);
+    }
+    return text;
+}
+
+std::optional<EmailFilterRule> makeFilterRule(const RawRule& raw) {
+    const auto pattern = raw.pattern ? trimmedNonEmpty(*raw.pattern) : std::nullopt;
+    if (!pattern) {
+        return std::nullopt;
+    }
+    const std::string field = raw.field ? text::lowercased(text::trimmed(*raw.field)) : "";
+    EmailFilterField ruleField = EmailFilterField::subject;
+    if (field == "from" || field == "sender") {
+        ruleField = EmailFilterField::from;
+    } else if (field == "to" || field == "recipient") {
+        ruleField = EmailFilterField::to;
+    } else if (field == "body" || field == "content" || field == "text") {
+        ruleField = EmailFilterField::body;
+    }
+    return EmailFilterRule{.id = newItemId(),
+                           .field = ruleField,
+                           .pattern = *pattern,
+                           .enabled = raw.enabled.value_or(true)};
+}
+
+GeneratedFilterConfig parseFilterReply(std::string_view reply, bool currentOtpOnly,
+                                       EmailFilterMode currentMode) {
+    const std::string cleaned = cleanJSONText(reply);
+    const auto payload = decodeReply<RawFilterPayload>(cleaned);
+
+    EmailFilterMode mode = currentMode;
+    if (payload.mode) {
+        const std::string word = text::lowercased(text::trimmed(*payload.mode));
+        if (word == "deny" || word == "block" || word == "blacklist") {
+            mode = EmailFilterMode::deny;
+        } else if (word == "allow" || word == "whitelist") {
+            mode = EmailFilterMode::allow;
+        }
+    }
+    std::vector<EmailFilterRule> rules;
+    for (const RawRule& raw : payload.rules.value_or(std::vector<RawRule>{})) {
+        if (auto rule = makeFilterRule(raw)) {
+            rules.push_back(std::move(*rule));
+        }
+    }
+    GeneratedFilterConfig generated;
+    generated.config.enabled = payload.enabled.value_or(true);
+    generated.config.otpOnly =
+        payload.otpOnlySnake.value_or(payload.otpOnlyCamel.value_or(currentOtpOnly));
+    generated.config.mode = mode;
+    generated.config.rules = std::move(rules);
+    const auto summary = payload.summary ? trimmedNonEmpty(*payload.summary) : std::nullopt;
+    generated.summary =
+        summary ? *summary : "已生成 " + std::to_string(generated.config.rules.size()) + " 条规则";
+    return generated;
+}
+
+std::string testConnection(const AIConfig& config, std::stop_token stop) {
+    requireConfigured(config);
+    return text::trimmed(chat(config, connectionTestSystemText, "ping", 40, std::move(stop)));
+}
+
+AIEmailExtraction extract(std::string_view from, std::string_view senderDomain,
+                          std::string_view subject, std::string_view body, const AIConfig& config,
+                          std::stop_token stop, const Clock& now) {
+    requireConfigured(config);
+    std::string userText = "From: ";
+    userText.append(from)
+        .append("\nSenderDomain: ")
+        .append(senderDomain)
+        .append("\nSubject: ")
+        .append(subject)
+        .append("\n\nBody:\n")
+        .append(text::prefixCharacters(body, mailBodyCharacters));
+    const std::string reply = chat(config, extractorSystemText, userText, 280, std::move(stop));
+
+    const std::string cleaned = cleanJSONText(reply);
+    const auto payload = decodeReply<RawPayload>(cleaned);
+
+    std::optional<std::string> code;
+    if (payload.otpCode) {
+        std::string spaceless = *payload.otpCode;
+        std::erase(spaceless, ' ');
+        code = trimmedNonEmpty(spaceless);
+    }
+    std::optional<std::string> link =
+        payload.magicLink ? trimmedNonEmpty(*payload.magicLink) : std::nullopt;
+    const bool isVerification =
+        payload.isVerification.value_or(payload.hasOtp.value_or(code || link));
+    if (!isVerification) {
+        code.reset();
+        link.reset();
+    }
+    return AIEmailExtraction::make({.isVerification = isVerification,
+                                    .issuer = payload.issuer,
+                                    .otpCode = code,
+                                    .magicLink = link,
+                                    .summary = payload.summary,
+                                    .expiresHint = payload.expiresHint,
+                                    .extractedAt = now()});
+}
+
+GeneratedFilterConfig generateFilterConfig(std::string_view request,
+                                           const EmailFilterConfig& current, const AIConfig& config,
+                                           std::stop_token stop) {
+    requireConfigured(config);
+    std::string ruleLines;
+    for (const EmailFilterRule& rule : current.rules) {
+        if (!ruleLines.empty()) {
+            ruleLines += "\n";
+        }
+        ruleLines.append("  - [")
+            .append(rule.enabled ? "on" : "off")
+            .append("] ")
+            .append(rawValue(rule.field))
+            .append(": ")
+            .append(rule.pattern);
+    }
+    if (ruleLines.empty()) {
+        ruleLines = "  (none)";
+    }
+    std::string userText = "Current config:\nenabled=";
+    userText.append(current.enabled ? "true" : "false")
+        .append(", otp_only=")
+        .append(current.otpOnly ? "true" : "false")
+        .append(", mode=")
+        .append(rawValue(current.mode))
+        .append("\nrules:\n")
+        .append(ruleLines)
+        .append("\n\nUser request:\n")
+        .append(text::trimmed(request));
+    const std::string reply =
+        chat(config, filterGeneratorSystemText, userText, 450, std::move(stop));
+    return parseFilterReply(reply, current.otpOnly, current.mode);
+}
+
+} // namespace tovrin::AIExtractor

@@ -1,0 +1,385 @@
+#include "core/net/HttpClient.hpp"
+
+#include "core/base/Base64.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+namespace tovrin {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// RFC 9110 token characters: what a method or a header name may hold. Anything
+// else (a colon, a blank, CR or LF) could end the line early and smuggle in
+// headers of the sender's choosing.
+bool isToken(std::string_view text) {
+    static constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               extra.find(c) != std::string_view::npos;
+    });
+}
+
+bool isSafeHeaderValue(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+std::once_flag curlInitialised;
+
+std::mutex extraCaMutex;
+std::optional<std::string> extraCaFile;
+
+std::optional<std::string> currentExtraCaFile() {
+    std::lock_guard lock(extraCaMutex);
+    return extraCaFile;
+}
+
+struct CurlEasyDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct CurlMultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+void checkUrl(const std::string& url) {
+    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+                                CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        throw HttpTransportError(HttpTransportError::Kind::invalidRequest, "");
+    }
+    const auto part = [&](CURLUPart which) {
+        char* value = nullptr;
+        std::string text;
+        if (curl_url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) {
+            text = value;
+        }
+        curl_free(value);
+        return text;
+    };
+    const std::string scheme = part(CURLUPART_SCHEME);
+    if (scheme != "http" && scheme != "https") {
+        throw HttpTransportError(HttpTransportError::Kind::unsupportedScheme, "");
+    }
+    if (part(CURLUPART_HOST).empty()) {
+        throw HttpTransportError(HttpTransportError::Kind::invalidRequest, "");
+    }
+}
+
+bool hasHeader(const HttpRequest& request, std::string_view name) {
+    return std::any_of(
+        request.headers.begin(), request.headers.end(),
+        [&](const HttpHeader& header) { return equalsIgnoringCase(header.name, name); });
+}
+
+void append(std::unique_ptr<curl_slist, CurlListDeleter>& list, const std::string& line) {
+    curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+    if (extended == nullptr) {
+        throw HttpTransportError(HttpTransportError::Kind::other, "");
+    }
+    list.release();
+    list.reset(extended);
+}
+
+std::unique_ptr<curl_slist, CurlListDeleter> headerList(const HttpRequest& request) {
+    std::unique_ptr<curl_slist, CurlListDeleter> list;
+    // curl would otherwise wait for "100 Continue" before larger bodies, a
+    // round trip that some servers never answer.
+    append(list, "Expect:");
+    if (request.body && !hasHeader(request, "Content-Type")) {
+        // Without this curl labels every body as a form.
+        append(list, "Content-Type:");
+    }
+    if (request.basicCredentials && !hasHeader(request, "Authorization")) {
+        // curl drops this header by itself when a redirect leads to another
+        // host, port or scheme, so the credentials stay with the configured
+        // server.
+        const auto& credentials = *request.basicCredentials;
+        append(list, "Authorization: Basic " +
+                         base64::encode(credentials.username + ":" + credentials.password));
+    }
+    for (const auto& header : request.headers) {
+        if (!isToken(header.name) || !isSafeHeaderValue(header.value)) {
+            throw HttpTransportError(HttpTransportError::Kind::invalidRequest, "");
+        }
+        // "Name;" is curl's spelling of a header with an empty value.
+        append(list, header.value.empty() ? header.name + ";" : header.name + ": " + header.value);
+    }
+    return list;
+}
+
+struct Transfer {
+    HttpResponse response;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new answer begins (after a redirect or an interim answer): only
+        // the last one's headers count.
+        transfer->response.headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        transfer->response.headers.push_back({std::string(trimmedBlanks(line.substr(0, colon))),
+                                              std::string(trimmedBlanks(line.substr(colon + 1)))});
+    }
+    return size * count;
+}
+
+CURLcode trustExtraCa(CURL*, void* sslContext, void* user) {
+    const auto* file = static_cast<const std::string*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    if (store == nullptr || X509_STORE_load_file(store, file->c_str()) != 1) {
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    return CURLE_OK;
+}
+
+HttpTransportError::Kind kindOf(CURLcode code) {
+    using Kind = HttpTransportError::Kind;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return Kind::timedOut;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return Kind::cancelled;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return Kind::unsupportedScheme;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return Kind::tooManyRedirects;
+    case CURLE_URL_MALFORMAT:
+        return Kind::invalidRequest;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return Kind::connectionFailed;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return Kind::tlsFailure;
+    default:
+        return Kind::other;
+    }
+}
+
+template <typename Value> void setOption(CURL* easy, CURLoption option, Value value) {
+    if (curl_easy_setopt(easy, option, value) != CURLE_OK) {
+        throw HttpTransportError(HttpTransportError::Kind::other, "");
+    }
+}
+
+} // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    for (const auto& entry : headers) {
+        if (equalsIgnoringCase(entry.name, name)) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+HttpTransportError::HttpTransportError(Kind kind, std::string detail)
+    : kind_(kind), detail_(std::move(detail)) {}
+
+std::string HttpTransportError::description() const {
+    std::string text;
+    switch (kind_) {
+    case Kind::invalidRequest:
+        text = "无效的 HTTP 请求";
+        break;
+    case Kind::unsupportedScheme:
+        text = "只支持 http 与 https 地址";
+        break;
+    case Kind::timedOut:
+        text = "请求超时";
+        break;
+    case Kind::cancelled:
+        text = "请求已取消";
+        break;
+    case Kind::connectionFailed:
+        text = "无法连接到服务器";
+        break;
+    case Kind::tlsFailure:
+        text = "TLS 安全连接失败";
+        break;
+    case Kind::tooManyRedirects:
+        text = "重定向次数过多";
+        break;
+    case Kind::other:
+        text = "网络请求失败";
+        break;
+    }
+    if (!detail_.empty()) {
+        text += "（" + detail_ + "）";
+    }
+    return text;
+}
+
+namespace HttpClient {
+
+void setExtraTrustedCaFileForTesting(std::optional<std::string> pemFile) {
+    std::lock_guard lock(extraCaMutex);
+    extraCaFile = std::move(pemFile);
+}
+
+HttpResponse send(const HttpRequest& request, std::stop_token stop) {
+    using Kind = HttpTransportError::Kind;
+    if (!isToken(request.method)) {
+        throw HttpTransportError(Kind::invalidRequest, "");
+    }
+    checkUrl(request.url);
+    if (stop.stop_requested()) {
+        throw HttpTransportError(Kind::cancelled, "");
+    }
+    std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    std::unique_ptr<CURL, CurlEasyDeleter> easyHandle(curl_easy_init());
+    std::unique_ptr<CURLM, CurlMultiDeleter> multiHandle(curl_multi_init());
+    if (!easyHandle || !multiHandle) {
+        throw HttpTransportError(Kind::other, "");
+    }
+    CURL* easy = easyHandle.get();
+    CURLM* multi = multiHandle.get();
+
+    Transfer transfer;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const auto headers = headerList(request);
+    const std::optional<std::string> extraCa = currentExtraCaFile();
+
+    setOption(easy, CURLOPT_URL, request.url.c_str());
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(easy, CURLOPT_MAXREDIRS, 10L);
+    setOption(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    setOption(easy, CURLOPT_ERRORBUFFER, errorText);
+    setOption(easy, CURLOPT_HTTPHEADER, headers.get());
+    setOption(easy, CURLOPT_WRITEFUNCTION, onBody);
+    setOption(easy, CURLOPT_WRITEDATA, &transfer);
+    setOption(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    setOption(easy, CURLOPT_HEADERDATA, &transfer);
+    if (extraCa) {
+        setOption(easy, CURLOPT_SSL_CTX_FUNCTION, trustExtraCa);
+        setOption(easy, CURLOPT_SSL_CTX_DATA, &*extraCa);
+    }
+
+    if (request.method == "HEAD") {
+        setOption(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.method == "GET" && !request.body) {
+        setOption(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        // Every other method, and any request with a body, goes out with the
+        // body as given; POST keeps curl's handling of redirects after a POST.
+        if (request.method != "POST") {
+            setOption(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+        if (request.body || request.method == "POST") {
+            static const std::string noBody;
+            const std::string& body = request.body ? *request.body : noBody;
+            setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            setOption(easy, CURLOPT_POSTFIELDS, body.data());
+        }
+    }
+
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        throw HttpTransportError(Kind::other, "");
+    }
+    bool cancelled = false;
+    {
+        // A stop request wakes the poll below at once, whatever the transfer
+        // is waiting for; the callback is gone before the handles are freed.
+        std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+        int running = 1;
+        while (running > 0) {
+            if (stop.stop_requested()) {
+                cancelled = true;
+                break;
+            }
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                break;
+            }
+            if (running > 0 && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+                break;
+            }
+        }
+    }
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    if (!cancelled) {
+        int queued = 0;
+        result = CURLE_FAILED_INIT;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+            }
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
+    if (result != CURLE_OK) {
+        std::string detail;
+        if (!cancelled) {
+            detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+        }
+        throw HttpTransportError(kindOf(result), detail);
+    }
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status <= 0) {
+        throw HttpTransportError(Kind::connectionFailed, "");
+    }
+    transfer.response.statusCode = static_cast<int>(status);
+    return std::move(transfer.response);
+}
+
+} // namespace HttpClient
+
+} // namespace tovrin
