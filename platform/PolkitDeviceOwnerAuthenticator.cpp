@@ -101,7 +101,8 @@ std::optional<AuthorizationResult> readAuthorizationResult(sd_bus_message* reply
     const char* value = nullptr;
     int read = 0;
     while ((read = sd_bus_message_read(reply, "{ss}", &key, &value)) > 0) {
-        if (std::strcmp(key, "polkit.dismissed") == 0 && std::strcmp(value, "true") == 0) {
+        // polkit marks a dialog the user closed with any non-empty value.
+        if (std::strcmp(key, "polkit.dismissed") == 0 && value[0] != '\0') {
             result.dismissed = true;
         }
     }

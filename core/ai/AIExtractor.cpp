@@ -7,6 +7,7 @@
 #include "core/net/HttpClient.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace tovrin::AIExtractor {

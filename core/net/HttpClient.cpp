@@ -1,6 +1,7 @@
 #include "core/net/HttpClient.hpp"
 
 #include "core/base/Base64.hpp"
+#include "core/base/Url.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -66,30 +67,17 @@ struct CurlMultiDeleter {
 struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-struct CurlUrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 
 void checkUrl(const std::string& url) {
-    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
-                                CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    const std::optional<Url> parsed = Url::parse(url);
+    if (!parsed || !parsed->scheme) {
         throw HttpTransportError(HttpTransportError::Kind::invalidRequest, "");
     }
-    const auto part = [&](CURLUPart which) {
-        char* value = nullptr;
-        std::string text;
-        if (curl_url_get(parsed.get(), which, &value, 0) == CURLUE_OK && value != nullptr) {
-            text = value;
-        }
-        curl_free(value);
-        return text;
-    };
-    const std::string scheme = part(CURLUPART_SCHEME);
-    if (scheme != "http" && scheme != "https") {
+    if (!equalsIgnoringCase(*parsed->scheme, "http") &&
+        !equalsIgnoringCase(*parsed->scheme, "https")) {
         throw HttpTransportError(HttpTransportError::Kind::unsupportedScheme, "");
     }
-    if (part(CURLUPART_HOST).empty()) {
+    if (!parsed->hasHost()) {
         throw HttpTransportError(HttpTransportError::Kind::invalidRequest, "");
     }
 }

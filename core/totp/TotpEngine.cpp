@@ -37,15 +37,54 @@ std::string uppercased(std::string_view text) {
     return upper;
 }
 
-// The 5-bit value of a Base32 letter, or -1.
-int base32Value(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
+// What a byte stands for in Base32 text: a letter's 5-bit value (ASCII
+// letters of either case; upper-casing ASCII is the same under every
+// mapping), a separator to skip, or nothing valid (non-ASCII bytes included).
+constexpr std::uint8_t skipByte = 0x20;
+constexpr std::uint8_t invalidByte = 0xff;
+
+constexpr std::array<std::uint8_t, 256> base32Table = [] {
+    std::array<std::uint8_t, 256> table{};
+    table.fill(invalidByte);
+    for (std::uint8_t value = 0; value < 32; ++value) {
+        const char letter = base32Alphabet[value];
+        table[static_cast<unsigned char>(letter)] = value;
+        if (letter >= 'A' && letter <= 'Z') {
+            table[static_cast<unsigned char>(letter - 'A' + 'a')] = value;
+        }
     }
-    if (c >= '2' && c <= '7') {
-        return c - '2' + 26;
+    table[' '] = table['-'] = table['='] = skipByte;
+    return table;
+}();
+
+// Decodes Base32 whose letters are ASCII (other text is upper-cased by ICU
+// first), handing each byte to `emit`. Spaces, "-" and "=" are skipped; any
+// other character, and a text that yields no byte at all (empty, or a single
+// letter) throw invalidBase32.
+template <class Emit> void decodeAsciiBase32(std::string_view text, Emit&& emit) {
+    std::uint32_t buffer = 0;
+    int pendingBits = 0;
+    bool emitted = false;
+    for (char c : text) {
+        const std::uint8_t value = base32Table[static_cast<unsigned char>(c)];
+        if (value == skipByte) {
+            continue;
+        }
+        if (value == invalidByte) {
+            throw TotpError::invalidBase32();
+        }
+        buffer = (buffer << 5) | value;
+        pendingBits += 5;
+        if (pendingBits >= 8) {
+            pendingBits -= 8;
+            emit(static_cast<std::uint8_t>(buffer >> pendingBits));
+            emitted = true;
+            buffer &= (1u << pendingBits) - 1;
+        }
     }
-    return -1;
+    if (!emitted) {
+        throw TotpError::invalidBase32();
+    }
 }
 
 struct MacDeleter {
@@ -117,36 +156,18 @@ Date stepEnd(std::int64_t seconds, std::int64_t remaining) {
 
 std::string normalizeSecret(std::string_view text) {
     std::string secret = uppercased(text);
-    std::erase_if(secret, [](char c) { return base32Value(c) < 0; });
+    std::erase_if(secret, [](char c) { return (c < 'A' || c > 'Z') && (c < '2' || c > '7'); });
     return secret;
 }
 
 std::vector<std::uint8_t> decodeBase32(std::string_view text) {
-    const std::string upper = uppercased(text);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(upper.size() * 5 / 8);
-    std::uint32_t buffer = 0;
-    int pendingBits = 0;
-    for (char c : upper) {
-        if (c == ' ' || c == '-' || c == '=') {
-            continue;
-        }
-        // Any byte of a non-ASCII character lands here too.
-        const int value = base32Value(c);
-        if (value < 0) {
-            throw TotpError::invalidBase32();
-        }
-        buffer = (buffer << 5) | static_cast<std::uint32_t>(value);
-        pendingBits += 5;
-        if (pendingBits >= 8) {
-            pendingBits -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(buffer >> pendingBits));
-            buffer &= (1u << pendingBits) - 1;
-        }
-    }
-    // Covers the empty text and a single letter alike.
-    if (bytes.empty()) {
-        throw TotpError::invalidBase32();
+    bytes.reserve(text.size() * 5 / 8);
+    const auto append = [&bytes](std::uint8_t byte) { bytes.push_back(byte); };
+    if (isAscii(text)) {
+        decodeAsciiBase32(text, append);
+    } else {
+        decodeAsciiBase32(text::uppercased(text), append);
     }
     return bytes;
 }
@@ -215,7 +236,19 @@ TotpCode code(const TotpItem& item, Date time) {
 
 TotpCode codeForSecret(std::string_view secret, std::int64_t digits, std::int64_t period,
                        TotpAlgorithm algorithm, Date time) {
-    const std::vector<std::uint8_t> key = decodeBase32(secret);
+    // The ticker comes here for every item each second: an ASCII secret of
+    // ordinary length decodes onto the stack instead of the heap.
+    std::array<std::uint8_t, 128> stackKey;
+    std::vector<std::uint8_t> heapKey;
+    std::span<const std::uint8_t> key;
+    if (isAscii(secret) && secret.size() * 5 / 8 <= stackKey.size()) {
+        std::size_t length = 0;
+        decodeAsciiBase32(secret, [&](std::uint8_t byte) { stackKey[length++] = byte; });
+        key = std::span(stackKey.data(), length);
+    } else {
+        heapKey = decodeBase32(secret);
+        key = heapKey;
+    }
     const std::int64_t seconds = std::max<std::int64_t>(secondsSinceEpoch(time), 0);
     const std::int64_t step = std::max<std::int64_t>(period, 1);
     const std::int64_t counter = seconds / step;

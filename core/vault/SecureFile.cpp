@@ -99,8 +99,11 @@ std::string randomSuffix() {
 class TemporaryFile {
 public:
     TemporaryFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
-        const fs::path path =
-            directoryOf(target) / ("." + target.filename().string() + ".tmp-" + randomSuffix());
+        // A hidden name beside the target, so that rename stays on one file
+        // system; built by appending (gcc 12 at -O3 misreads "." + string).
+        std::string name(1, '.');
+        name.append(target.filename().string()).append(".tmp-").append(randomSuffix());
+        const fs::path path = directoryOf(target) / name;
         FileDescriptor fd(
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
         if (fd.get() < 0) {

@@ -1,7 +1,6 @@
 #include "core/ai/AIExtractor.hpp"
 
 #include "ai/ChatStandIn.hpp"
-#include "core/base/Text.hpp"
 #include "core/net/HttpClient.hpp"
 
 #include <chrono>
@@ -368,6 +367,15 @@ TEST_F(AIExtractorTest, ReplyThatNeverComesEndsAtTheTimeOutOrWhenStopped) {
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
     EXPECT_LT(elapsed, std::chrono::seconds(5));
 
+    // A stored 0 would mean no limit at all; the configuration's minimum of
+    // 5 s stands in.
+    server.enqueue({.neverAnswer = true});
+    started = std::chrono::steady_clock::now();
+    EXPECT_THROW(extractSample(makeConfig(server.baseURL(), apiKey, 0)), HttpTransportError);
+    elapsed = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(4900));
+    EXPECT_LT(elapsed, std::chrono::seconds(10));
+
     server.enqueue({.neverAnswer = true});
     std::stop_source stop;
     started = std::chrono::steady_clock::now();
@@ -382,7 +390,7 @@ TEST_F(AIExtractorTest, ReplyThatNeverComesEndsAtTheTimeOutOrWhenStopped) {
         EXPECT_EQ(error.kind(), HttpTransportError::Kind::cancelled);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests().size(), 3u);
 }
 
 } // namespace

@@ -90,6 +90,8 @@ TEST(EmailFilterEvaluatorTest, DecidesByModeRulesAndVerification) {
          filter(true, true, deny, {rule("r1", from, "github")}),
          github,
          {false, {"r1"}, {}}},
+        {"deny: no match does not lift the verification test",
+         filter(true, true, deny, {rule("r1", from, "github")}), newsletter, {false, {}, {}}},
         {"deny: another sender is accepted",
          filter(true, true, deny, {rule("r1", from, "github")}),
          otherSender,

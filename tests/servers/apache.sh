@@ -12,6 +12,8 @@ set -euo pipefail
 
 action=${1:?start or stop}
 base=${2:?folder for the server}
+mkdir -p "$base"
+base=$(cd "$base" && pwd)
 root="$base/apache"
 
 free_port() {

@@ -1,0 +1,20 @@
+#include "core/sync/WebDavTestResult.hpp"
+
+namespace tovrin {
+
+WebDavTestResult json::Codec<WebDavTestResult>::decode(const Value& value) {
+    const ObjectReader reader(value);
+    return {reader.required<bool>("ok"), reader.optional<int>("statusCode"),
+            reader.required<bool>("remoteExists"), reader.optional<std::string>("error")};
+}
+
+json::Json json::Codec<WebDavTestResult>::encode(const WebDavTestResult& result) {
+    return ObjectWriter()
+        .set("ok", result.ok)
+        .set("statusCode", result.statusCode)
+        .set("remoteExists", result.remoteExists)
+        .set("error", result.error)
+        .take();
+}
+
+} // namespace tovrin

@@ -1,0 +1,232 @@
+#include "core/vault/VaultRepository.hpp"
+
+#include "core/access/AuditLog.hpp"
+#include "core/base/Base64.hpp"
+#include "core/base/Json.hpp"
+#include "core/base/Text.hpp"
+#include "core/vault/BackupMerge.hpp"
+#include "core/vault/SecureFile.hpp"
+#include "core/vault/VaultCrypto.hpp"
+#include "core/vault/VaultRepositoryError.hpp"
+
+#include <cstdlib>
+#include <openssl/crypto.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tovrin {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// Wipes key bytes once they are no longer needed.
+struct KeyBytes {
+    Bytes bytes;
+    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
+
+std::optional<std::string> environment(const char* name) {
+    if (const char* value = std::getenv(name)) {
+        return std::string(value);
+    }
+    return std::nullopt;
+}
+
+fs::path homeDirectory() {
+    if (auto home = environment("HOME"); home && !home->empty()) {
+        return *home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return fs::current_path();
+}
+
+fs::path defaultDataDirectory() {
+    if (auto value = environment("TOVRIN_DATA_DIR")) {
+        if (auto trimmed = trimmedNonEmpty(*value)) {
+            return fs::absolute(fs::path(*trimmed));
+        }
+    }
+    // XDG base directories: a relative XDG_DATA_HOME is invalid and ignored.
+    if (auto xdg = environment("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+        return fs::path(*xdg) / "Tovrin";
+    }
+    return homeDirectory() / ".local" / "share" / "Tovrin";
+}
+
+// A key file holds 32 raw bytes, or their standard Base64 text with optional
+// white space around it.
+std::optional<Bytes> keyFromFile(const Bytes& contents) {
+    if (contents.size() == VaultCrypto::keyLength) {
+        return contents;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(contents.data()), contents.size());
+    if (!text::isValidUtf8(text)) {
+        return std::nullopt;
+    }
+    auto decoded = base64::decodeStrict(text::trimmed(text));
+    if (!decoded || decoded->size() != VaultCrypto::keyLength) {
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+std::string_view asText(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+Bytes asBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+VaultData decodeVault(const Bytes& plaintext) {
+    return json::decodeDocument<VaultData>(asText(plaintext));
+}
+
+} // namespace
+
+VaultRepository::VaultRepository(std::optional<fs::path> dataDirectory, Clock clock)
+    : dataDirectory_(dataDirectory ? *dataDirectory : defaultDataDirectory()),
+      vaultURL_(dataDirectory_ / "vault.enc"), keyURL_(dataDirectory_ / ".master.key"),
+      clock_(std::move(clock)) {}
+
+VaultData VaultRepository::defaultDocument() const {
+    VaultData document;
+    document.updatedAt = clock_();
+    return document;
+}
+
+Bytes VaultRepository::loadOrCreateKey() {
+    const std::optional<Bytes> stored = SecureFile::readIfExists(keyURL_);
+    if (stored) {
+        if (auto key = keyFromFile(*stored)) {
+            return std::move(*key);
+        }
+    }
+    if (SecureFile::exists(vaultURL_)) {
+        throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
+    }
+    KeyBytes key{VaultCrypto::generateKey()};
+    const std::string encoded = base64::encode(std::span<const std::uint8_t>(key.bytes));
+    KeyBytes text{asBytes(encoded)};
+    if (stored) {
+        // An unusable key file with no vault beside it: nothing depends on it.
+        SecureFile::writeAtomically(keyURL_, text.bytes);
+        return key.bytes;
+    }
+    // Another process starting on the same empty directory may create its key
+    // at the same moment; the first key on disk wins and both use it.
+    if (SecureFile::writeIfAbsent(keyURL_, text.bytes)) {
+        return key.bytes;
+    }
+    const std::optional<Bytes> winner = SecureFile::readIfExists(keyURL_);
+    if (winner) {
+        if (auto found = keyFromFile(*winner)) {
+            return std::move(*found);
+        }
+    }
+    throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
+}
+
+void VaultRepository::writeLocked(const VaultData& document) {
+    SecureFile::ensureDirectory(dataDirectory_);
+    const KeyBytes key{loadOrCreateKey()};
+    const std::string json = json::encodeDocument(document);
+    const Bytes envelope = VaultCrypto::seal(
+        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), key.bytes);
+    SecureFile::writeAtomically(vaultURL_, envelope);
+}
+
+VaultData VaultRepository::readLocked() {
+    SecureFile::ensureDirectory(dataDirectory_);
+    if (!SecureFile::exists(vaultURL_)) {
+        return defaultDocument();
+    }
+    const KeyBytes key{loadOrCreateKey()};
+    const std::optional<Bytes> envelope = SecureFile::readIfExists(vaultURL_);
+    if (!envelope) {
+        // Replaced away between the check and the read by another process.
+        return defaultDocument();
+    }
+    return decodeVault(VaultCrypto::open(*envelope, key.bytes));
+}
+
+VaultData VaultRepository::load() {
+    std::lock_guard guard(lock_);
+    return readLocked();
+}
+
+void VaultRepository::save(VaultData document) {
+    std::lock_guard guard(lock_);
+    document.updatedAt = clock_();
+    writeLocked(document);
+}
+
+VaultData VaultRepository::mutate(const EditingStep& step) {
+    std::lock_guard guard(lock_);
+    VaultData document = readLocked();
+    step(document);
+    document.updatedAt = clock_();
+    writeLocked(document);
+    return document;
+}
+
+std::optional<Date> VaultRepository::vaultModificationDate() const {
+    struct stat info {};
+    if (::stat(vaultURL_.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return Date(
+        std::chrono::duration_cast<Date::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
+                                                   std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+}
+
+void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {
+    const VaultData document = load();
+    const std::string json = json::encodeDocument(document);
+    const Bytes envelope = VaultCrypto::sealWithPassphrase(
+        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), passphrase);
+    SecureFile::writeAtomically(destination, envelope);
+}
+
+VaultData VaultRepository::importBackup(const fs::path& source, std::string_view passphrase,
+                                        bool merge) {
+    const VaultData imported =
+        decodeVault(VaultCrypto::openWithPassphrase(SecureFile::read(source), passphrase));
+    if (merge) {
+        return mutate([&](VaultData& current) { BackupMerge::mergeInto(current, imported); });
+    }
+    std::lock_guard guard(lock_);
+    VaultData stamped = imported;
+    stamped.updatedAt = clock_();
+    writeLocked(stamped);
+    return imported;
+}
+
+void VaultRepository::recordAuditEvent(AuditEvent event) noexcept {
+    try {
+        std::vector<AuditEvent> events;
+        events.push_back(std::move(event));
+        recordAuditEvents(std::move(events));
+    } catch (...) {
+        // Out of memory before the write: the event is lost, as a failed
+        // write would lose it.
+    }
+}
+
+void VaultRepository::recordAuditEvents(std::vector<AuditEvent> events) noexcept {
+    if (events.empty()) {
+        return;
+    }
+    try {
+        mutate([&](VaultData& document) { AuditLog::insertNewest(document.auditLog, events); });
+    } catch (...) {
+        // An audit write never fails its caller: the event is simply lost when
+        // the vault cannot be read or written.
+    }
+}
+
+} // namespace tovrin

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/base/Date.hpp"
+#include "core/model/AuditEvent.hpp"
+#include "core/model/VaultData.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tovrin {
+
+// The one gateway to the vault on disk: the data directory, the sealed vault
+// file `vault.enc` and the local key file `.master.key`.
+//
+// One lock per repository serialises load, save, mutate and the replacing
+// import inside the process. It is not re-entrant: a step passed to `mutate`
+// edits the document in memory and never calls the repository. Between
+// processes nothing is locked: every write replaces the file atomically, so
+// readers see an old or a new file whole and the last writer wins.
+//
+// Failures pass on unchanged: VaultRepositoryError for the files,
+// VaultCryptoError for the envelopes, json::DecodingError for the document,
+// and whatever an editing step throws.
+class VaultRepository {
+public:
+    using EditingStep = std::function<void(VaultData&)>;
+
+    // Without a directory: TOVRIN_DATA_DIR when it is set to more than white
+    // space (trimmed; a relative path is taken from the current directory),
+    // else $XDG_DATA_HOME/Tovrin, else ~/.local/share/Tovrin. Touches no file.
+    explicit VaultRepository(std::optional<std::filesystem::path> dataDirectory = std::nullopt,
+                             Clock clock = systemNow);
+
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    const std::filesystem::path& vaultURL() const { return vaultURL_; }
+    const std::filesystem::path& keyURL() const { return keyURL_; }
+
+    // The stored document, or a fresh default one (nothing written) when there
+    // is no vault file yet.
+    VaultData load();
+    // Writes the document with `updatedAt` set to now.
+    void save(VaultData document);
+    // Loads, runs `step`, stamps `updatedAt` and writes, all under the lock.
+    // When the step throws, nothing is written. Returns the document written.
+    VaultData mutate(const EditingStep& step);
+    // The vault file's modification time; takes no lock.
+    std::optional<Date> vaultModificationDate() const;
+
+    // A complete backup (every list, configuration, audit event and deletion
+    // record) sealed with the passphrase, written 0600.
+    void exportBackup(const std::filesystem::path& destination, std::string_view passphrase);
+    // Replace: writes the backup over the vault and returns it as decoded.
+    // Merge: adds what the vault lacks, changes nothing it has, and returns the
+    // document written.
+    VaultData importBackup(const std::filesystem::path& source, std::string_view passphrase,
+                           bool merge);
+
+    // Audit log writers: newest first, the newest 100 kept. They never fail
+    // towards the caller; a failed write loses only these events. Must not be
+    // called from inside a `mutate` step.
+    void recordAuditEvent(AuditEvent event) noexcept;
+    void recordAuditEvents(std::vector<AuditEvent> events) noexcept;
+
+private:
+    VaultData defaultDocument() const;
+    VaultData readLocked();
+    std::vector<std::uint8_t> loadOrCreateKey();
+    void writeLocked(const VaultData& document);
+
+    std::filesystem::path dataDirectory_;
+    std::filesystem::path vaultURL_;
+    std::filesystem::path keyURL_;
+    Clock clock_;
+    std::mutex lock_;
+};
+
+} // namespace tovrin
