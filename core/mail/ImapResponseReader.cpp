@@ -1,0 +1,155 @@
+#include "core/mail/ImapResponseReader.hpp"
+
+#include "core/base/Text.hpp"
+#include "core/mail/ImapError.hpp"
+#include "core/mail/ImapNumber.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace tovrin {
+namespace {
+
+std::string decodeLine(std::string_view bytes) {
+    if (text::isValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    // ISO Latin-1: every byte is the code point of the same number.
+    std::string decoded;
+    decoded.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80) {
+            decoded.push_back(byte);
+        } else {
+            decoded.push_back(static_cast<char>(0xC0 | (value >> 6)));
+            decoded.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+    return decoded;
+}
+
+// The byte count of a line that announces a literal ("... {123}"). A group
+// without a plain decimal number (negative, empty, too large for a count) is
+// no literal: the line is an ordinary line.
+std::optional<std::uint64_t> literalCount(std::string_view line) {
+    if (line.empty() || line.back() != '}') {
+        return std::nullopt;
+    }
+    const auto open = line.rfind('{');
+    if (open == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return ImapNumber::parse<std::uint64_t>(line.substr(open + 1, line.size() - open - 2));
+}
+
+bool beginsWithOk(std::string_view text) {
+    return text.size() >= 2 && (text[0] == 'O' || text[0] == 'o') &&
+           (text[1] == 'K' || text[1] == 'k');
+}
+
+} // namespace
+
+ImapResponseReader::ImapResponseReader(Source source) : source_(std::move(source)) {}
+
+void ImapResponseReader::fill() {
+    // Consumed bytes are dropped before the buffer grows, so a long session
+    // keeps only what is still to be read.
+    if (start_ == buffer_.size()) {
+        buffer_.clear();
+        start_ = 0;
+    } else if (start_ > 0 && start_ >= buffer_.size() / 2) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
+    const std::size_t before = buffer_.size();
+    source_(buffer_);
+    if (buffer_.size() == before) {
+        throw ImapError::connectionFailed("未收到数据");
+    }
+}
+
+std::string ImapResponseReader::readLine() {
+    for (;;) {
+        const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
+        const auto found = std::find(begin + static_cast<std::ptrdiff_t>(scanned_), buffer_.end(),
+                                     std::uint8_t{'\n'});
+        if (found != buffer_.end()) {
+            std::size_t length = static_cast<std::size_t>(found - begin);
+            const std::size_t consumed = length + 1;
+            if (length > 0 && *(found - 1) == '\r') {
+                --length;
+            }
+            if (length > maxLineLength) {
+                throw ImapError::protocolError("响应行过长（超过 16 MiB）");
+            }
+            const std::string_view bytes(reinterpret_cast<const char*>(&*begin), length);
+            std::string line = decodeLine(bytes);
+            start_ += consumed;
+            scanned_ = 0;
+            return line;
+        }
+        scanned_ = pending();
+        // One byte of slack for the CR that may still come before the LF.
+        if (scanned_ > maxLineLength + 1) {
+            throw ImapError::protocolError("响应行过长（超过 16 MiB）");
+        }
+        fill();
+    }
+}
+
+std::vector<std::uint8_t> ImapResponseReader::readLiteral(std::size_t count) {
+    while (pending() < count) {
+        fill();
+    }
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
+    std::vector<std::uint8_t> literal(begin, begin + static_cast<std::ptrdiff_t>(count));
+    start_ += count;
+    scanned_ = 0;
+    return literal;
+}
+
+ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
+    Reply reply;
+    for (;;) {
+        std::string line = readLine();
+        if (literalCount(line)) {
+            // The line after a literal continues the same response, so it is
+            // never the completion; when it ends in a literal of its own
+            // (BODY[HEADER] {120} ... BODY[] {4000}), that one is read too,
+            // or its bytes would be taken for lines, and a message line
+            // "A0005 OK" could end the command.
+            std::string_view tail = line;
+            while (const auto count = literalCount(tail)) {
+                if (*count > maxLiteralSize) {
+                    throw ImapError::protocolError("字面量过大（超过 256 MiB）");
+                }
+                reply.literals.push_back(readLiteral(static_cast<std::size_t>(*count)));
+                std::string rest = readLine();
+                line += ' ';
+                const std::size_t restStart = line.size();
+                line += rest;
+                tail = std::string_view(line).substr(restStart);
+            }
+            reply.lines.push_back(std::move(line));
+            continue;
+        }
+        if (line.size() > tag.size() && line.compare(0, tag.size(), tag) == 0 &&
+            line[tag.size()] == ' ') {
+            std::string completion = line.substr(tag.size() + 1);
+            if (beginsWithOk(completion)) {
+                return reply;
+            }
+            throw ImapError::commandRejected(std::move(completion));
+        }
+        reply.lines.push_back(std::move(line));
+    }
+}
+
+void ImapResponseReader::clear() {
+    buffer_.clear();
+    start_ = 0;
+    scanned_ = 0;
+}
+
+} // namespace tovrin
