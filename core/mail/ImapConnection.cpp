@@ -76,7 +76,7 @@ struct ImapConnection::State {
     template <typename T, typename Operation> T run(Operation operation, Deadline deadline) {
         auto promise = std::make_shared<std::promise<T>>();
         auto future = promise->get_future();
-        asio::post(context, [this, promise, operation = std::move(operation)]() mutable {
+        asio::post(context, [promise, operation = std::move(operation)]() mutable {
             operation(std::move(promise));
         });
         return awaitUntil(future, deadline);
