@@ -1,14 +1,14 @@
-#include <chrono>
-#include <cmath>
-#include <condition_variable>
-#include <mutex>
-
 #include "core/base/OperationCancelled.hpp"
 #include "core/base/Text.hpp"
 #include "core/mail/MailSyncError.hpp"
 #include "core/mail/MailSyncService.hpp"
 #include "core/model/VaultData.hpp"
 #include "core/vault/VaultRepository.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 // The wait for a code that the command-line tool offers AI agents: mail syncs
 // in passes until a fitting record is stored.
@@ -69,9 +69,9 @@ EmailOtpRecord waitForCode(VaultRepository& repository, std::optional<std::strin
     const Date start = clock();
     const Date earliest = start - span(lookbackSeconds);
     const Date deadline = start + span(timeoutSeconds);
-    const double pauseSeconds =
-        std::isnan(pollIntervalSeconds) ? minimumPauseSeconds
-                                        : std::max(pollIntervalSeconds, minimumPauseSeconds);
+    const double pauseSeconds = std::isnan(pollIntervalSeconds)
+                                    ? minimumPauseSeconds
+                                    : std::max(pollIntervalSeconds, minimumPauseSeconds);
 
     std::mutex mutex;
     std::condition_variable_any wakeUp;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/model/EmailOtpRecord.hpp"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "core/model/EmailOtpRecord.hpp"
 
 namespace tovrin {
 

@@ -1,12 +1,5 @@
 #include "core/mail/MailSyncService.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <future>
-#include <map>
-#include <set>
-#include <unordered_map>
-
 #include "core/ai/AIExtractor.hpp"
 #include "core/base/CoreError.hpp"
 #include "core/mail/EmailFilterEvaluator.hpp"
@@ -17,6 +10,13 @@
 #include "core/model/EmailRecordOrder.hpp"
 #include "core/model/VaultData.hpp"
 #include "core/vault/VaultRepository.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 namespace tovrin::MailSyncService {
 namespace {
@@ -139,8 +139,9 @@ std::optional<AIEmailExtraction> runAIJob(const EmailOtpRecord& record, const AI
 // this sync's AI result applied; new records as made; records that another
 // writer removed stay removed, and records it added meanwhile stay.
 std::vector<EmailOtpRecord>
-mergeIntoCurrent(const std::vector<EmailOtpRecord>& current, const std::vector<EmailOtpRecord>& kept,
-                 const std::set<std::string>& snapshotIds, const std::set<std::string>& newIds,
+mergeIntoCurrent(const std::vector<EmailOtpRecord>& current,
+                 const std::vector<EmailOtpRecord>& kept, const std::set<std::string>& snapshotIds,
+                 const std::set<std::string>& newIds,
                  const std::map<std::string, std::optional<AIEmailExtraction>>& aiResults) {
     std::unordered_map<std::string, const EmailOtpRecord*> currentById;
     for (const EmailOtpRecord& record : current) {
@@ -274,16 +275,17 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
 
     std::map<std::string, std::optional<AIEmailExtraction>> aiResults;
     if (allowAI && aiConfig.isConfigured() && (forceAI || aiConfig.autoExtractOnSync)) {
-        const double window = std::isnan(maxAgeSeconds) ? aiCutOffFloorSeconds
-                                                        : std::max(maxAgeSeconds, aiCutOffFloorSeconds);
-        const Date cutOff =
-            clock() - std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(window));
+        const double window = std::isnan(maxAgeSeconds)
+                                  ? aiCutOffFloorSeconds
+                                  : std::max(maxAgeSeconds, aiCutOffFloorSeconds);
+        const Date cutOff = clock() - std::chrono::duration_cast<Date::duration>(
+                                          std::chrono::duration<double>(window));
         const std::vector<std::size_t> jobs =
             chooseAIJobs(records, forceAI, cutOff, newIds, likelyNewIds);
         std::vector<std::future<std::optional<AIEmailExtraction>>> running;
         for (const std::size_t job : jobs) {
-            running.push_back(
-                std::async(std::launch::async, runAIJob, std::cref(records[job]), std::cref(aiConfig)));
+            running.push_back(std::async(std::launch::async, runAIJob, std::cref(records[job]),
+                                         std::cref(aiConfig)));
         }
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             std::optional<AIEmailExtraction> extraction = running[i].get();

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <optional>
-#include <stop_token>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "core/base/Date.hpp"
 #include "core/mail/MailSyncReport.hpp"
 #include "core/mail/MailWaitTargetType.hpp"
 #include "core/model/EmailFilterConfig.hpp"
 #include "core/model/EmailOtpRecord.hpp"
+
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tovrin {
 class VaultRepository;
@@ -41,10 +41,10 @@ EmailOtpRecord reextractEmailWithAI(std::string_view emailId, VaultRepository& r
 
 // The records that are neither expired nor refused by the filter, in the
 // given order.
-std::vector<EmailOtpRecord> activeRecords(const std::vector<EmailOtpRecord>& emails,
-                                          const EmailFilterConfig& filter, Date now,
-                                          double usedGraceSeconds = EmailOtpRecord::usedGraceSeconds,
-                                          double maxAgeSeconds = EmailOtpRecord::maxAgeSeconds);
+std::vector<EmailOtpRecord>
+activeRecords(const std::vector<EmailOtpRecord>& emails, const EmailFilterConfig& filter, Date now,
+              double usedGraceSeconds = EmailOtpRecord::usedGraceSeconds,
+              double maxAgeSeconds = EmailOtpRecord::maxAgeSeconds);
 
 // Runs syncs until a record received at most `lookbackSeconds` before the
 // call matches the needles and offers what `target` asks for, and returns it

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "core/base/RawValue.hpp"
+
 #include <string_view>
 #include <utility>
-
-#include "core/base/RawValue.hpp"
 
 namespace tovrin {
 
 // What a record must offer to end a wait for a code.
 enum class MailWaitTargetType { code, link, any };
 
-template <>
-struct EnumRawValues<MailWaitTargetType> {
+template <> struct EnumRawValues<MailWaitTargetType> {
     static constexpr std::pair<MailWaitTargetType, std::string_view> values[] = {
         {MailWaitTargetType::code, "code"},
         {MailWaitTargetType::link, "link"},

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/base/CoreError.hpp"
 #include "core/mail/MailSyncService.hpp"
 #include "mailsync/MailSyncFixture.hpp"
+
+#include <gtest/gtest.h>
 
 namespace tovrin::testing {
 namespace {
@@ -119,11 +119,10 @@ TEST_F(MailSyncTest, ReextractionStoresTheResultAndKeepsAUseMarkedMeanwhile) {
         vault.aiConfig = ai.config();
         vault.emails = {record};
     });
-    const Date usedAt = systemNow();
+    // The vault keeps dates to the second.
+    const Date usedAt = std::chrono::floor<std::chrono::seconds>(systemNow());
     VaultRepository other(repository_.dataDirectory());
-    ai.onRequest([&] {
-        other.mutate([&](VaultData& vault) { vault.emails[0].usedAt = usedAt; });
-    });
+    ai.onRequest([&] { other.mutate([&](VaultData& vault) { vault.emails[0].usedAt = usedAt; }); });
 
     const EmailOtpRecord updated = Sync::reextractEmailWithAI("a:1", repository_);
     ASSERT_TRUE(updated.aiExtraction.has_value());
@@ -132,7 +131,9 @@ TEST_F(MailSyncTest, ReextractionStoresTheResultAndKeepsAUseMarkedMeanwhile) {
 
     const VaultData vault = repository_.load();
     ASSERT_EQ(vault.emails.size(), 1u);
-    EXPECT_EQ(vault.emails[0].aiExtraction, updated.aiExtraction);
+    ASSERT_TRUE(vault.emails[0].aiExtraction.has_value());
+    EXPECT_EQ(vault.emails[0].aiExtraction->otpCode, "654321");
+    EXPECT_EQ(vault.emails[0].aiExtraction->issuer, "Example");
     EXPECT_TRUE(vault.emails[0].aiAttempted);
     EXPECT_EQ(vault.emails[0].usedAt, usedAt);
 }

@@ -1,11 +1,10 @@
 #include "mailsync/MailSyncFixture.hpp"
 
-#include <cstdlib>
-
-#include <nlohmann/json.hpp>
-
 #include "support/Maildir.hpp"
 #include "support/ServerEnvironment.hpp"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 
 namespace tovrin::testing {
 
@@ -20,13 +19,12 @@ ExtractionStandIn::ExtractionStandIn(std::string replyJSON, int status)
           if (hook) {
               hook();
           }
-          const nlohmann::json body = {
-              {"id", "chatcmpl-test"},
-              {"object", "chat.completion"},
-              {"choices",
-               {{{"index", 0},
-                 {"message", {{"role", "assistant"}, {"content", reply_}}},
-                 {"finish_reason", "stop"}}}}};
+          const nlohmann::json body = {{"id", "chatcmpl-test"},
+                                       {"object", "chat.completion"},
+                                       {"choices",
+                                        {{{"index", 0},
+                                          {"message", {{"role", "assistant"}, {"content", reply_}}},
+                                          {"finish_reason", "stop"}}}}};
           return LocalHttpServer::answer(status_, {{"Content-Type", "application/json"}},
                                          body.dump());
       }) {}
@@ -57,9 +55,9 @@ std::string mailDate(Date date) {
     const auto weekday = static_cast<std::size_t>(day.time_since_epoch().count() % 7 + 7) % 7;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s, %02u %s %04d %02d:%02d:%02d +0000", days[weekday],
-                  static_cast<unsigned>(ymd.day()),
-                  months[static_cast<unsigned>(ymd.month()) - 1], static_cast<int>(ymd.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<unsigned>(ymd.day()), months[static_cast<unsigned>(ymd.month()) - 1],
+                  static_cast<int>(ymd.year()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()),
                   static_cast<int>(time.seconds().count()));
     return buffer;
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "core/base/Date.hpp"
 #include "core/model/ImapAccount.hpp"
 #include "core/model/VaultData.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "net/LocalHttpServer.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace tovrin::testing {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <future>
-#include <iterator>
+#include "core/mail/MailSyncService.hpp"
 
 #include "core/base/OperationCancelled.hpp"
 #include "core/mail/MailSyncError.hpp"
-#include "core/mail/MailSyncService.hpp"
 #include "mailsync/MailSyncFixture.hpp"
 #include "support/Maildir.hpp"
+
+#include <fstream>
+#include <future>
+#include <gtest/gtest.h>
+#include <iterator>
 
 namespace tovrin::testing {
 namespace {
@@ -48,8 +48,8 @@ TEST_F(MailSyncTest, NewMessagesBecomeRecordsOnceAndLastUidMovesPastThem) {
     const Date now = systemNow();
     deliver(7, mailMessage("GitHub <noreply@github.com>", "[GitHub] Please verify your device",
                            "Verification code: 482913", now - 30s));
-    deliver(7, mailMessage("Shop <news@shop.example>", "Weekly offers",
-                           "Nothing to verify here", now - 20s));
+    deliver(7, mailMessage("Shop <news@shop.example>", "Weekly offers", "Nothing to verify here",
+                           now - 20s));
 
     const MailSyncReport first = Sync::sync(repository_, 10, false, false, 600);
     EXPECT_EQ(first.fetchedCount, 2);
@@ -92,7 +92,8 @@ TEST_F(MailSyncTest, FailingAccountKeepsItsLastUidWhileTheOthersSync) {
     wrong.password = "not-the-password";
     wrong.lastUid = 41;
     storeAccounts(repository_, {wrong, good});
-    deliver(8, mailMessage("A <a@a.example>", "Login code", "Your code is 909090", systemNow()));
+    deliver(8, mailMessage("A <a@a.example>", "Login code", "Your verification code is 909090",
+                           systemNow()));
 
     const MailSyncReport report = Sync::sync(repository_, 10, false, false, 600);
     ASSERT_EQ(report.accountErrors.size(), 1u);
@@ -134,16 +135,21 @@ TEST_F(MailSyncTest, IntakeDropsRefusedOldAndStoredMessagesButMovesLastUidPastTh
                                                    .enabled = true}};
     });
     const Date now = systemNow();
-    deliver(11, mailMessage("Spam <x@spam.example>", "Your code", "Code: 111222", now));
-    deliver(11, mailMessage("Old <x@old.example>", "Your code", "Code: 333444", now - 601s), now);
-    deliver(11, mailMessage("Ok <x@ok.example>", "Your code", "Code: 555666", now));
+    deliver(11,
+            mailMessage("Spam <x@spam.example>", "Your code", "Verification code: 111222", now));
+    deliver(
+        11,
+        mailMessage("Old <x@old.example>", "Your code", "Verification code: 333444", now - 601s),
+        now);
+    deliver(11, mailMessage("Ok <x@ok.example>", "Your code", "Verification code: 555666", now));
     // A sender's clock ahead of ours.
-    deliver(11, mailMessage("Ahead <x@ahead.example>", "Your code", "Code: 777000", now + 3600s));
+    deliver(11, mailMessage("Ahead <x@ahead.example>", "Your code", "Verification code: 777000",
+                            now + 3600s));
 
     const MailSyncReport report = Sync::sync(repository_, 10, false, false, 600);
     EXPECT_EQ(report.fetchedCount, 4);
     const VaultData vault = repository_.load();
-    EXPECT_EQ(ids(vault.emails), (std::vector<std::string>{"account-11:4", "account-11:3"}));
+    ASSERT_EQ(ids(vault.emails), (std::vector<std::string>{"account-11:4", "account-11:3"}));
     EXPECT_LE(vault.emails[0].receivedAt, systemNow());
     EXPECT_EQ(vault.imapAccounts[0].lastUid, 4u);
 }
@@ -153,10 +159,11 @@ TEST_F(MailSyncTest, CapKeepsTheNewestTwentyWhateverASmallerSettingSays) {
     storeAccounts(repository_, {dovecotAccount(12)}, [&](VaultData& vault) {
         vault.settings.maxStoredEmails = 5;
         for (int i = 0; i < 24; ++i) {
-            vault.emails.push_back(storedRecord("stored:" + std::to_string(i), now - 300s + i * 1s));
+            vault.emails.push_back(
+                storedRecord("stored:" + std::to_string(i), now - 300s + i * 1s));
         }
     });
-    deliver(12, mailMessage("A <a@a.example>", "Sign-in code", "Code: 123987", now));
+    deliver(12, mailMessage("A <a@a.example>", "Sign-in code", "Sign-in code: 123987", now));
 
     Sync::sync(repository_, 10, false, false, 600);
     const VaultData vault = repository_.load();
@@ -173,7 +180,8 @@ TEST_F(MailSyncTest, AtMostFourAIJobsNewestFirstWithTheForcedRecordAmongThem) {
     const Date now = systemNow();
     for (int i = 0; i < 6; ++i) {
         deliver(13, mailMessage("Svc <a@svc.example>", "Your verification code",
-                                "Your code is 40000" + std::to_string(i), now - 60s + i * 5s));
+                                "Your verification code is 40000" + std::to_string(i),
+                                now - 60s + i * 5s));
     }
 
     MailSyncReport report = Sync::sync(repository_, 10, true, false, 600);
@@ -203,7 +211,7 @@ TEST_F(MailSyncTest, FailingAIJobMarksTheRecordAttemptedWithoutCountingIt) {
     ExtractionStandIn ai("not json at all");
     storeAccounts(repository_, {dovecotAccount(14)},
                   [&](VaultData& vault) { vault.aiConfig = ai.config(); });
-    deliver(14, mailMessage("Svc <a@svc.example>", "Your login code", "Code: 246802",
+    deliver(14, mailMessage("Svc <a@svc.example>", "Your login code", "Your login code is 246802",
                             systemNow()));
     const MailSyncReport report = Sync::sync(repository_, 10, true, false, 600);
     EXPECT_EQ(report.aiExtractedCount, 0);
@@ -223,9 +231,10 @@ TEST_F(MailSyncTest, WritesMadeDuringTheSyncSurvive) {
         vault.aiConfig = ai.config();
         vault.emails = {storedRecord("stored:1", now - 100s)};
     });
-    deliver(15, mailMessage("Svc <a@svc.example>", "Your login code", "Code: 135799", now));
+    deliver(15, mailMessage("Svc <a@svc.example>", "Your login code", "Your login code is 135799",
+                            now));
     VaultRepository other(repository_.dataDirectory());
-    const Date usedAt = now - 5s;
+    const Date usedAt = std::chrono::floor<std::chrono::seconds>(now) - 5s;
     ai.onRequest([&] {
         other.mutate([&](VaultData& vault) {
             for (EmailOtpRecord& record : vault.emails) {
@@ -249,7 +258,8 @@ TEST_F(MailSyncTest, WritesMadeDuringTheSyncSurvive) {
 
 TEST_F(MailSyncTest, WaitReturnsWhenAMatchingMailArrivesAndTimesOutOtherwise) {
     storeAccounts(repository_, {dovecotAccount(16)});
-    deliver(16, mailMessage("Other <x@other.example>", "Your code", "Code: 808080", systemNow()));
+    deliver(16, mailMessage("Other <x@other.example>", "Your code", "Verification code: 808080",
+                            systemNow()));
 
     try {
         Sync::waitForCode(repository_, "  GITHUB ", std::nullopt, MailWaitTargetType::code, false,
@@ -266,7 +276,7 @@ TEST_F(MailSyncTest, WaitReturnsWhenAMatchingMailArrivesAndTimesOutOtherwise) {
     });
     std::this_thread::sleep_for(1500ms);
     deliver(16, mailMessage("GitHub <noreply@github.com>", "[GitHub] Sign-in code",
-                            "Code: 192837", systemNow()));
+                            "Sign-in code: 192837", systemNow()));
     ASSERT_EQ(waiting.wait_for(20s), std::future_status::ready);
     const EmailOtpRecord record = waiting.get();
     EXPECT_EQ(record.senderDomain, "github.com");
