@@ -129,6 +129,9 @@ ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
                 line += ' ';
                 const std::size_t restStart = line.size();
                 line += rest;
+                if (line.size() > maxLineLength) {
+                    throw ImapError::protocolError("响应行过长（超过 16 MiB）");
+                }
                 tail = std::string_view(line).substr(restStart);
             }
             reply.lines.push_back(std::move(line));

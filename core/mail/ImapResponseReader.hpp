@@ -46,8 +46,9 @@ public:
 
     // Reads up to the completion tagged `tag`: an OK completion returns the
     // reply; any other fails with ImapError::commandRejected carrying the
-    // text after the tag. A literal announced larger than maxLiteralSize is
-    // an ImapError::protocolError.
+    // text after the tag. A literal announced larger than maxLiteralSize, or
+    // a line joined across literals beyond maxLineLength, is an
+    // ImapError::protocolError.
     Reply readReply(std::string_view tag);
 
     // Drops the bytes not yet consumed.

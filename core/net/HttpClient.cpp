@@ -310,6 +310,10 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
         // body as given; POST keeps curl's handling of redirects after a POST.
         if (request.method != "POST") {
             setOption(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            // Otherwise curl turns the request into a GET after a 301, 302 or
+            // 303 but keeps this method's name: a PUT would go out without its
+            // body and replace the file with nothing.
+            setOption(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
         }
         if (request.body || request.method == "POST") {
             static const std::string noBody;

@@ -79,8 +79,10 @@ private:
 
 // One small HTTP client on libcurl, shared by the WebDAV sync and the chat
 // client. Every call is one independent request; calls are safe from any
-// thread. Only http and https are spoken, also after redirects, and TLS
-// certificates and host names are always verified.
+// thread. Only http and https are spoken, also after redirects (up to 10),
+// and TLS certificates and host names are always verified. A redirected
+// request keeps its method and body, except that POST follows the usual rule
+// (GET after 301, 302 and 303).
 namespace HttpClient {
 
 // Sends the request and waits for the whole answer. Any status code is an

@@ -2,6 +2,32 @@
 
 namespace tovrin {
 
+namespace {
+
+// A URL may carry a password in its user information ("user:password@");
+// the text shown and stored in lastError keeps the user name only.
+std::string withoutPassword(const std::string& url) {
+    const auto schemeEnd = url.find("://");
+    const auto authorityStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    const auto authorityEnd = url.find_first_of("/?#", authorityStart);
+    const std::string_view authority = std::string_view(url).substr(
+        authorityStart,
+        authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
+    const auto at = authority.rfind('@');
+    if (at == std::string_view::npos) {
+        return url;
+    }
+    const auto colon = authority.substr(0, at).find(':');
+    if (colon == std::string_view::npos) {
+        return url;
+    }
+    std::string masked = url;
+    masked.replace(authorityStart + colon + 1, at - colon - 1, "***");
+    return masked;
+}
+
+} // namespace
+
 WebDavSyncError::WebDavSyncError(Kind kind, int statusCode, std::string detail)
     : kind_(kind), statusCode_(statusCode), detail_(std::move(detail)) {}
 
@@ -32,7 +58,7 @@ WebDavSyncError WebDavSyncError::conflictRetryExhausted() {
 std::string WebDavSyncError::description() const {
     switch (kind_) {
     case Kind::invalidURL:
-        return "无效的 WebDAV 地址：" + detail_;
+        return "无效的 WebDAV 地址：" + withoutPassword(detail_);
     case Kind::httpError:
         return "WebDAV HTTP " + std::to_string(statusCode_) +
                (detail_.empty() ? std::string() : ": " + detail_);

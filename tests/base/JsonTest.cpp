@@ -1,5 +1,7 @@
 #include "core/base/Json.hpp"
 
+#include "support/DecodingExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -46,16 +48,6 @@ namespace {
 
 using json::DecodingError;
 using json::DecodingErrorKind;
-
-DecodingError decodingFailure(std::string_view text) {
-    try {
-        json::decodeDocument<std::vector<Sample>>(text);
-    } catch (const DecodingError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "decoded without error";
-    return DecodingError(DecodingErrorKind::dataCorrupted, "");
-}
 
 TEST(JsonTest, WritesSortedCompactKeysWithEscapedSlashesAndLeavesOutAbsentOptionals) {
     const Sample sample{"a/b", 2, std::nullopt, {dateFromSeconds(1714979289)}, Colour::darkBlue};
@@ -105,7 +97,7 @@ TEST(JsonTest, FailuresNameTheKeyPathAndNeverQuoteTheInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DecodingError error = decodingFailure(c.text);
+        const DecodingError error = testing::decodingFailure<std::vector<Sample>>(c.text);
         EXPECT_EQ(error.kind(), c.kind);
         EXPECT_EQ(error.path(), c.path);
         EXPECT_EQ(error.description().find("hunter2"), std::string::npos);

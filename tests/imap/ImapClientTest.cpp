@@ -102,12 +102,13 @@ TEST(ImapClientTest, ConnectionFailuresCarryTheReason) {
 }
 
 TEST(ImapClientTest, SilentServerTimesOutAndTheLateReplyNeverArrives) {
-    // No greeting at all.
-    {
+    // No greeting at all, and no answer to a TLS handshake.
+    for (const bool tls : {false, true}) {
         ScriptedImapServer server({});
-        ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
+        ImapClient client("127.0.0.1", server.port(), tls, shortTimeout);
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(imapErrorOf([&] { client.connect(); }).description(), "IMAP 连接或读取超时");
+        EXPECT_EQ(imapErrorOf([&] { client.connect(); }).description(), "IMAP 连接或读取超时")
+            << "TLS " << tls;
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
     }
     // A completion that comes after the time-out: the connection is closed,
@@ -123,13 +124,14 @@ TEST(ImapClientTest, SilentServerTimesOutAndTheLateReplyNeverArrives) {
 }
 
 TEST(ImapClientTest, TimeOutBoundsEachWaitNotTheWholeReply) {
-    // Four chunks 150 ms apart: the reply takes twice the time-out, yet no
-    // single wait reaches it.
+    // Chunks 125 ms apart: the reply takes longer than the time-out, yet no
+    // single wait comes near it.
     ScriptedImapServer server({S("* OK ready"), C("A0001 EXAMINE INBOX"), raw("* 1 EXI"),
-                               pause(150ms), raw("STS\r\n* 2 EX"), pause(150ms), raw("ISTS\r\n"),
-                               pause(150ms), raw("* 3 EXISTS\r\n"), pause(150ms),
+                               pause(125ms), raw("STS\r\n* 2 EX"), pause(125ms), raw("ISTS\r\n"),
+                               pause(125ms), raw("* 3 EXISTS\r\n"), pause(125ms), raw("* 4 "),
+                               pause(125ms), raw("OK\r\n"), pause(125ms),
                                S("A0001 OK [READ-ONLY] done")});
-    ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
+    ImapClient client("127.0.0.1", server.port(), false, 0.6);
     client.connect();
     EXPECT_EQ(client.examineInbox(), 3);
 }

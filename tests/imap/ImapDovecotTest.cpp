@@ -6,6 +6,7 @@
 #include "support/ServerEnvironment.hpp"
 
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -179,6 +180,31 @@ TEST_F(ImapDovecotTest, KeepsToTheCapAndTheMaximumAgeButCoversWhatItPassedOver) 
     ASSERT_EQ(byAge.messages.size(), 1u);
     EXPECT_EQ(byAge.messages[0].rawData, *fresh.begin());
     EXPECT_EQ(byAge.highestUid, next + 28);
+}
+
+TEST_F(ImapDovecotTest, AccountsFetchInParallelEachWithItsOwnClient) {
+    // The mail sync's pattern: one run per account at the same time.
+    std::map<int, std::uint32_t> next;
+    std::map<int, std::set<Bytes>> delivered;
+    for (const int user : {5, 6}) {
+        next[user] = emptyInbox(user);
+        delivered[user] = deliver(user, 4, systemNow(), "parallel " + std::to_string(user));
+    }
+    std::map<int, std::future<ImapClient::NewMessages>> runs;
+    for (const auto& [user, _] : next) {
+        const ImapAccount a = account(user, user == 6);
+        runs[user] =
+            std::async(std::launch::async, [a] { return ImapClient::fetchNewMessages(a, 0); });
+    }
+    for (auto& [user, run] : runs) {
+        const auto result = run.get();
+        EXPECT_EQ(uidsOf(result), range(next[user], next[user] + 3)) << "user " << user;
+        std::set<Bytes> fetched;
+        for (const auto& message : result.messages) {
+            fetched.insert(message.rawData);
+        }
+        EXPECT_EQ(fetched, delivered[user]) << "user " << user;
+    }
 }
 
 TEST_F(ImapDovecotTest, FetchingLeavesEveryMessageUnseen) {

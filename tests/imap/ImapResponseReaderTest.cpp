@@ -140,10 +140,14 @@ TEST(ImapResponseReaderTest, RunawayLinesAndLiteralsAreProtocolErrors) {
         ImapResponseReader reader(ChunkedSource{{std::string(cap, 'x') + "\r\n"}});
         EXPECT_EQ(reader.readLine().size(), cap);
     }
+    std::string chainOfLiterals = "* 1 FETCH (BODY[] {0}\r\n";
+    for (int i = 0; i < 17; ++i) {
+        chainOfLiterals += std::string(1024 * 1024, 'z') + " {0}\r\n";
+    }
     for (const std::string& stream :
-         {std::string(cap + 1, 'x') + "\r\n", std::string(cap + 2, 'y')}) {
+         {std::string(cap + 1, 'x') + "\r\n", std::string(cap + 2, 'y'), chainOfLiterals}) {
         ImapResponseReader reader(ChunkedSource{cut(stream, 65536)});
-        const auto error = imapErrorOf([&] { reader.readLine(); });
+        const auto error = imapErrorOf([&] { reader.readReply("A0001"); });
         EXPECT_EQ(error.kind(), ImapError::Kind::protocolError);
     }
 }

@@ -1,7 +1,7 @@
 #include "core/model/AIConfig.hpp"
 
 #include "core/base/Url.hpp"
-#include "support/DecodingFailure.hpp"
+#include "support/DecodingExpectations.hpp"
 
 #include <gtest/gtest.h>
 

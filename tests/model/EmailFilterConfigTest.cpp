@@ -1,6 +1,6 @@
 #include "core/model/EmailFilterConfig.hpp"
 
-#include "support/DecodingFailure.hpp"
+#include "support/DecodingExpectations.hpp"
 
 #include <gtest/gtest.h>
 

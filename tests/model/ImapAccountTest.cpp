@@ -1,7 +1,7 @@
 #include "core/model/ImapAccount.hpp"
 
 #include "core/model/ImapProviderPreset.hpp"
-#include "support/DecodingFailure.hpp"
+#include "support/DecodingExpectations.hpp"
 
 #include <gtest/gtest.h>
 #include <set>

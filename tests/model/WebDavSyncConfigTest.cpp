@@ -1,6 +1,6 @@
 #include "core/model/WebDavSyncConfig.hpp"
 
-#include "support/DecodingFailure.hpp"
+#include "support/DecodingExpectations.hpp"
 
 #include <gtest/gtest.h>
 

@@ -172,6 +172,27 @@ TEST(HttpClientTest, FollowsRedirectsButKeepsCredentialsWithTheFirstServer) {
     }
 }
 
+TEST(HttpClientTest, ARedirectedUploadKeepsItsMethodAndBody) {
+    for (const int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+            if (request.target == "/final") {
+                return LocalHttpServer::answer(201);
+            }
+            return LocalHttpServer::answer(status, {{"Location", "/final"}});
+        });
+
+        const HttpResponse response = HttpClient::send(
+            {.method = "PUT", .url = server.url("/start"), .body = std::string("snapshot")});
+
+        EXPECT_EQ(response.statusCode, 201);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].method, "PUT");
+        EXPECT_EQ(requests[1].body, "snapshot");
+    }
+}
+
 TEST(HttpClientTest, RefusesARedirectToAnotherScheme) {
     LocalHttpServer server([](const auto&) {
         return LocalHttpServer::answer(302, {{"Location", "ftp://127.0.0.1/vault.tvk"}});

@@ -79,6 +79,9 @@ Listen 127.0.0.1:$tls_port
 PidFile "$root/httpd.pid"
 ErrorLog "$root/logs/error.log"
 LogLevel warn
+# One line per request, for tests that check which requests a sync made.
+LogFormat "%m %U %>s %{If-Match}i" requests
+CustomLog "$root/logs/requests.log" requests
 $run_as
 LoadModule mpm_event_module $modules/mod_mpm_event.so
 LoadModule authn_core_module $modules/mod_authn_core.so
@@ -146,5 +149,6 @@ APACHE_TLS_DAV_URL=https://127.0.0.1:$tls_port/dav/
 APACHE_USER=$user
 APACHE_PASSWORD=$password
 APACHE_CA_FILE=$root/tls/ca.pem
+APACHE_REQUEST_LOG=$root/logs/requests.log
 EOF
 chmod 600 "$base/apache.env"

@@ -194,6 +194,7 @@ service imap-login {
     ssl = yes
   }
 }
+# No growing delay after repeated failed logins from the same address.
 service anvil {
   unix_listener anvil-auth-penalty {
     mode = 0
@@ -208,8 +209,8 @@ CONF
       fd=${fd##*/}
       if [ "$fd" -gt 2 ]; then eval "exec $fd>&-"; fi
     done
-    exec env TZ=UTC dovecot -c "$runtime/dovecot.conf" </dev/null >/dev/null 2>&1
-  )
+    exec env TZ=UTC dovecot -c "$runtime/dovecot.conf" </dev/null >/dev/null 2>"$runtime/startup.log"
+  ) || true
 
   local pid=""
   for _ in $(seq 1 100); do
@@ -223,7 +224,7 @@ CONF
   done
   if [ -z "$pid" ]; then
     echo "dovecot did not start; its log:" >&2
-    cat "$runtime/dovecot.log" >&2 || true
+    cat "$runtime/startup.log" "$runtime/dovecot.log" >&2 || true
     [ -s "$runtime/run/master.pid" ] && kill -KILL "$(cat "$runtime/run/master.pid")" 2>/dev/null
     rm -rf "$runtime" "$env_tmp"
     exit 1

@@ -8,17 +8,25 @@
 
 namespace tovrin::testing {
 
+// The error that decoding `text` as a T fails with; a test failure when it
+// decodes.
+template <class T> json::DecodingError decodingFailure(std::string_view text) {
+    try {
+        json::decodeDocument<T>(text);
+    } catch (const json::DecodingError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "decoded without error";
+    return json::DecodingError(json::DecodingErrorKind::dataCorrupted, "<none>");
+}
+
 // Expects decoding `text` as a T to fail with `kind` at `path`.
 template <class T>
 void expectDecodingFailure(std::string_view text, json::DecodingErrorKind kind,
                            std::string_view path) {
-    try {
-        json::decodeDocument<T>(text);
-        ADD_FAILURE() << "decoded without error";
-    } catch (const json::DecodingError& error) {
-        EXPECT_EQ(error.kind(), kind);
-        EXPECT_EQ(error.path(), path);
-    }
+    const json::DecodingError error = decodingFailure<T>(text);
+    EXPECT_EQ(error.kind(), kind);
+    EXPECT_EQ(error.path(), path);
 }
 
 // Takes each key out of a stored object in turn and expects the decoding to

@@ -1,6 +1,8 @@
 #include "support/Maildir.hpp"
 
 #include <atomic>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -71,9 +73,25 @@ std::vector<std::string> maildirFlags(const std::string& maildir) {
     return flags;
 }
 
-std::string plainTextMessage(std::string_view subject, std::string_view body,
-                             std::string_view from) {
+// "Tue, 03 Mar 2026 09:15:02 +0000", whatever the process's locale.
+std::string rfc5322Date(Date date) {
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
+    std::tm utc{};
+    ::gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", days[utc.tm_wday],
+                  utc.tm_mday, months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec);
+    return text;
+}
+
+std::string plainTextMessage(std::string_view subject, std::string_view body, std::string_view from,
+                             Date sent) {
     std::string message;
+    message += "Date: " + rfc5322Date(sent) + "\r\n";
     message += "From: " + std::string(from) + "\r\n";
     message += "To: User <user@example.com>\r\n";
     message += "Subject: " + std::string(subject) + "\r\n";

@@ -23,8 +23,9 @@ void emptyMaildir(const std::string& maildir);
 std::vector<std::string> maildirFlags(const std::string& maildir);
 
 // A small, well-formed message (CR LF line ends) with the given subject and
-// plain-text body.
+// plain-text body, and `sent` as its Date header (in UTC).
 std::string plainTextMessage(std::string_view subject, std::string_view body,
-                             std::string_view from = "Sender <sender@example.com>");
+                             std::string_view from = "Sender <sender@example.com>",
+                             Date sent = systemNow());
 
 } // namespace tovrin::testing

@@ -7,6 +7,7 @@
 #include "support/ServerEnvironment.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -82,7 +83,9 @@ class WebDavSyncTest : public ::testing::Test {
 public:
     void SetUp() override {
         const auto apache = testing::serverEnvironment("apache");
-        folderUrl_ = apache.at("APACHE_DAV_URL") + newItemId() + "/";
+        folderId_ = newItemId();
+        folderUrl_ = apache.at("APACHE_DAV_URL") + folderId_ + "/";
+        requestLog_ = apache.at("APACHE_REQUEST_LOG");
         credentials_ = HttpBasicCredentials{apache.at("APACHE_USER"), apache.at("APACHE_PASSWORD")};
         directory_ = std::filesystem::temp_directory_path() / ("tovrin-sync-" + newItemId());
     }
@@ -94,6 +97,22 @@ public:
     }
 
     std::string fileUrl() const { return folderUrl_ + "vault.tvk"; }
+
+    // The requests the server answered for this test's folder, oldest first,
+    // as "METHOD path-in-folder status If-Match" ("-" when none was sent).
+    std::vector<std::string> serverRequests() const {
+        std::ifstream log(requestLog_);
+        const std::string folderPath = "/dav/" + folderId_;
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);) {
+            if (const auto at = line.find(folderPath); at != std::string::npos) {
+                line.erase(at, folderPath.size());
+                std::erase(line, '\\'); // the log escapes the quotes of ETags
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
 
     HttpResponse request(std::string method, std::optional<std::string> body = std::nullopt) {
         return HttpClient::send({.method = std::move(method),
@@ -126,7 +145,9 @@ public:
         return json::decodeDocument<VaultData>(std::string(plaintext.begin(), plaintext.end()));
     }
 
+    std::string folderId_;
     std::string folderUrl_;
+    std::string requestLog_;
     HttpBasicCredentials credentials_;
     std::filesystem::path directory_;
 };
@@ -160,6 +181,9 @@ TEST_F(WebDavSyncTest, FirstSyncCreatesTheFolderAndUploadsADeviceFreeSnapshot) {
     EXPECT_EQ(local.syncConfig.lastSyncAt, now);
     EXPECT_EQ(local.syncConfig.lastError, std::nullopt);
     EXPECT_EQ(local.emails.size(), 1u);
+    EXPECT_EQ(serverRequests(),
+              (std::vector<std::string>{"GET /vault.tvk 404 -", "PUT /vault.tvk 409 -",
+                                        "MKCOL / 201 -", "PUT /vault.tvk 201 -"}));
 
     const std::optional<VaultData> remote = remoteDocument();
     ASSERT_TRUE(remote.has_value());
@@ -197,7 +221,14 @@ TEST_F(WebDavSyncTest, TwoDevicesMergeEditsAndADeletionThroughTheServer) {
         vault.deletedIds["z"] = edited;
     });
     laptop->sync(WebDavSyncMode::bidirectional); // the server's copy is the laptop's
-    phone->sync(WebDavSyncMode::bidirectional);  // sends If-Match with the laptop's ETag
+    const auto before = serverRequests().size();
+    phone->sync(WebDavSyncMode::bidirectional);
+    const auto phoneRequests = serverRequests();
+    ASSERT_EQ(phoneRequests.size(), before + 2);
+    EXPECT_EQ(phoneRequests[before], "GET /vault.tvk 200 -");
+    // The upload is conditional on the ETag the GET answered with.
+    EXPECT_TRUE(phoneRequests[before + 1].starts_with("PUT /vault.tvk 204 \""))
+        << phoneRequests[before + 1];
     laptop->sync(WebDavSyncMode::bidirectional);
 
     const std::vector<std::string> expected{"x:x-laptop", "y:y-phone"};
@@ -240,6 +271,7 @@ TEST_F(WebDavSyncTest, AConflictThatPersistsIsRecordedAndChangesNothingElse) {
     VaultData other;
     other.totps.push_back(totp("theirs", "MFRGGZDFMZTWQ2LK", baseTime(), "tablet"));
 
+    const auto earlier = serverRequests().size();
     int fetches = 0;
     const std::string error = laptop->failedSync(WebDavSyncMode::bidirectional, [&] {
         ++fetches;
@@ -250,6 +282,18 @@ TEST_F(WebDavSyncTest, AConflictThatPersistsIsRecordedAndChangesNothingElse) {
 
     EXPECT_EQ(error, "WebDAV 并发写入冲突，重试后仍失败");
     EXPECT_EQ(fetches, 2);
+    // Leaving out the other device's writes (sent without If-Match): two
+    // full cycles, both uploads refused.
+    const auto all = serverRequests();
+    std::vector<std::string> cycles;
+    for (auto line = all.begin() + static_cast<std::ptrdiff_t>(earlier); line != all.end();
+         ++line) {
+        if (!line->ends_with(" -") || line->starts_with("GET")) {
+            cycles.push_back(line->substr(0, line->rfind(' ')));
+        }
+    }
+    EXPECT_EQ(cycles, (std::vector<std::string>{"GET /vault.tvk 200", "PUT /vault.tvk 412",
+                                                "GET /vault.tvk 200", "PUT /vault.tvk 412"}));
     const VaultData after = laptop->repository.load();
     EXPECT_EQ(after.syncConfig.lastError, error);
     EXPECT_EQ(after.syncConfig.lastSyncAt, before.syncConfig.lastSyncAt);
@@ -356,6 +400,8 @@ TEST_F(WebDavSyncTest, AnEmptyRemoteFileIsReplacedConditionally) {
 
     EXPECT_FALSE(result.downloaded);
     EXPECT_TRUE(result.remoteCreated);
+    const auto requests = serverRequests();
+    EXPECT_TRUE(requests.back().starts_with("PUT /vault.tvk 204 \"")) << requests.back();
     EXPECT_EQ(issuers(*remoteDocument()), std::vector<std::string>{"mine:laptop"});
 }
 

@@ -1,12 +1,16 @@
 // The WebDAV requests against a scripted server that records them and plays
 // the answers a test needs (the real-server paths are in WebDavSyncTest).
 
+#include "core/base/ItemId.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 #include "core/vault/VaultCryptoError.hpp"
+#include "core/vault/VaultRepository.hpp"
 #include "net/LocalHttpServer.hpp"
 
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tovrin {
 namespace {
@@ -395,6 +399,98 @@ TEST(WebDavTransportTest, ConnectionTestReportsWhatItFound) {
     EXPECT_FALSE(unreachable.ok);
     EXPECT_EQ(unreachable.statusCode, std::nullopt);
     EXPECT_TRUE(unreachable.error.value_or("").starts_with("WebDAV 网络错误："));
+}
+
+TEST(WebDavTransportTest, CancellingASyncStopsTheTransferInProgress) {
+    using namespace std::chrono_literals;
+    LocalHttpServer silent([](const auto&) { return std::nullopt; });
+    const auto directory =
+        std::filesystem::temp_directory_path() / ("tovrin-cancel-" + newItemId());
+    VaultRepository repository(directory);
+    repository.mutate([&](VaultData& vault) { vault.syncConfig = configFor(silent.url("/dav/")); });
+
+    std::stop_source stopSource;
+    std::jthread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        stopSource.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const std::string error = failureOf([&] {
+        Service::sync(repository, WebDavSyncMode::bidirectional, std::nullopt,
+                      stopSource.get_token());
+    });
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_EQ(error, "WebDAV 网络错误：" +
+                         HttpTransportError(HttpTransportError::Kind::cancelled, "").description());
+    EXPECT_EQ(repository.load().syncConfig.lastError, error);
+    std::filesystem::remove_all(directory);
+}
+
+TEST(WebDavTransportTest, AnEditMadeWhileTheUploadRunsSurvivesTheCommit) {
+    const auto directory = std::filesystem::temp_directory_path() / ("tovrin-edit-" + newItemId());
+    VaultRepository repository(directory);
+    const Date created = dateFromSeconds(secondsSinceEpoch(systemNow()) - 3600);
+    TotpItem item;
+    item.id = "a";
+    item.issuer = "before";
+    item.secret = "JBSWY3DPEHPK3PXP";
+    item.createdAt = item.updatedAt = created;
+    // The server answers the GET with 404 and, while it holds the PUT, the
+    // user edits the item and adds another one.
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+        if (request.method == "PUT") {
+            repository.mutate([&](VaultData& vault) {
+                vault.totps[0].issuer = "edited meanwhile";
+                vault.totps[0].updatedAt = created + std::chrono::seconds(60);
+                TotpItem added = vault.totps[0];
+                added.id = "b";
+                added.secret = "GEZDGNBV";
+                vault.totps.push_back(added);
+            });
+            return LocalHttpServer::answer(201);
+        }
+        return LocalHttpServer::answer(404);
+    });
+    repository.mutate([&](VaultData& vault) {
+        vault.syncConfig = configFor(server.url("/dav/"));
+        vault.totps = {item};
+    });
+
+    Service::sync(repository, WebDavSyncMode::bidirectional);
+
+    const VaultData committed = repository.load();
+    ASSERT_EQ(committed.totps.size(), 2u);
+    EXPECT_EQ(committed.totps[0].issuer, "edited meanwhile");
+    EXPECT_EQ(committed.totps[1].id, "b");
+    EXPECT_TRUE(committed.syncConfig.lastSyncAt.has_value());
+    std::filesystem::remove_all(directory);
+}
+
+TEST(WebDavTransportTest, ErrorTextsNeverShowAPasswordFromTheUrl) {
+    struct Case {
+        WebDavSyncError error;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {WebDavSyncError::invalidURL(""), "无效的 WebDAV 地址："},
+        {WebDavSyncError::invalidURL(" ftp://dav.example.com/ "),
+         "无效的 WebDAV 地址： ftp://dav.example.com/ "},
+        {WebDavSyncError::invalidURL("ftp://ann:s3cret@dav.example.com/x:y@z"),
+         "无效的 WebDAV 地址：ftp://ann:***@dav.example.com/x:y@z"},
+        {WebDavSyncError::invalidURL("ann:s3cret@dav.example.com"),
+         "无效的 WebDAV 地址：ann:***@dav.example.com"},
+        {WebDavSyncError::invalidURL("ftp://ann@dav.example.com/"),
+         "无效的 WebDAV 地址：ftp://ann@dav.example.com/"},
+        {WebDavSyncError::httpError(403, "Forbidden"), "WebDAV HTTP 403: Forbidden"},
+        {WebDavSyncError::httpError(500, ""), "WebDAV HTTP 500"},
+        {WebDavSyncError::networkError("请求超时"), "WebDAV 网络错误：请求超时"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.error.description(), c.expected);
+    }
+    EXPECT_EQ(WebDavSyncError::httpError(403, "a"), WebDavSyncError::httpError(403, "a"));
+    EXPECT_FALSE(WebDavSyncError::httpError(403, "a") == WebDavSyncError::httpError(404, "a"));
 }
 
 TEST(WebDavTransportTest, ResultsEncodeAsObjectsOfTheirFields) {
