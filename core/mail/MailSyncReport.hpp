@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/model/EmailOtpRecord.hpp"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tovrin {
+
+// What one mail sync did, for the caller to announce.
+struct MailSyncReport {
+    // Messages the successful fetches returned, also those skipped later.
+    std::int64_t fetchedCount = 0;
+    // AI jobs of this sync that returned an extraction.
+    std::int64_t aiExtractedCount = 0;
+    // Records made by this sync that were kept and offer a code or a link,
+    // newest first.
+    std::vector<EmailOtpRecord> newActionableEmails;
+    // Display name of each account whose fetch failed, to the failure's text.
+    std::map<std::string, std::string> accountErrors;
+
+    bool operator==(const MailSyncReport&) const = default;
+};
+
+} // namespace tovrin
