@@ -5,24 +5,26 @@ namespace tovrin {
 namespace {
 
 // A URL may carry a password in its user information ("user:password@");
-// the text shown and stored in lastError keeps the user name only.
+// the text shown and stored in lastError keeps the user name only. A URL
+// that reaches this text did not parse, so its password may hold "/", "?",
+// "#" or "@" as typed: the user information runs to the last "@" before the
+// first "/", "?" or "#" that follows an "@".
 std::string withoutPassword(const std::string& url) {
     const auto schemeEnd = url.find("://");
-    const auto authorityStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
-    const auto authorityEnd = url.find_first_of("/?#", authorityStart);
-    const std::string_view authority = std::string_view(url).substr(
-        authorityStart,
-        authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
-    const auto at = authority.rfind('@');
-    if (at == std::string_view::npos) {
+    const auto start = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    const auto firstAt = url.find('@', start);
+    if (firstAt == std::string::npos) {
         return url;
     }
-    const auto colon = authority.substr(0, at).find(':');
-    if (colon == std::string_view::npos) {
+    const auto authorityEnd = url.find_first_of("/?#", firstAt);
+    const auto at =
+        url.rfind('@', authorityEnd == std::string::npos ? std::string::npos : authorityEnd - 1);
+    const auto colon = url.find(':', start);
+    if (colon == std::string::npos || colon > at) {
         return url;
     }
     std::string masked = url;
-    masked.replace(authorityStart + colon + 1, at - colon - 1, "***");
+    masked.replace(colon + 1, at - colon - 1, "***");
     return masked;
 }
 

@@ -482,6 +482,16 @@ TEST(WebDavTransportTest, ErrorTextsNeverShowAPasswordFromTheUrl) {
          "无效的 WebDAV 地址：ann:***@dav.example.com"},
         {WebDavSyncError::invalidURL("ftp://ann@dav.example.com/"),
          "无效的 WebDAV 地址：ftp://ann@dav.example.com/"},
+        // Passwords typed as they are, with characters that end an authority
+        // elsewhere, and a scheme with one slash.
+        {WebDavSyncError::invalidURL("https://ann:pa/ss@dav.example.com/dav/"),
+         "无效的 WebDAV 地址：https://ann:***@dav.example.com/dav/"},
+        {WebDavSyncError::invalidURL("https://ann:p?a#ss@dav.example.com"),
+         "无效的 WebDAV 地址：https://ann:***@dav.example.com"},
+        {WebDavSyncError::invalidURL("https://ann:p@ss@dav.example.com:99999/"),
+         "无效的 WebDAV 地址：https://ann:***@dav.example.com:99999/"},
+        {WebDavSyncError::invalidURL("https:/ann:s3cret@dav.example.com/"),
+         "无效的 WebDAV 地址：https:***@dav.example.com/"},
         {WebDavSyncError::httpError(403, "Forbidden"), "WebDAV HTTP 403: Forbidden"},
         {WebDavSyncError::httpError(500, ""), "WebDAV HTTP 500"},
         {WebDavSyncError::networkError("请求超时"), "WebDAV 网络错误：请求超时"},
