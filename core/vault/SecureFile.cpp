@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -226,6 +227,24 @@ void ensureDirectory(const fs::path& path) {
             fail(Code::directoryCreationFailed, path, errno);
         }
     }
+}
+
+DirectoryLock::DirectoryLock(const fs::path& directory)
+    : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+        fail(Code::readFailed, directory, errno);
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            ::close(fd_);
+            fail(Code::readFailed, directory, error);
+        }
+    }
+}
+
+DirectoryLock::~DirectoryLock() {
+    ::close(fd_);
 }
 
 } // namespace tovrin::SecureFile

@@ -35,4 +35,18 @@ bool writeIfAbsent(const std::filesystem::path& path, std::span<const std::uint8
 // there; an existing directory keeps its mode.
 void ensureDirectory(const std::filesystem::path& path);
 
+// An exclusive advisory lock (flock) on a directory, held for the object's
+// lifetime, for the rare steps that processes sharing a data directory must
+// not take at the same time. Blocks until the lock is free.
+class DirectoryLock {
+public:
+    explicit DirectoryLock(const std::filesystem::path& directory);
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+private:
+    int fd_;
+};
+
 } // namespace tovrin::SecureFile

@@ -113,7 +113,18 @@ Bytes VaultRepository::loadOrCreateKey() {
     const std::string encoded = base64::encode(std::span<const std::uint8_t>(key.bytes));
     KeyBytes text{asBytes(encoded)};
     if (stored) {
-        // An unusable key file with no vault beside it: nothing depends on it.
+        // An unusable key file with no vault beside it: nothing depends on it,
+        // but another process may be about to replace it too. Under the
+        // directory's lock only the first replaces it; the others find its key.
+        const SecureFile::DirectoryLock exclusive(dataDirectory_);
+        if (const std::optional<Bytes> current = SecureFile::readIfExists(keyURL_)) {
+            if (auto found = keyFromFile(*current)) {
+                return std::move(*found);
+            }
+        }
+        if (SecureFile::exists(vaultURL_)) {
+            throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
+        }
         SecureFile::writeAtomically(keyURL_, text.bytes);
         return key.bytes;
     }

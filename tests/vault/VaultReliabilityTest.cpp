@@ -2,6 +2,7 @@
 #include "tests/vault/VaultFixtures.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
@@ -121,11 +122,16 @@ template <typename Work> pid_t startProcess(int barrier, Work&& work) {
 }
 
 TEST(VaultReliabilityTest, ProcessesSharingADirectoryNeverCorruptIt) {
-    // Each round starts on an empty directory, so the processes also race to
-    // create the first key: they must end up sharing one.
+    // Each round starts without a usable key, so the processes also race to
+    // create the first one: they must end up sharing one. Odd rounds start
+    // with a damaged key file and no vault, which is replaced.
     for (int round = 0; round < 8; ++round) {
         TemporaryDirectory temporary;
         const fs::path directory = temporary.path() / "data";
+        if (round % 2 == 1) {
+            fs::create_directory(directory);
+            std::ofstream(directory / ".master.key") << "not a key";
+        }
         int barrier[2];
         ASSERT_EQ(::pipe(barrier), 0);
         std::vector<pid_t> children;
