@@ -53,23 +53,20 @@ TEST(EmailFilterConfigTest, EncodingWritesEveryFieldWithRawValues) {
 }
 
 TEST(EmailFilterConfigTest, UnknownRawValuesAndWrongTypesFail) {
-    struct Case {
-        const char* text;
-        const char* path;
+    using json::DecodingErrorKind;
+    const testing::DecodingFailureCase cases[] = {
+        {"field of no case", R"({"rules":[{"field":"cc"}]})", DecodingErrorKind::dataCorrupted,
+         "rules[0].field"},
+        {"field in the wrong case", R"({"rules":[{"field":"Subject"}]})",
+         DecodingErrorKind::dataCorrupted, "rules[0].field"},
+        {"mode of no case", R"({"mode":"block"})", DecodingErrorKind::dataCorrupted, "mode"},
+        {"truth value as text in the second rule", R"({"rules":[{},{"enabled":"yes"}]})",
+         DecodingErrorKind::typeMismatch, "rules[1].enabled"},
+        {"rules as an object", R"({"rules":{}})", DecodingErrorKind::typeMismatch, "rules"},
+        {"null rule", R"({"rules":[null]})", DecodingErrorKind::valueNotFound, "rules[0]"},
+        {"truth value as number", R"({"otpOnly":0})", DecodingErrorKind::typeMismatch, "otpOnly"},
     };
-    const Case cases[] = {
-        {R"({"rules":[{"field":"cc"}]})", "rules[0].field"},
-        {R"({"rules":[{"field":"Subject"}]})", "rules[0].field"},
-        {R"({"mode":"block"})", "mode"},
-        {R"({"rules":[{},{"enabled":"yes"}]})", "rules[1].enabled"},
-        {R"({"rules":{}})", "rules"},
-        {R"({"rules":[null]})", "rules[0]"},
-        {R"({"otpOnly":0})", "otpOnly"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(testing::decodingFailure<EmailFilterConfig>(c.text).path(), c.path);
-    }
+    testing::expectDecodingFailures<EmailFilterConfig>(cases);
 }
 
 } // namespace
