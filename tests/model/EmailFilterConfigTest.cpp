@@ -1,25 +1,14 @@
 #include "core/model/EmailFilterConfig.hpp"
 
 #include "support/DecodingExpectations.hpp"
+#include "support/ItemIdChecks.hpp"
 
 #include <gtest/gtest.h>
 
 namespace tovrin {
 namespace {
 
-bool isLowerCaseUuid(const std::string& id) {
-    if (id.size() != 36) {
-        return false;
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const char c = id[i];
-        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
+using testing::isNewItemId;
 
 TEST(EmailFilterConfigTest, EmptyObjectsAndNullsDecodeToTheDefaults) {
     const EmailFilterConfig expected{false, true, EmailFilterMode::allow, {}};
@@ -33,7 +22,7 @@ TEST(EmailFilterConfigTest, RulesWithoutAnIdGetANewOneOnEveryRead) {
         R"({"enabled":true,"mode":"deny","rules":[{"pattern":"(?i)code"},{"pattern":"(?i)code"},)"
         R"({"id":"r1","field":"from","pattern":"[","enabled":false}]})");
     ASSERT_EQ(config.rules.size(), 3u);
-    EXPECT_TRUE(isLowerCaseUuid(config.rules[0].id)) << config.rules[0].id;
+    EXPECT_TRUE(isNewItemId(config.rules[0].id)) << config.rules[0].id;
     EXPECT_NE(config.rules[0].id, config.rules[1].id);
     EXPECT_EQ(config.rules[0].field, EmailFilterField::subject);
     EXPECT_TRUE(config.rules[0].enabled);
@@ -41,7 +30,7 @@ TEST(EmailFilterConfigTest, RulesWithoutAnIdGetANewOneOnEveryRead) {
     EXPECT_EQ(config.rules[2], (EmailFilterRule{"r1", EmailFilterField::from, "[", false}));
     EXPECT_EQ(config.mode, EmailFilterMode::deny);
     EXPECT_EQ(json::decodeDocument<EmailFilterConfig>(json::encodeDocument(config)), config);
-    EXPECT_TRUE(isLowerCaseUuid(json::decodeDocument<EmailFilterRule>("{}").id));
+    EXPECT_TRUE(isNewItemId(json::decodeDocument<EmailFilterRule>("{}").id));
 }
 
 TEST(EmailFilterConfigTest, EncodingWritesEveryFieldWithRawValues) {
