@@ -1,3 +1,4 @@
+#include "ScratchDirectory.hpp"
 #include "core/mail/MailSyncService.hpp"
 #include "core/model/VaultData.hpp"
 #include "core/vault/VaultRepository.hpp"
@@ -5,7 +6,6 @@
 #include "support/ServerEnvironment.hpp"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <map>
 
 // One mail sync against the local Dovecot that scripts/bench.sh starts: one
@@ -39,9 +39,8 @@ void BM_MailSync(benchmark::State& state) {
         return;
     }
     const int accounts = static_cast<int>(state.range(0));
-    const auto directory = std::filesystem::temp_directory_path() / "tovrin-bench-mailsync";
-    std::filesystem::remove_all(directory);
-    VaultRepository repository(directory);
+    const bench::ScratchDirectory directory;
+    VaultRepository repository(directory.path());
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -69,7 +68,6 @@ void BM_MailSync(benchmark::State& state) {
         }
     }
     state.counters["accounts"] = accounts;
-    std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_MailSync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

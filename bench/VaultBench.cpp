@@ -1,10 +1,10 @@
+#include "ScratchDirectory.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepository.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <openssl/evp.h>
-#include <stdlib.h>
 
 namespace {
 
@@ -32,19 +32,10 @@ VaultData vaultOf(int items) {
     return document;
 }
 
-struct BenchDirectory {
-    fs::path path;
-    BenchDirectory() {
-        char pattern[] = "/tmp/tovrin-bench-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~BenchDirectory() { fs::remove_all(path); }
-};
-
 // open + decode of the whole vault
 void BM_VaultLoad(benchmark::State& state) {
-    BenchDirectory directory;
-    VaultRepository repository(directory.path);
+    const bench::ScratchDirectory directory;
+    VaultRepository repository(directory.path());
     repository.save(vaultOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         benchmark::DoNotOptimize(repository.load());
@@ -55,8 +46,8 @@ BENCHMARK(BM_VaultLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // encode + seal + write (temporary file, fsync, rename, fsync of the directory)
 void BM_VaultSave(benchmark::State& state) {
-    BenchDirectory directory;
-    VaultRepository repository(directory.path);
+    const bench::ScratchDirectory directory;
+    VaultRepository repository(directory.path());
     const VaultData document = vaultOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         repository.save(document);

@@ -2,33 +2,19 @@
 // and the share of it that is key derivation: such a sync opens the remote
 // snapshot and seals the merged one, one PBKDF2 derivation each.
 
+#include "ScratchDirectory.hpp"
 #include "core/base/ItemId.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 #include "core/vault/VaultRepository.hpp"
+#include "support/ServerEnvironment.hpp"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace {
 
 using namespace tovrin;
-
-std::map<std::string, std::string> apacheEnvironment() {
-    const char* override = std::getenv("TOVRIN_SERVERS_DIR");
-    std::ifstream file(std::string(override != nullptr ? override : TOVRIN_SERVERS_DIR) +
-                       "/apache.env");
-    std::map<std::string, std::string> values;
-    for (std::string line; std::getline(file, line);) {
-        if (const auto equals = line.find('='); equals != std::string::npos) {
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-        }
-    }
-    return values;
-}
 
 // A vault of a typical size: 40 TOTP items, 20 credentials, 2 mail accounts.
 void fill(VaultData& vault) {
@@ -64,13 +50,15 @@ double secondsOf(std::chrono::steady_clock::duration duration) {
 }
 
 void BM_BidirectionalSync(benchmark::State& state) {
-    const auto apache = apacheEnvironment();
-    if (!apache.contains("APACHE_DAV_URL")) {
+    std::map<std::string, std::string> apache;
+    try {
+        apache = testing::serverEnvironment("apache");
+    } catch (const std::exception&) {
         state.SkipWithError("the Apache test server is not running");
         return;
     }
-    const auto directory = std::filesystem::temp_directory_path() / ("tovrin-bench-" + newItemId());
-    VaultRepository repository(directory);
+    const bench::ScratchDirectory directory;
+    VaultRepository repository(directory.path());
     repository.mutate([&](VaultData& vault) {
         fill(vault);
         vault.syncConfig.url = apache.at("APACHE_DAV_URL") + "bench-" + newItemId() + "/";
@@ -101,7 +89,6 @@ void BM_BidirectionalSync(benchmark::State& state) {
     state.counters["sync_ms"] = secondsOf(total) * 1000 / iterations;
     state.counters["keyDerivation_ms"] = secondsOf(derivation) * 1000 / iterations;
     state.counters["rest_ms"] = secondsOf(total - derivation) * 1000 / iterations;
-    std::filesystem::remove_all(directory);
 }
 BENCHMARK(BM_BidirectionalSync)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 

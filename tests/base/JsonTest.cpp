@@ -66,13 +66,7 @@ TEST(JsonTest, RoundTripsAndIgnoresUnknownKeysAndNulls) {
 }
 
 TEST(JsonTest, FailuresNameTheKeyPathAndNeverQuoteTheInput) {
-    struct Case {
-        const char* name;
-        const char* text;
-        DecodingErrorKind kind;
-        const char* path;
-    };
-    const Case cases[] = {
+    const testing::DecodingFailureCase cases[] = {
         {"missing required key", R"([{"count":1}])", DecodingErrorKind::keyNotFound, "[0].name"},
         {"null required key", R"([{"name":null,"count":1}])", DecodingErrorKind::valueNotFound,
          "[0].name"},
@@ -95,11 +89,10 @@ TEST(JsonTest, FailuresNameTheKeyPathAndNeverQuoteTheInput) {
         {"top level not an array", R"({"name":"x"})", DecodingErrorKind::typeMismatch, ""},
         {"not JSON", R"([{"name":"hunter2-secret",)", DecodingErrorKind::dataCorrupted, ""},
     };
-    for (const Case& c : cases) {
+    testing::expectDecodingFailures<std::vector<Sample>>(cases);
+    for (const testing::DecodingFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         const DecodingError error = testing::decodingFailure<std::vector<Sample>>(c.text);
-        EXPECT_EQ(error.kind(), c.kind);
-        EXPECT_EQ(error.path(), c.path);
         EXPECT_EQ(error.description().find("hunter2"), std::string::npos);
         EXPECT_EQ(error.description().find("Red"), std::string::npos);
     }

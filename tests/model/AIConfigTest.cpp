@@ -57,17 +57,8 @@ TEST(AIConfigTest, MakeHoldsTheTimeOutWhileDecodingKeepsTheStoredValue) {
 }
 
 TEST(AIConfigTest, DecodingRequiresAllSixKeys) {
-    const char* const keys[] = {"enabled", "baseURL",           "apiKey",
-                                "model",   "autoExtractOnSync", "timeoutSeconds"};
-    const json::Json full = json::Json::parse(json::encodeDocument(AIConfig{}));
-    for (const char* key : keys) {
-        SCOPED_TRACE(key);
-        json::Json missing = full;
-        missing.erase(key);
-        const json::DecodingError error = testing::decodingFailure<AIConfig>(missing.dump());
-        EXPECT_EQ(error.kind(), json::DecodingErrorKind::keyNotFound);
-        EXPECT_EQ(error.path(), key);
-    }
+    testing::expectEveryKeyRequired<AIConfig>(
+        R"({"enabled":true,"baseURL":"b","apiKey":"k","model":"m","autoExtractOnSync":true,"timeoutSeconds":20})");
     EXPECT_EQ(
         testing::decodingFailure<AIConfig>(
             R"({"enabled":true,"baseURL":"b","apiKey":"k","model":"m","autoExtractOnSync":true,"timeoutSeconds":2.5})")

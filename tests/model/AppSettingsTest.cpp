@@ -28,22 +28,22 @@ TEST(AppSettingsTest, StoredValuesAreKeptAsTheyAre) {
 }
 
 TEST(AppSettingsTest, PresentValuesOfTheWrongKindFail) {
-    struct Case {
-        const char* text;
-        const char* path;
+    using json::DecodingErrorKind;
+    const testing::DecodingFailureCase cases[] = {
+        {"language of no case", R"({"language":"fr"})", DecodingErrorKind::dataCorrupted,
+         "language"},
+        {"language in the wrong case", R"({"language":"EN"})", DecodingErrorKind::dataCorrupted,
+         "language"},
+        {"fraction for an integer", R"({"maxStoredEmails":60.5})", DecodingErrorKind::typeMismatch,
+         "maxStoredEmails"},
+        {"integer as text", R"({"clipboardClearSeconds":"30"})", DecodingErrorKind::typeMismatch,
+         "clipboardClearSeconds"},
+        {"truth value as text", R"({"requireTouchID":"true"})", DecodingErrorKind::typeMismatch,
+         "requireTouchID"},
+        {"truth value as number", R"({"autoCopyNewEmailOtp":1})", DecodingErrorKind::typeMismatch,
+         "autoCopyNewEmailOtp"},
     };
-    const Case cases[] = {
-        {R"({"language":"fr"})", "language"},
-        {R"({"language":"EN"})", "language"},
-        {R"({"maxStoredEmails":60.5})", "maxStoredEmails"},
-        {R"({"clipboardClearSeconds":"30"})", "clipboardClearSeconds"},
-        {R"({"requireTouchID":"true"})", "requireTouchID"},
-        {R"({"autoCopyNewEmailOtp":1})", "autoCopyNewEmailOtp"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(testing::decodingFailure<AppSettings>(c.text).path(), c.path);
-    }
+    testing::expectDecodingFailures<AppSettings>(cases);
 }
 
 } // namespace

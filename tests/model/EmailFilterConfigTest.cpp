@@ -1,25 +1,14 @@
 #include "core/model/EmailFilterConfig.hpp"
 
 #include "support/DecodingExpectations.hpp"
+#include "support/ItemIdChecks.hpp"
 
 #include <gtest/gtest.h>
 
 namespace tovrin {
 namespace {
 
-bool isLowerCaseUuid(const std::string& id) {
-    if (id.size() != 36) {
-        return false;
-    }
-    for (std::size_t i = 0; i < id.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        const char c = id[i];
-        if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
-            return false;
-        }
-    }
-    return true;
-}
+using testing::isNewItemId;
 
 TEST(EmailFilterConfigTest, EmptyObjectsAndNullsDecodeToTheDefaults) {
     const EmailFilterConfig expected{false, true, EmailFilterMode::allow, {}};
@@ -33,7 +22,7 @@ TEST(EmailFilterConfigTest, RulesWithoutAnIdGetANewOneOnEveryRead) {
         R"({"enabled":true,"mode":"deny","rules":[{"pattern":"(?i)code"},{"pattern":"(?i)code"},)"
         R"({"id":"r1","field":"from","pattern":"[","enabled":false}]})");
     ASSERT_EQ(config.rules.size(), 3u);
-    EXPECT_TRUE(isLowerCaseUuid(config.rules[0].id)) << config.rules[0].id;
+    EXPECT_TRUE(isNewItemId(config.rules[0].id)) << config.rules[0].id;
     EXPECT_NE(config.rules[0].id, config.rules[1].id);
     EXPECT_EQ(config.rules[0].field, EmailFilterField::subject);
     EXPECT_TRUE(config.rules[0].enabled);
@@ -41,7 +30,7 @@ TEST(EmailFilterConfigTest, RulesWithoutAnIdGetANewOneOnEveryRead) {
     EXPECT_EQ(config.rules[2], (EmailFilterRule{"r1", EmailFilterField::from, "[", false}));
     EXPECT_EQ(config.mode, EmailFilterMode::deny);
     EXPECT_EQ(json::decodeDocument<EmailFilterConfig>(json::encodeDocument(config)), config);
-    EXPECT_TRUE(isLowerCaseUuid(json::decodeDocument<EmailFilterRule>("{}").id));
+    EXPECT_TRUE(isNewItemId(json::decodeDocument<EmailFilterRule>("{}").id));
 }
 
 TEST(EmailFilterConfigTest, EncodingWritesEveryFieldWithRawValues) {
@@ -53,23 +42,20 @@ TEST(EmailFilterConfigTest, EncodingWritesEveryFieldWithRawValues) {
 }
 
 TEST(EmailFilterConfigTest, UnknownRawValuesAndWrongTypesFail) {
-    struct Case {
-        const char* text;
-        const char* path;
+    using json::DecodingErrorKind;
+    const testing::DecodingFailureCase cases[] = {
+        {"field of no case", R"({"rules":[{"field":"cc"}]})", DecodingErrorKind::dataCorrupted,
+         "rules[0].field"},
+        {"field in the wrong case", R"({"rules":[{"field":"Subject"}]})",
+         DecodingErrorKind::dataCorrupted, "rules[0].field"},
+        {"mode of no case", R"({"mode":"block"})", DecodingErrorKind::dataCorrupted, "mode"},
+        {"truth value as text in the second rule", R"({"rules":[{},{"enabled":"yes"}]})",
+         DecodingErrorKind::typeMismatch, "rules[1].enabled"},
+        {"rules as an object", R"({"rules":{}})", DecodingErrorKind::typeMismatch, "rules"},
+        {"null rule", R"({"rules":[null]})", DecodingErrorKind::valueNotFound, "rules[0]"},
+        {"truth value as number", R"({"otpOnly":0})", DecodingErrorKind::typeMismatch, "otpOnly"},
     };
-    const Case cases[] = {
-        {R"({"rules":[{"field":"cc"}]})", "rules[0].field"},
-        {R"({"rules":[{"field":"Subject"}]})", "rules[0].field"},
-        {R"({"mode":"block"})", "mode"},
-        {R"({"rules":[{},{"enabled":"yes"}]})", "rules[1].enabled"},
-        {R"({"rules":{}})", "rules"},
-        {R"({"rules":[null]})", "rules[0]"},
-        {R"({"otpOnly":0})", "otpOnly"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(testing::decodingFailure<EmailFilterConfig>(c.text).path(), c.path);
-    }
+    testing::expectDecodingFailures<EmailFilterConfig>(cases);
 }
 
 } // namespace

@@ -186,29 +186,22 @@ TEST(EmailOtpRecordTest, CodecRoundTripsAndAlwaysWritesAiAttempted) {
     EXPECT_EQ(bare.find("aiExtraction"), std::string::npos);
     EXPECT_EQ(bare.find("usedAt"), std::string::npos);
 
-    struct Case {
-        const char* name;
-        const char* text;
-        const char* path;
-    };
-    const Case cases[] = {
+    using json::DecodingErrorKind;
+    const testing::DecodingFailureCase cases[] = {
         {"missing receivedAt",
          R"({"id":"a:1","accountId":"a","accountEmail":"e","uid":1,"from":"f","senderDomain":"d","subject":"s","bodyPreview":"p","bodyText":"b"})",
-         "receivedAt"},
+         DecodingErrorKind::keyNotFound, "receivedAt"},
         {"negative uid",
          R"({"id":"a:1","accountId":"a","accountEmail":"e","uid":-1,"from":"f","senderDomain":"d","subject":"s","bodyPreview":"p","bodyText":"b","receivedAt":"2024-05-06T07:08:09Z"})",
-         "uid"},
+         DecodingErrorKind::dataCorrupted, "uid"},
         {"extraction without extractedAt",
          R"({"id":"a:1","accountId":"a","accountEmail":"e","uid":1,"from":"f","senderDomain":"d","subject":"s","bodyPreview":"p","bodyText":"b","receivedAt":"2024-05-06T07:08:09Z","aiExtraction":{"isVerification":true}})",
-         "aiExtraction.extractedAt"},
+         DecodingErrorKind::keyNotFound, "aiExtraction.extractedAt"},
         {"aiAttempted as text",
          R"({"id":"a:1","accountId":"a","accountEmail":"e","uid":1,"from":"f","senderDomain":"d","subject":"s","bodyPreview":"p","bodyText":"b","receivedAt":"2024-05-06T07:08:09Z","aiAttempted":"yes"})",
-         "aiAttempted"},
+         DecodingErrorKind::typeMismatch, "aiAttempted"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(testing::decodingFailure<EmailOtpRecord>(c.text).path(), c.path);
-    }
+    testing::expectDecodingFailures<EmailOtpRecord>(cases);
 }
 
 TEST(EmailOtpRecordTest, AiExtractionMakeTrimsItsTextsButDecodingKeepsThem) {

@@ -96,13 +96,7 @@ TEST(ImapAccountTest, CodecKeepsStoredValuesAndRequiresEveryKeyButTheLastResult)
     EXPECT_EQ(minimal.lastSyncAt, std::nullopt);
     EXPECT_EQ(minimal.lastError, std::nullopt);
 
-    struct Case {
-        const char* name;
-        const char* text;
-        DecodingErrorKind kind;
-        const char* path;
-    };
-    const Case cases[] = {
+    const testing::DecodingFailureCase cases[] = {
         {"missing lastUid",
          R"({"id":"a","label":"","host":"h","port":1,"useTLS":false,"username":"u","password":"","enabled":true})",
          DecodingErrorKind::keyNotFound, "lastUid"},
@@ -119,12 +113,7 @@ TEST(ImapAccountTest, CodecKeepsStoredValuesAndRequiresEveryKeyButTheLastResult)
          R"({"id":"a","label":"","host":"h","port":1,"useTLS":false,"username":"u","password":null,"enabled":true,"lastUid":0})",
          DecodingErrorKind::valueNotFound, "password"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const json::DecodingError error = testing::decodingFailure<ImapAccount>(c.text);
-        EXPECT_EQ(error.kind(), c.kind);
-        EXPECT_EQ(error.path(), c.path);
-    }
+    testing::expectDecodingFailures<ImapAccount>(cases);
 }
 
 } // namespace

@@ -65,13 +65,7 @@ TEST(SecretItemTest, DecodingFillsMissingOptionalKeysAndKeepsPresentValuesAsStor
 }
 
 TEST(SecretItemTest, DecodingFailures) {
-    struct Case {
-        const char* name;
-        const char* text;
-        DecodingErrorKind kind;
-        const char* path;
-    };
-    const Case cases[] = {
+    const testing::DecodingFailureCase cases[] = {
         {"no id", R"({"name":"n","value":"v"})", DecodingErrorKind::keyNotFound, "id"},
         {"no name", R"({"id":"c","value":"v"})", DecodingErrorKind::keyNotFound, "name"},
         {"null value", R"({"id":"c","name":"n","value":null})", DecodingErrorKind::valueNotFound,
@@ -86,10 +80,7 @@ TEST(SecretItemTest, DecodingFailures) {
         {"favorite as text", R"({"id":"c","name":"n","value":"v","favorite":"true"})",
          DecodingErrorKind::typeMismatch, "favorite"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::expectDecodingFailure<SecretItem>(c.text, c.kind, c.path);
-    }
+    testing::expectDecodingFailures<SecretItem>(cases);
 }
 
 TEST(SecretItemTest, LabelsAndRawValues) {

@@ -1,5 +1,7 @@
 #include "core/model/TotpCode.hpp"
 
+#include "support/DecodingExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -32,12 +34,7 @@ TEST(TotpCodeTest, CodecRequiresAllFourKeys) {
         text,
         R"({"code":"012345","expiresAt":"1970-01-01T00:01:00Z","period":30,"remainingSeconds":7})");
     EXPECT_EQ(json::decodeDocument<TotpCode>(text), code);
-    for (const char* key : {"code", "expiresAt", "period", "remainingSeconds"}) {
-        SCOPED_TRACE(key);
-        json::Json without = json::parse(text);
-        without.erase(key);
-        EXPECT_THROW(json::decodeDocument<TotpCode>(json::write(without)), json::DecodingError);
-    }
+    testing::expectEveryKeyRequired<TotpCode>(text);
 }
 
 } // namespace

@@ -145,13 +145,7 @@ TEST(VaultDataTest, OneBadRecordAnywhereFailsTheWholeDocument) {
         item.erase("digits");
         return item.dump();
     }();
-    struct Case {
-        const char* name;
-        std::string text;
-        DecodingErrorKind kind;
-        const char* path;
-    };
-    const Case cases[] = {
+    const testing::DecodingFailureCase cases[] = {
         {"TOTP item without digits",
          R"({"totps":[)" + std::string(totpJson) + "," + totpWithoutDigits + "]}",
          DecodingErrorKind::keyNotFound, "totps[1].digits"},
@@ -180,12 +174,7 @@ TEST(VaultDataTest, OneBadRecordAnywhereFailsTheWholeDocument) {
         {"top level an array", "[]", DecodingErrorKind::typeMismatch, ""},
         {"not JSON", R"({"totps":[)", DecodingErrorKind::dataCorrupted, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const json::DecodingError error = testing::decodingFailure<VaultData>(c.text);
-        EXPECT_EQ(error.kind(), c.kind);
-        EXPECT_EQ(error.path(), c.path);
-    }
+    testing::expectDecodingFailures<VaultData>(cases);
 }
 
 TEST(VaultDataTest, CredentialWithoutKindReadsAsKeyValueSecret) {

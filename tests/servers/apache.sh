@@ -9,6 +9,8 @@
 # with a certificate for 127.0.0.1 issued by a throw-away CA made here, so
 # https tests verify the server properly instead of switching checks off.
 set -euo pipefail
+# The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 action=${1:?start or stop}
 base=${2:?folder for the server}

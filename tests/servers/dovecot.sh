@@ -20,6 +20,8 @@
 # each test program keeps to its own users: tests/imap uses user1 ... user6;
 # user7 ... user24 are free for others. Benchmarks get a server of their own.
 set -euo pipefail
+# The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
+export PATH="$PATH:/usr/sbin:/sbin"
 
 user_count=24
 

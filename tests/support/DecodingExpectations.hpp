@@ -3,6 +3,7 @@
 #include "core/base/Json.hpp"
 
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,23 @@ void expectDecodingFailure(std::string_view text, json::DecodingErrorKind kind,
     const json::DecodingError error = decodingFailure<T>(text);
     EXPECT_EQ(error.kind(), kind);
     EXPECT_EQ(error.path(), path);
+}
+
+// A stored text that must fail to decode, and how it fails.
+struct DecodingFailureCase {
+    const char* name;
+    std::string text;
+    json::DecodingErrorKind kind;
+    std::string path;
+};
+
+// Expects every case's text to fail to decode as a T with its kind at its
+// path.
+template <class T> void expectDecodingFailures(std::span<const DecodingFailureCase> cases) {
+    for (const DecodingFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectDecodingFailure<T>(c.text, c.kind, c.path);
+    }
 }
 
 // Takes each key out of a stored object in turn and expects the decoding to

@@ -1,5 +1,6 @@
 #include "core/totp/OtpauthUri.hpp"
 
+#include "support/ItemIdChecks.hpp"
 #include "totp/TotpItemFields.hpp"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(OtpauthUriTest, WrittenUrisReadBackToTheSameItem) {
         SCOPED_TRACE(uri);
         const TotpItem read = TotpEngine::parseOtpauthURI(uri, fixedClock);
         EXPECT_EQ(fieldsOf(read), fields);
-        EXPECT_EQ(read.id.size(), 36u);
+        EXPECT_TRUE(testing::isNewItemId(read.id)) << read.id;
         EXPECT_EQ(read.createdAt, fixedClock());
         EXPECT_EQ(read.updatedAt, fixedClock());
     }

@@ -1,0 +1,1 @@
+tovrin_bench_uses_test_servers(WebDavSync)
