@@ -159,8 +159,7 @@ HeaderSplit splitHeaders(std::string_view data) {
         block = data.substr(0, lf);
         split.body = data.substr(lf + 2);
     }
-    const std::string headerText =
-        text::isValidUtf8(block) ? std::string(block) : latin1ToUtf8(block);
+    const std::string headerText = text::utf8OrLatin1(block);
 
     std::string* current = nullptr;
     forEachLine(headerText, [&](std::string_view line) {

@@ -104,12 +104,7 @@ std::string stringEncoding(std::string_view bytes, std::string_view charset) {
                : name.substr(begin, name.find_last_not_of("\"'") - begin + 1);
     name = text::lowercased(name);
 
-    const bool utf8 = text::isValidUtf8(bytes);
-    if (name == "utf-8" || name == "utf8" || name.empty()) {
-        if (utf8) {
-            return std::string(bytes);
-        }
-    } else {
+    if (name != "utf-8" && name != "utf8" && !name.empty()) {
         if (name == "gb2312" || name == "gbk" || name == "gb_2312-80") {
             name = "gb18030";
         }
@@ -119,7 +114,7 @@ std::string stringEncoding(std::string_view bytes, std::string_view charset) {
             }
         }
     }
-    return utf8 ? std::string(bytes) : latin1ToUtf8(bytes);
+    return text::utf8OrLatin1(bytes);
 }
 
 std::string decodeQuotedPrintable(std::string_view bytes) {

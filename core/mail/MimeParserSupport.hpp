@@ -24,21 +24,6 @@ inline bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-inline std::string latin1ToUtf8(std::string_view bytes) {
-    std::string result;
-    result.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            result.push_back(c);
-        } else {
-            result.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            result.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return result;
-}
-
 // Calls `line` for each line of the text; CR LF, CR and LF all end a line.
 template <typename Visit> void forEachLine(std::string_view text, Visit&& line) {
     const std::size_t size = text.size();
