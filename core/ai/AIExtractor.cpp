@@ -147,17 +147,6 @@ void requireConfigured(const AIConfig& config) {
     }
 }
 
-// A peer may echo what it was sent; the key must not reach an error text.
-std::string withoutKey(std::string text, const std::string& key) {
-    if (key.empty()) {
-        return text;
-    }
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 3)) {
-        text.replace(at, key.size(), "***");
-    }
-    return text;
-}
-
 std::string chatCompletionsURL(std::string_view baseURL) {
     std::string base = text::trimmed(baseURL);
     while (base.ends_with('/')) {
@@ -212,8 +201,10 @@ std::string chat(const AIConfig& config, std::string_view systemText, std::strin
 
     const HttpResponse response = HttpClient::send(request, std::move(stop));
     if (response.statusCode < 200 || response.statusCode > 299) {
-        const std::string bodyText =
-            text::isValidUtf8(response.body) ? withoutKey(response.body, key) : std::string();
+        // A peer may echo what it was sent; the key must not reach an error text.
+        const std::string bodyText = text::isValidUtf8(response.body)
+                                         ? text::withoutSecret(response.body, key)
+                                         : std::string();
         throw AIExtractorError::httpError(response.statusCode,
                                           text::prefixCharacters(bodyText, errorBodyCharacters));
     }
@@ -226,7 +217,7 @@ std::string chat(const AIConfig& config, std::string_view systemText, std::strin
         throw AIExtractorError::emptyResponse();
     }
     // An endpoint that echoes its request must not hand the key on either.
-    return withoutKey(std::move(content), key);
+    return text::withoutSecret(std::move(content), key);
 }
 
 std::string testConnection(const AIConfig& config, std::stop_token stop) {

@@ -251,4 +251,16 @@ std::string utf8OrLatin1(std::string_view bytes) {
     return decoded;
 }
 
+std::string withoutSecret(std::string text, std::string_view secret) {
+    if (secret.empty()) {
+        return text;
+    }
+    constexpr std::string_view mask = "***";
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + mask.size())) {
+        text.replace(at, secret.size(), mask);
+    }
+    return text;
+}
+
 } // namespace tovrin::text

@@ -44,6 +44,10 @@ bool isValidUtf8(std::string_view bytes);
 // that is not UTF-8).
 std::string utf8OrLatin1(std::string_view bytes);
 
+// Every occurrence of `secret` replaced by "***", for texts from a peer
+// that may echo what it was sent; an empty secret changes nothing.
+std::string withoutSecret(std::string text, std::string_view secret);
+
 icu::UnicodeString toUnicode(std::string_view text);
 std::string toUtf8(const icu::UnicodeString& text);
 
