@@ -98,9 +98,12 @@ private:
     std::unordered_map<std::string, std::size_t> positions_;
 };
 
-// Picks at most four records for AI extraction, newest first.
+// Picks at most four records for AI extraction, newest first. A record
+// older than `windowSeconds` before `now` is passed over; the age is counted
+// in seconds, so that a window longer than the clock's range cuts nothing.
 std::vector<std::size_t> chooseAIJobs(const std::vector<EmailOtpRecord>& records, bool forceAI,
-                                      Date cutOff, const std::set<std::string>& newIds,
+                                      Date now, double windowSeconds,
+                                      const std::set<std::string>& newIds,
                                       const std::set<std::string>& likelyNewIds) {
     std::vector<std::size_t> jobs;
     for (std::size_t i = 0; i < records.size() && jobs.size() < maxAIJobsPerSync; ++i) {
@@ -110,7 +113,7 @@ std::vector<std::size_t> chooseAIJobs(const std::vector<EmailOtpRecord>& records
             continue;
         }
         const bool isNew = newIds.count(record.id) > 0;
-        if (record.receivedAt < cutOff || record.aiAttempted ||
+        if (secondsBetween(now, record.receivedAt) > windowSeconds || record.aiAttempted ||
             (!isNew && record.aiExtraction.has_value())) {
             continue;
         }
@@ -278,10 +281,8 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
         const double window = std::isnan(maxAgeSeconds)
                                   ? aiCutOffFloorSeconds
                                   : std::max(maxAgeSeconds, aiCutOffFloorSeconds);
-        const Date cutOff = clock() - std::chrono::duration_cast<Date::duration>(
-                                          std::chrono::duration<double>(window));
         const std::vector<std::size_t> jobs =
-            chooseAIJobs(records, forceAI, cutOff, newIds, likelyNewIds);
+            chooseAIJobs(records, forceAI, clock(), window, newIds, likelyNewIds);
         std::vector<std::future<std::optional<AIEmailExtraction>>> running;
         for (const std::size_t job : jobs) {
             running.push_back(std::async(std::launch::async, runAIJob, std::cref(records[job]),

@@ -9,6 +9,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 
 namespace tovrin::testing {
 namespace {
@@ -204,6 +205,30 @@ TEST_F(MailSyncTest, AtMostFourAIJobsNewestFirstWithTheForcedRecordAmongThem) {
     vault = repository_.load();
     for (const EmailOtpRecord& record : vault.emails) {
         EXPECT_TRUE(record.aiAttempted) << record.id;
+    }
+}
+
+TEST_F(MailSyncTest, AVeryLongMaximumAgeStillLetsOldMailReachTheAI) {
+    // The AI cut-off lies further back than the clock reaches: every record
+    // is young enough, none is refused as if it came from the future.
+    ExtractionStandIn ai(verificationReply);
+    const double maximumAges[] = {1e10, std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(maximumAges[i]);
+        storeAccounts(repository_, {dovecotAccount(18 + i)}, [&](VaultData& vault) {
+            vault.aiConfig = ai.config();
+            vault.emails.clear();
+        });
+        const Date twoHoursAgo = systemNow() - 2h;
+        deliver(18 + i,
+                mailMessage("Svc <a@svc.example>", "Your login code", "Your login code is 135790",
+                            twoHoursAgo),
+                twoHoursAgo);
+        const MailSyncReport report = Sync::sync(repository_, 10, true, false, maximumAges[i]);
+        EXPECT_EQ(report.aiExtractedCount, 1);
+        const VaultData vault = repository_.load();
+        ASSERT_EQ(vault.emails.size(), 1u);
+        EXPECT_TRUE(vault.emails[0].aiAttempted);
     }
 }
 
