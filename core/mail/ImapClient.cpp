@@ -250,10 +250,9 @@ ImapClient::NewMessages ImapClient::fetchNewMessages(const ImapAccount& account,
         } catch (const ImapError&) {
             // Without dates every candidate is let through.
         }
-        const auto limit = std::chrono::duration<double>(maxAgeSeconds);
         std::erase_if(found, [&](std::uint32_t uid) {
             const auto date = dates.find(uid);
-            return date != dates.end() && now - date->second > limit;
+            return date != dates.end() && secondsBetween(date->second, now) > maxAgeSeconds;
         });
     }
 

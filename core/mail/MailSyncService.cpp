@@ -33,10 +33,6 @@ struct AccountUpdate {
     std::optional<std::string> error;
 };
 
-double secondsBetween(Date later, Date earlier) {
-    return std::chrono::duration<double>(later - earlier).count();
-}
-
 // The text a failed fetch leaves in the report and in the account's
 // lastError. Our own errors carry user-facing texts that name no secret;
 // anything else gets a fixed text rather than a library's message.
@@ -113,7 +109,7 @@ std::vector<std::size_t> chooseAIJobs(const std::vector<EmailOtpRecord>& records
             continue;
         }
         const bool isNew = newIds.count(record.id) > 0;
-        if (secondsBetween(now, record.receivedAt) > windowSeconds || record.aiAttempted ||
+        if (secondsBetween(record.receivedAt, now) > windowSeconds || record.aiAttempted ||
             (!isNew && record.aiExtraction.has_value())) {
             continue;
         }
@@ -239,7 +235,7 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
                                        message.rawData.size());
             const ParsedEmail parsed = MimeParser::parse(raw, clock);
             const Date now = clock();
-            if (maxAgeSeconds > 0 && secondsBetween(now, parsed.receivedAt) > maxAgeSeconds) {
+            if (maxAgeSeconds > 0 && secondsBetween(parsed.receivedAt, now) > maxAgeSeconds) {
                 continue;
             }
             if (filter.enabled &&

@@ -155,6 +155,23 @@ TEST_F(MailSyncTest, IntakeDropsRefusedOldAndStoredMessagesButMovesLastUidPastTh
     EXPECT_EQ(vault.imapAccounts[0].lastUid, 4u);
 }
 
+TEST_F(MailSyncTest, AMailDatedCenturiesAgoIsOldNotAnOverflow) {
+    storeAccounts(repository_, {dovecotAccount(20)});
+    deliver(20, "From: Old <x@old.example>\r\nSubject: Your code\r\n"
+                "Date: 1 Jan 1700 00:00:00 +0000\r\n\r\nVerification code: 999000\r\n");
+
+    // With a maximum age the intake drops it as too old.
+    EXPECT_EQ(Sync::sync(repository_, 10, false, false, 600).fetchedCount, 1);
+    EXPECT_TRUE(repository_.load().emails.empty());
+
+    // Without one it is stored, and the age rules still call it expired.
+    repository_.mutate([](VaultData& vault) { vault.imapAccounts[0].lastUid = 0; });
+    Sync::sync(repository_, 10, false, false, 0);
+    const VaultData vault = repository_.load();
+    ASSERT_EQ(vault.emails.size(), 1u);
+    EXPECT_TRUE(Sync::activeRecords(vault.emails, vault.emailFilter, systemNow()).empty());
+}
+
 TEST_F(MailSyncTest, CapKeepsTheNewestTwentyWhateverASmallerSettingSays) {
     const Date now = systemNow();
     storeAccounts(repository_, {dovecotAccount(12)}, [&](VaultData& vault) {
