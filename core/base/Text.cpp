@@ -233,4 +233,34 @@ std::string validUtf8(std::string_view bytes) {
     return toUtf8(toUnicode(bytes));
 }
 
+std::string utf8OrLatin1(std::string_view bytes) {
+    if (isValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string decoded;
+    decoded.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        if (value < 0x80) {
+            decoded.push_back(byte);
+        } else {
+            decoded.push_back(static_cast<char>(0xC0 | (value >> 6)));
+            decoded.push_back(static_cast<char>(0x80 | (value & 0x3F)));
+        }
+    }
+    return decoded;
+}
+
+std::string withoutSecret(std::string text, std::string_view secret) {
+    if (secret.empty()) {
+        return text;
+    }
+    constexpr std::string_view mask = "***";
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + mask.size())) {
+        text.replace(at, secret.size(), mask);
+    }
+    return text;
+}
+
 } // namespace tovrin::text

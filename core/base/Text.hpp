@@ -39,6 +39,14 @@ bool containsCaseInsensitive(std::string_view text, std::string_view part);
 // Replaces invalid UTF-8 sequences with U+FFFD; valid text comes back as is.
 std::string validUtf8(std::string_view bytes);
 bool isValidUtf8(std::string_view bytes);
+// Valid UTF-8 as is; anything else read as ISO-8859-1, where every byte is
+// the code point of its value (what mail and mail servers mean by 8-bit text
+// that is not UTF-8).
+std::string utf8OrLatin1(std::string_view bytes);
+
+// Every occurrence of `secret` replaced by "***", for texts from a peer
+// that may echo what it was sent; an empty secret changes nothing.
+std::string withoutSecret(std::string text, std::string_view secret);
 
 icu::UnicodeString toUnicode(std::string_view text);
 std::string toUtf8(const icu::UnicodeString& text);

@@ -112,8 +112,21 @@ void ImapClient::disconnect() noexcept {
 
 void ImapClient::login(std::string_view username, std::string_view password) {
     requireSafeCredentials(username, password);
-    sendCommand("LOGIN " + ImapMailboxSession::quoted(username) + " " +
-                ImapMailboxSession::quoted(password));
+    const std::string quotedPassword = ImapMailboxSession::quoted(password);
+    try {
+        sendCommand("LOGIN " + ImapMailboxSession::quoted(username) + " " + quotedPassword);
+    } catch (const ImapError& error) {
+        if (error.kind() != ImapError::Kind::commandRejected) {
+            throw;
+        }
+        // A server may echo the command in its rejection, and that text
+        // reaches the account's lastError: the password goes neither as
+        // sent (quoted) nor as typed.
+        const std::string_view sent =
+            std::string_view(quotedPassword).substr(1, quotedPassword.size() - 2);
+        throw ImapError::commandRejected(
+            text::withoutSecret(text::withoutSecret(error.detail(), sent), password));
+    }
     if (ImapMailboxSession::sendsIdAfterLogin(host_)) {
         try {
             sendCommand(ImapMailboxSession::idCommand);
@@ -237,10 +250,9 @@ ImapClient::NewMessages ImapClient::fetchNewMessages(const ImapAccount& account,
         } catch (const ImapError&) {
             // Without dates every candidate is let through.
         }
-        const auto limit = std::chrono::duration<double>(maxAgeSeconds);
         std::erase_if(found, [&](std::uint32_t uid) {
             const auto date = dates.find(uid);
-            return date != dates.end() && now - date->second > limit;
+            return date != dates.end() && secondsBetween(date->second, now) > maxAgeSeconds;
         });
     }
 

@@ -10,25 +10,6 @@
 namespace tovrin {
 namespace {
 
-std::string decodeLine(std::string_view bytes) {
-    if (text::isValidUtf8(bytes)) {
-        return std::string(bytes);
-    }
-    // ISO Latin-1: every byte is the code point of the same number.
-    std::string decoded;
-    decoded.reserve(bytes.size() * 2);
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (value < 0x80) {
-            decoded.push_back(byte);
-        } else {
-            decoded.push_back(static_cast<char>(0xC0 | (value >> 6)));
-            decoded.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-    }
-    return decoded;
-}
-
 // The byte count of a line that announces a literal ("... {123}"). A group
 // without a plain decimal number (negative, empty, too large for a count) is
 // no literal: the line is an ordinary line.
@@ -84,7 +65,7 @@ std::string ImapResponseReader::readLine() {
                 throw ImapError::protocolError("响应行过长（超过 16 MiB）");
             }
             const std::string_view bytes(reinterpret_cast<const char*>(&*begin), length);
-            std::string line = decodeLine(bytes);
+            std::string line = text::utf8OrLatin1(bytes);
             start_ += consumed;
             scanned_ = 0;
             return line;

@@ -33,10 +33,6 @@ struct AccountUpdate {
     std::optional<std::string> error;
 };
 
-double secondsBetween(Date later, Date earlier) {
-    return std::chrono::duration<double>(later - earlier).count();
-}
-
 // The text a failed fetch leaves in the report and in the account's
 // lastError. Our own errors carry user-facing texts that name no secret;
 // anything else gets a fixed text rather than a library's message.
@@ -98,9 +94,12 @@ private:
     std::unordered_map<std::string, std::size_t> positions_;
 };
 
-// Picks at most four records for AI extraction, newest first.
+// Picks at most four records for AI extraction, newest first. A record
+// older than `windowSeconds` before `now` is passed over; the age is counted
+// in seconds, so that a window longer than the clock's range cuts nothing.
 std::vector<std::size_t> chooseAIJobs(const std::vector<EmailOtpRecord>& records, bool forceAI,
-                                      Date cutOff, const std::set<std::string>& newIds,
+                                      Date now, double windowSeconds,
+                                      const std::set<std::string>& newIds,
                                       const std::set<std::string>& likelyNewIds) {
     std::vector<std::size_t> jobs;
     for (std::size_t i = 0; i < records.size() && jobs.size() < maxAIJobsPerSync; ++i) {
@@ -110,7 +109,7 @@ std::vector<std::size_t> chooseAIJobs(const std::vector<EmailOtpRecord>& records
             continue;
         }
         const bool isNew = newIds.count(record.id) > 0;
-        if (record.receivedAt < cutOff || record.aiAttempted ||
+        if (secondsBetween(record.receivedAt, now) > windowSeconds || record.aiAttempted ||
             (!isNew && record.aiExtraction.has_value())) {
             continue;
         }
@@ -236,7 +235,7 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
                                        message.rawData.size());
             const ParsedEmail parsed = MimeParser::parse(raw, clock);
             const Date now = clock();
-            if (maxAgeSeconds > 0 && secondsBetween(now, parsed.receivedAt) > maxAgeSeconds) {
+            if (maxAgeSeconds > 0 && secondsBetween(parsed.receivedAt, now) > maxAgeSeconds) {
                 continue;
             }
             if (filter.enabled &&
@@ -278,10 +277,8 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
         const double window = std::isnan(maxAgeSeconds)
                                   ? aiCutOffFloorSeconds
                                   : std::max(maxAgeSeconds, aiCutOffFloorSeconds);
-        const Date cutOff = clock() - std::chrono::duration_cast<Date::duration>(
-                                          std::chrono::duration<double>(window));
         const std::vector<std::size_t> jobs =
-            chooseAIJobs(records, forceAI, cutOff, newIds, likelyNewIds);
+            chooseAIJobs(records, forceAI, clock(), window, newIds, likelyNewIds);
         std::vector<std::future<std::optional<AIEmailExtraction>>> running;
         for (const std::size_t job : jobs) {
             running.push_back(std::async(std::launch::async, runAIJob, std::cref(records[job]),

@@ -2,31 +2,21 @@
 
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
+#include "core/mail/MimeParserSupport.hpp"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
 
 namespace tovrin::MimeParser {
+// The helpers every source of the parser shares.
+using namespace support;
+
 namespace {
-
-constexpr std::string_view spacesAndTabs = " \t";
-
-std::string_view trimmedSpacesAndTabs(std::string_view text) {
-    const auto begin = text.find_first_not_of(spacesAndTabs);
-    if (begin == std::string_view::npos) {
-        return {};
-    }
-    const auto end = text.find_last_not_of(spacesAndTabs);
-    return text.substr(begin, end - begin + 1);
-}
 
 char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -38,61 +28,6 @@ std::string asciiLowercased(std::string_view text) {
     std::string result(text);
     std::transform(result.begin(), result.end(), result.begin(), asciiLower);
     return result;
-}
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
-
-std::string latin1ToUtf8(std::string_view bytes) {
-    std::string result;
-    result.reserve(bytes.size() + bytes.size() / 4);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            result.push_back(c);
-        } else {
-            result.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            result.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return result;
-}
-
-// Calls `line` for each line of the text; CR LF, CR and LF all end a line.
-template <typename Visit> void forEachLine(std::string_view text, Visit&& line) {
-    const std::size_t size = text.size();
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = start;
-        while (end < size && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
-        line(text.substr(start, end - start));
-        if (end == size) {
-            return;
-        }
-        start = end + ((text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? 2 : 1);
-    }
-}
-
-// A fixed pattern over outside text: a step whose pattern runs out of time
-// leaves its input as it was, like one whose pattern does not compile.
-icu::UnicodeString replaceOrKeep(const std::optional<Regex>& pattern,
-                                 const icu::UnicodeString& subject,
-                                 const icu::UnicodeString& replacement) {
-    if (!pattern) {
-        return subject;
-    }
-    try {
-        return pattern->replaceAll(subject, replacement);
-    } catch (const RegexTimeoutError&) {
-        return subject;
-    }
-}
-
-std::optional<Regex> fixedPattern(std::string_view pattern) {
-    return Regex::tryCompile(pattern, {.timeLimit = fixedPatternTimeLimit});
 }
 
 std::string joinTrimmed(const std::vector<std::string>& parts) {
@@ -122,45 +57,6 @@ std::optional<std::string> header(const HeaderTable& headers, std::string_view n
 // characters than that and is taken whole without counting.
 std::string prefixOf(const std::string& text, std::size_t count) {
     return text.size() <= count ? text : text::prefixCharacters(text, count);
-}
-
-// ---- charsets ----
-
-struct ConverterCloser {
-    void operator()(UConverter* converter) const { ucnv_close(converter); }
-};
-
-// A charset name as MIME and the IANA registry write it (RFC 2978, with the
-// registry's "." and ":"). The name comes from the mail, and the converter
-// library would read what follows a "," as converter options; anything else
-// is an unknown charset.
-bool isCharsetName(std::string_view name) {
-    return !name.empty() && name.size() <= 60 && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               std::string_view("!#$%&+-^_`{}~.:").find(c) != std::string_view::npos;
-    });
-}
-
-std::optional<std::string> convertStrictly(std::string_view bytes, const std::string& name) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, ConverterCloser> converter(ucnv_open(name.c_str(), &status));
-    if (U_FAILURE(status) || !converter) {
-        return std::nullopt;
-    }
-    // A byte the charset does not define makes the whole conversion fail, so
-    // that a mislabelled body falls back instead of filling with U+FFFD.
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                        &status);
-    if (U_FAILURE(status) ||
-        bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
-        return std::nullopt;
-    }
-    const icu::UnicodeString decoded(bytes.data(), static_cast<int32_t>(bytes.size()),
-                                     converter.get(), status);
-    if (U_FAILURE(status) || decoded.isBogus()) {
-        return std::nullopt;
-    }
-    return text::toUtf8(decoded);
 }
 
 // ---- dates ----
@@ -200,125 +96,6 @@ std::optional<Date> dateFromMilliseconds(UDate milliseconds) {
         return std::nullopt;
     }
     return Date(std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
-}
-
-// ---- HTML ----
-
-void replaceEvery(std::string& text, std::string_view entity, std::string_view character) {
-    std::size_t at = text.find(entity);
-    if (at == std::string::npos) {
-        return;
-    }
-    std::string replaced;
-    replaced.reserve(text.size());
-    std::size_t copied = 0;
-    for (; at != std::string::npos; at = text.find(entity, copied)) {
-        replaced.append(text, copied, at - copied).append(character);
-        copied = at + entity.size();
-    }
-    replaced.append(text, copied);
-    text = std::move(replaced);
-}
-
-std::string decodeEntities(std::string text) {
-    if (text.find('&') == std::string::npos) {
-        return text;
-    }
-    // "&amp;" goes before the others, so "&amp;lt;" ends as "<".
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> named = {{
-        {"&nbsp;", " "},
-        {"&amp;", "&"},
-        {"&lt;", "<"},
-        {"&gt;", ">"},
-        {"&quot;", "\""},
-        {"&#39;", "'"},
-        {"&apos;", "'"},
-    }};
-    for (const auto& [entity, character] : named) {
-        replaceEvery(text, entity, character);
-    }
-    if (text.find("&#") == std::string::npos) {
-        return text;
-    }
-    static const std::optional<Regex> decimal = fixedPattern(R"(&#(\d+);)");
-    if (!decimal) {
-        return text;
-    }
-    const icu::UnicodeString value = text::toUnicode(text);
-    std::vector<RegexMatch> matches;
-    try {
-        matches = decimal->allMatches(value);
-    } catch (const RegexTimeoutError&) {
-        return text;
-    }
-    icu::UnicodeString result;
-    int32_t copied = 0;
-    for (const auto& match : matches) {
-        const auto [digitsStart, digitsEnd] = match.groups[1];
-        // \d takes any script's digits; only ASCII ones spell a number.
-        std::uint64_t number = 0;
-        bool fits = digitsEnd > digitsStart;
-        for (int32_t i = digitsStart; fits && i < digitsEnd; ++i) {
-            const char16_t digit = value.charAt(i);
-            fits = digit >= u'0' && digit <= u'9';
-            if (fits) {
-                number = number * 10 + static_cast<std::uint64_t>(digit - u'0');
-                fits = number <= std::numeric_limits<std::uint32_t>::max();
-            }
-        }
-        if (!fits || number >= 0x110000 || (number >= 0xD800 && number <= 0xDFFF)) {
-            continue;
-        }
-        result.append(value, copied, match.start() - copied);
-        result.append(static_cast<UChar32>(number));
-        copied = match.end();
-    }
-    if (copied == 0) {
-        return text;
-    }
-    result.append(value, copied, value.length() - copied);
-    return text::toUtf8(result);
-}
-
-icu::UnicodeString replaceAnchors(const icu::UnicodeString& html) {
-    static const std::optional<Regex> anchor =
-        fixedPattern(R"((?is)<a\b[^>]*href\s*=\s*["']([^"']+)["'][^>]*>(.*?)</a>)");
-    static const std::optional<Regex> tag = fixedPattern("<[^>]+>");
-    if (!anchor) {
-        return html;
-    }
-    std::vector<RegexMatch> matches;
-    try {
-        matches = anchor->allMatches(html);
-    } catch (const RegexTimeoutError&) {
-        return html;
-    }
-    if (matches.empty()) {
-        return html;
-    }
-    icu::UnicodeString result;
-    int32_t copied = 0;
-    for (const auto& match : matches) {
-        result.append(html, copied, match.start() - copied);
-        copied = match.end();
-        const auto [hrefStart, hrefEnd] = match.groups[1];
-        const auto [labelStart, labelEnd] = match.groups[2];
-        const std::string href = text::trimmed(
-            decodeEntities(text::toUtf8(html.tempSubStringBetween(hrefStart, hrefEnd))));
-        const std::string label = text::trimmed(text::toUtf8(
-            replaceOrKeep(tag, html.tempSubStringBetween(labelStart, labelEnd), u" ")));
-        const std::string lowerHref = text::lowercased(href);
-        std::string replacement;
-        if (lowerHref.starts_with("http://") || lowerHref.starts_with("https://")) {
-            replacement = (label.empty() || label == href) ? " " + href + " "
-                                                           : " " + label + " (" + href + ") ";
-        } else {
-            replacement = " " + label + " ";
-        }
-        result.append(text::toUnicode(replacement));
-    }
-    result.append(html, copied, html.length() - copied);
-    return result;
 }
 
 } // namespace
@@ -382,8 +159,7 @@ HeaderSplit splitHeaders(std::string_view data) {
         block = data.substr(0, lf);
         split.body = data.substr(lf + 2);
     }
-    const std::string headerText =
-        text::isValidUtf8(block) ? std::string(block) : latin1ToUtf8(block);
+    const std::string headerText = text::utf8OrLatin1(block);
 
     std::string* current = nullptr;
     forEachLine(headerText, [&](std::string_view line) {
@@ -497,73 +273,6 @@ std::optional<Date> parseDate(std::optional<std::string_view> text) {
     return std::nullopt;
 }
 
-std::string decodeHeaderWords(std::string_view text) {
-    if (!contains(text, "=?")) {
-        return std::string(text);
-    }
-    static const std::optional<Regex> adjacentWords = fixedPattern(R"(\?=\s+=\?)");
-    static const std::optional<Regex> encodedWord =
-        fixedPattern(R"(=\?([^?]+)\?([bBqQ])\?([^?]*)\?=)");
-    if (!encodedWord) {
-        return std::string(text);
-    }
-    const icu::UnicodeString subject = replaceOrKeep(adjacentWords, text::toUnicode(text), u"?==?");
-    std::vector<RegexMatch> matches;
-    try {
-        matches = encodedWord->allMatches(subject);
-    } catch (const RegexTimeoutError&) {
-        return std::string(text);
-    }
-    if (matches.empty()) {
-        return std::string(text);
-    }
-    std::string result;
-    int32_t copied = 0;
-    for (const auto& match : matches) {
-        result += text::toUtf8(subject.tempSubStringBetween(copied, match.start()));
-        copied = match.end();
-        const std::string charset = match.text(subject, 1);
-        const std::string payload = match.text(subject, 3);
-        std::string bytes;
-        if (match.text(subject, 2) == "B" || match.text(subject, 2) == "b") {
-            bytes = decodeBase64(payload).value_or(payload);
-        } else {
-            std::string underscored = payload;
-            std::replace(underscored.begin(), underscored.end(), '_', ' ');
-            bytes = decodeQuotedPrintable(underscored);
-        }
-        result += stringEncoding(bytes, charset);
-    }
-    result += text::toUtf8(subject.tempSubString(copied));
-    return result;
-}
-
-std::string stringEncoding(std::string_view bytes, std::string_view charset) {
-    std::string name = text::trimmed(charset);
-    const auto begin = name.find_first_not_of("\"'");
-    name = begin == std::string::npos
-               ? ""
-               : name.substr(begin, name.find_last_not_of("\"'") - begin + 1);
-    name = text::lowercased(name);
-
-    const bool utf8 = text::isValidUtf8(bytes);
-    if (name == "utf-8" || name == "utf8" || name.empty()) {
-        if (utf8) {
-            return std::string(bytes);
-        }
-    } else {
-        if (name == "gb2312" || name == "gbk" || name == "gb_2312-80") {
-            name = "gb18030";
-        }
-        if (isCharsetName(name)) {
-            if (auto decoded = convertStrictly(bytes, name)) {
-                return std::move(*decoded);
-            }
-        }
-    }
-    return utf8 ? std::string(bytes) : latin1ToUtf8(bytes);
-}
-
 std::string senderDomain(std::string_view from) {
     if (!contains(from, "@")) {
         return "";
@@ -635,148 +344,6 @@ std::optional<std::string> headerParameter(std::string_view name, std::string_vi
     } catch (const RegexTimeoutError&) {
         return std::nullopt;
     }
-}
-
-std::string decodeHTMLEntities(std::string_view text) {
-    return decodeEntities(std::string(text));
-}
-
-std::string normalizeWhitespace(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    forEachLine(text, [&](std::string_view line) {
-        const std::string_view content = trimmedSpacesAndTabs(line);
-        if (content.empty()) {
-            return;
-        }
-        if (!result.empty()) {
-            result += '\n';
-        }
-        // The line is trimmed, so every run of blanks has a word after it.
-        std::size_t at = 0;
-        while (true) {
-            std::size_t wordEnd = at;
-            while (wordEnd < content.size() && content[wordEnd] != ' ' &&
-                   content[wordEnd] != '\t') {
-                ++wordEnd;
-            }
-            result.append(content.substr(at, wordEnd - at));
-            if (wordEnd == content.size()) {
-                break;
-            }
-            result += ' ';
-            at = content.find_first_not_of(spacesAndTabs, wordEnd);
-        }
-    });
-    return result;
-}
-
-std::string htmlToText(std::string_view html) {
-    icu::UnicodeString text = text::toUnicode(html);
-    if (text.indexOf(u'<') >= 0) {
-        static const std::optional<Regex> hidden =
-            fixedPattern(R"((?is)<(script|style|head)[^>]*>.*?</\1>)");
-        static const std::optional<Regex> breaking =
-            fixedPattern(R"((?i)<(br|p|div|tr|li|h[1-6])\b[^>]*>)");
-        static const std::optional<Regex> tag = fixedPattern("<[^>]+>");
-        text = replaceOrKeep(hidden, text, u" ");
-        text = replaceAnchors(text);
-        text = replaceOrKeep(breaking, text, u"\n");
-        text = replaceOrKeep(tag, text, u" ");
-    }
-    return normalizeWhitespace(decodeEntities(text::toUtf8(text)));
-}
-
-std::string decodeQuotedPrintable(std::string_view bytes) {
-    const auto hexValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        return -1;
-    };
-    std::string result;
-    result.reserve(bytes.size());
-    const std::size_t n = bytes.size();
-    for (std::size_t i = 0; i < n;) {
-        const char c = bytes[i];
-        if (c != '=') {
-            const std::size_t next = std::min(bytes.find('=', i), n);
-            result.append(bytes.substr(i, next - i));
-            i = next;
-        } else if (i + 2 < n && bytes[i + 1] == '\r' && bytes[i + 2] == '\n') {
-            i += 3;
-        } else if (i + 1 < n && bytes[i + 1] == '\n') {
-            i += 2;
-        } else if (i + 2 < n && hexValue(bytes[i + 1]) >= 0 && hexValue(bytes[i + 2]) >= 0) {
-            result += static_cast<char>(hexValue(bytes[i + 1]) * 16 + hexValue(bytes[i + 2]));
-            i += 3;
-        } else {
-            result += c;
-            ++i;
-        }
-    }
-    return result;
-}
-
-std::optional<std::string> decodeBase64(std::string_view text) {
-    const auto sextet = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') {
-            return c - 'A';
-        }
-        if (c >= 'a' && c <= 'z') {
-            return c - 'a' + 26;
-        }
-        if (c >= '0' && c <= '9') {
-            return c - '0' + 52;
-        }
-        if (c == '+') {
-            return 62;
-        }
-        if (c == '/') {
-            return 63;
-        }
-        return -1;
-    };
-    std::string result;
-    result.reserve(text.size() / 4 * 3);
-    std::uint32_t buffer = 0;
-    int pending = 0;
-    bool padded = false;
-    for (const char c : text) {
-        const int value = sextet(c);
-        if (value < 0) {
-            padded = padded || c == '=';
-            continue;
-        }
-        // Data after the padding: not one Base64 text.
-        if (padded) {
-            return std::nullopt;
-        }
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(value);
-        if (++pending == 4) {
-            result += static_cast<char>((buffer >> 16) & 0xFF);
-            result += static_cast<char>((buffer >> 8) & 0xFF);
-            result += static_cast<char>(buffer & 0xFF);
-            buffer = 0;
-            pending = 0;
-        }
-    }
-    if (pending == 1) {
-        return std::nullopt;
-    }
-    if (pending == 2) {
-        result += static_cast<char>((buffer >> 4) & 0xFF);
-    } else if (pending == 3) {
-        result += static_cast<char>((buffer >> 10) & 0xFF);
-        result += static_cast<char>((buffer >> 2) & 0xFF);
-    }
-    return result;
 }
 
 } // namespace tovrin::MimeParser

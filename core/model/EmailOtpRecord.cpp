@@ -12,10 +12,6 @@ std::optional<std::string> trimmedOptional(const std::optional<std::string>& tex
     return text ? trimmedNonEmpty(*text) : std::nullopt;
 }
 
-double secondsBetween(Date earlier, Date later) {
-    return std::chrono::duration<double>(later - earlier).count();
-}
-
 // The first text that is not blank, trimmed.
 std::string firstNonBlank(std::initializer_list<const std::string*> candidates,
                           std::string_view fallback) {

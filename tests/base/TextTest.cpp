@@ -62,5 +62,17 @@ TEST(TextTest, RepairsInvalidUtf8) {
     EXPECT_EQ(validUtf8("a\xC3("), "a\uFFFD(");
 }
 
+TEST(TextTest, MasksEveryOccurrenceOfASecret) {
+    EXPECT_EQ(withoutSecret("key k3y, again k3yk3y", "k3y"), "key ***, again ******");
+    EXPECT_EQ(withoutSecret("aaaa", "aa"), "******");
+    EXPECT_EQ(withoutSecret("nothing to hide", ""), "nothing to hide");
+}
+
+TEST(TextTest, ReadsTextThatIsNotUtf8AsLatin1) {
+    EXPECT_EQ(utf8OrLatin1("caf\xC3\xA9 \xE4\xB8\xAD"), "caf\u00e9 \u4e2d");
+    EXPECT_EQ(utf8OrLatin1("caf\xE9 \xFF\x80!"), "caf\u00e9 \u00ff\u0080!");
+    EXPECT_EQ(utf8OrLatin1(std::string_view("a\0b", 3)), std::string_view("a\0b", 3));
+}
+
 } // namespace
 } // namespace tovrin::text

@@ -6,6 +6,7 @@
 #include "core/model/ImapAccount.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tovrin {
 namespace {
@@ -288,6 +289,18 @@ TEST(ImapClientTest, FetchRunsTheMailboxDialogue) {
                 fetchOf(6, 13), logoutAt(7)),
          {13},
          13},
+        {"a date centuries back is simply old",
+         30,
+         8,
+         600,
+         joined(std::vector{C("A0003 UID SEARCH UID 31:*"), S("* SEARCH 31 32"), S("A0003 OK"),
+                            C("A0004 UID FETCH 31,32 (UID INTERNALDATE)"),
+                            S(R"(* 1 FETCH (UID 31 INTERNALDATE "01-Jan-1700 00:00:00 +0000"))"),
+                            S(R"(* 2 FETCH (UID 32 INTERNALDATE "08-Mar-2026 01:29:00 +0000"))"),
+                            S("A0004 OK")},
+                fetchOf(5, 32), logoutAt(6)),
+         {32},
+         32},
         {"first run: nothing since yesterday, so the newest by sequence",
          0,
          10,
@@ -372,6 +385,30 @@ TEST(ImapClientTest, AFailedStepDropsTheConnectionWithoutLogout) {
         .error = "IMAP 服务器拒绝：NO [AUTHENTICATIONFAILED] Invalid credentials"};
     EXPECT_EQ(result, expected);
     EXPECT_EQ(rejecting.received(), rejecting.scriptedClientLines());
+}
+
+TEST(ImapClientTest, ARejectedLoginNeverShowsThePassword) {
+    // A server that echoes the command in its rejection, as sent (quoted)
+    // and as typed: the error that reaches the account's lastError masks it.
+    const std::string password = R"(pa"ss\word)";
+    const std::string login = R"(A0001 LOGIN "me" "pa\"ss\\word")";
+    const auto rejectingServer = [&] {
+        return std::make_unique<ScriptedImapServer>(std::vector{
+            S("* OK ready"), C(login),
+            S(R"(A0001 NO login "me" "pa\"ss\\word" refused; password pa"ss\word is wrong)")});
+    };
+    const std::string expected =
+        R"(IMAP 服务器拒绝：NO login "me" "***" refused; password *** is wrong)";
+
+    const auto fetching = rejectingServer();
+    EXPECT_EQ(imapErrorOf([&] {
+                  ImapClient::fetchNewMessages(accountFor(*fetching, "me", password), 0);
+              }).description(),
+              expected);
+    EXPECT_EQ(fetching->received(), fetching->scriptedClientLines());
+
+    const auto checking = rejectingServer();
+    EXPECT_EQ(ImapClient::testConnection(accountFor(*checking, "me", password)).error, expected);
 }
 
 TEST(ImapClientTest, LoginSendsQuotedValuesAndRefusesLineBreaks) {

@@ -9,6 +9,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 
 namespace tovrin::testing {
 namespace {
@@ -154,6 +155,23 @@ TEST_F(MailSyncTest, IntakeDropsRefusedOldAndStoredMessagesButMovesLastUidPastTh
     EXPECT_EQ(vault.imapAccounts[0].lastUid, 4u);
 }
 
+TEST_F(MailSyncTest, AMailDatedCenturiesAgoIsOldNotAnOverflow) {
+    storeAccounts(repository_, {dovecotAccount(20)});
+    deliver(20, "From: Old <x@old.example>\r\nSubject: Your code\r\n"
+                "Date: 1 Jan 1700 00:00:00 +0000\r\n\r\nVerification code: 999000\r\n");
+
+    // With a maximum age the intake drops it as too old.
+    EXPECT_EQ(Sync::sync(repository_, 10, false, false, 600).fetchedCount, 1);
+    EXPECT_TRUE(repository_.load().emails.empty());
+
+    // Without one it is stored, and the age rules still call it expired.
+    repository_.mutate([](VaultData& vault) { vault.imapAccounts[0].lastUid = 0; });
+    Sync::sync(repository_, 10, false, false, 0);
+    const VaultData vault = repository_.load();
+    ASSERT_EQ(vault.emails.size(), 1u);
+    EXPECT_TRUE(Sync::activeRecords(vault.emails, vault.emailFilter, systemNow()).empty());
+}
+
 TEST_F(MailSyncTest, CapKeepsTheNewestTwentyWhateverASmallerSettingSays) {
     const Date now = systemNow();
     storeAccounts(repository_, {dovecotAccount(12)}, [&](VaultData& vault) {
@@ -204,6 +222,30 @@ TEST_F(MailSyncTest, AtMostFourAIJobsNewestFirstWithTheForcedRecordAmongThem) {
     vault = repository_.load();
     for (const EmailOtpRecord& record : vault.emails) {
         EXPECT_TRUE(record.aiAttempted) << record.id;
+    }
+}
+
+TEST_F(MailSyncTest, AVeryLongMaximumAgeStillLetsOldMailReachTheAI) {
+    // The AI cut-off lies further back than the clock reaches: every record
+    // is young enough, none is refused as if it came from the future.
+    ExtractionStandIn ai(verificationReply);
+    const double maximumAges[] = {1e10, std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(maximumAges[i]);
+        storeAccounts(repository_, {dovecotAccount(18 + i)}, [&](VaultData& vault) {
+            vault.aiConfig = ai.config();
+            vault.emails.clear();
+        });
+        const Date twoHoursAgo = systemNow() - 2h;
+        deliver(18 + i,
+                mailMessage("Svc <a@svc.example>", "Your login code", "Your login code is 135790",
+                            twoHoursAgo),
+                twoHoursAgo);
+        const MailSyncReport report = Sync::sync(repository_, 10, true, false, maximumAges[i]);
+        EXPECT_EQ(report.aiExtractedCount, 1);
+        const VaultData vault = repository_.load();
+        ASSERT_EQ(vault.emails.size(), 1u);
+        EXPECT_TRUE(vault.emails[0].aiAttempted);
     }
 }
 
