@@ -248,8 +248,7 @@ AIEmailExtraction extract(std::string_view from, std::string_view senderDomain,
         std::erase(spaceless, ' ');
         code = trimmedNonEmpty(spaceless);
     }
-    std::optional<std::string> link =
-        payload.magicLink ? trimmedNonEmpty(*payload.magicLink) : std::nullopt;
+    std::optional<std::string> link = text::trimmedIfPresent(payload.magicLink);
     const bool isVerification =
         payload.isVerification.value_or(payload.hasOtp.value_or(code || link));
     if (!isVerification) {

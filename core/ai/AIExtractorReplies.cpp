@@ -134,7 +134,7 @@ std::string cleanJSONText(std::string_view reply) {
 }
 
 std::optional<EmailFilterRule> makeFilterRule(const RawRule& raw) {
-    const auto pattern = raw.pattern ? trimmedNonEmpty(*raw.pattern) : std::nullopt;
+    const auto pattern = text::trimmedIfPresent(raw.pattern);
     if (!pattern) {
         return std::nullopt;
     }
@@ -179,7 +179,7 @@ GeneratedFilterConfig parseFilterReply(std::string_view reply, bool currentOtpOn
         payload.otpOnlySnake.value_or(payload.otpOnlyCamel.value_or(currentOtpOnly));
     generated.config.mode = mode;
     generated.config.rules = std::move(rules);
-    const auto summary = payload.summary ? trimmedNonEmpty(*payload.summary) : std::nullopt;
+    const auto summary = text::trimmedIfPresent(payload.summary);
     generated.summary =
         summary ? *summary : "已生成 " + std::to_string(generated.config.rules.size()) + " 条规则";
     return generated;

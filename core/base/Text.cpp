@@ -119,6 +119,10 @@ std::optional<std::string> trimmedNonEmpty(std::string_view text) {
     return result;
 }
 
+std::optional<std::string> trimmedIfPresent(const std::optional<std::string>& text) {
+    return text ? trimmedNonEmpty(*text) : std::nullopt;
+}
+
 bool isBlank(std::string_view text) {
     return trimmed(text).empty();
 }

@@ -16,6 +16,9 @@ std::string trimmed(std::string_view text);
 // The trimmed text, or nothing when nothing is left.
 std::optional<std::string> trimmedNonEmpty(std::string_view text);
 
+// The same for a text that may be absent: nothing when absent or blank.
+std::optional<std::string> trimmedIfPresent(const std::optional<std::string>& text);
+
 // True when the text holds nothing but white space and line breaks.
 bool isBlank(std::string_view text);
 

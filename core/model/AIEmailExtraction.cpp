@@ -3,22 +3,13 @@
 #include "core/base/Text.hpp"
 
 namespace tovrin {
-namespace {
-
-void trimOptional(std::optional<std::string>& text) {
-    if (text) {
-        text = trimmedNonEmpty(*text);
-    }
-}
-
-} // namespace
 
 AIEmailExtraction AIEmailExtraction::make(AIEmailExtraction fields) {
-    trimOptional(fields.issuer);
-    trimOptional(fields.otpCode);
-    trimOptional(fields.magicLink);
-    trimOptional(fields.summary);
-    trimOptional(fields.expiresHint);
+    fields.issuer = text::trimmedIfPresent(fields.issuer);
+    fields.otpCode = text::trimmedIfPresent(fields.otpCode);
+    fields.magicLink = text::trimmedIfPresent(fields.magicLink);
+    fields.summary = text::trimmedIfPresent(fields.summary);
+    fields.expiresHint = text::trimmedIfPresent(fields.expiresHint);
     return fields;
 }
 

@@ -8,10 +8,6 @@
 namespace tovrin {
 namespace {
 
-std::optional<std::string> trimmedOptional(const std::optional<std::string>& text) {
-    return text ? trimmedNonEmpty(*text) : std::nullopt;
-}
-
 // The first text that is not blank, trimmed.
 std::string firstNonBlank(std::initializer_list<const std::string*> candidates,
                           std::string_view fallback) {
@@ -35,8 +31,8 @@ std::optional<std::string> webLink(std::optional<std::string> link) {
 } // namespace
 
 EmailOtpRecord EmailOtpRecord::make(EmailOtpRecord fields) {
-    fields.regexOtpCode = trimmedOptional(fields.regexOtpCode);
-    fields.regexMagicLink = trimmedOptional(fields.regexMagicLink);
+    fields.regexOtpCode = text::trimmedIfPresent(fields.regexOtpCode);
+    fields.regexMagicLink = text::trimmedIfPresent(fields.regexMagicLink);
     return fields;
 }
 
@@ -49,26 +45,26 @@ bool EmailOtpRecord::isExpired(Date now, double usedGrace, double maxAge) const 
 
 std::optional<std::string> EmailOtpRecord::bestOtpCode() const {
     if (aiExtraction) {
-        if (auto code = trimmedOptional(aiExtraction->otpCode)) {
+        if (auto code = text::trimmedIfPresent(aiExtraction->otpCode)) {
             return code;
         }
         if (!aiExtraction->isVerification) {
             return std::nullopt;
         }
     }
-    return trimmedOptional(regexOtpCode);
+    return text::trimmedIfPresent(regexOtpCode);
 }
 
 std::optional<std::string> EmailOtpRecord::bestMagicLink() const {
     if (aiExtraction) {
-        if (auto link = webLink(trimmedOptional(aiExtraction->magicLink))) {
+        if (auto link = webLink(text::trimmedIfPresent(aiExtraction->magicLink))) {
             return link;
         }
         if (!aiExtraction->isVerification) {
             return std::nullopt;
         }
     }
-    return webLink(trimmedOptional(regexMagicLink));
+    return webLink(text::trimmedIfPresent(regexMagicLink));
 }
 
 bool EmailOtpRecord::isActionable() const {
@@ -117,8 +113,8 @@ EmailOtpRecord json::Codec<EmailOtpRecord>::decode(const Value& value) {
         .bodyText = reader.required<std::string>("bodyText"),
         .receivedAt = reader.required<Date>("receivedAt"),
         // A stored blank code or link reads as none.
-        .regexOtpCode = trimmedOptional(reader.optional<std::string>("regexOtpCode")),
-        .regexMagicLink = trimmedOptional(reader.optional<std::string>("regexMagicLink")),
+        .regexOtpCode = text::trimmedIfPresent(reader.optional<std::string>("regexOtpCode")),
+        .regexMagicLink = text::trimmedIfPresent(reader.optional<std::string>("regexMagicLink")),
         .aiExtraction = reader.optional<AIEmailExtraction>("aiExtraction"),
         .aiAttempted = reader.valueOr("aiAttempted", false),
         .usedAt = reader.optional<Date>("usedAt"),

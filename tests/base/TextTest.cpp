@@ -24,6 +24,9 @@ TEST(TextTest, TrimsUnicodeWhiteSpaceAndLineBreaks) {
     EXPECT_EQ(trimmedNonEmpty(" \u3000\n"), std::nullopt);
     EXPECT_EQ(trimmedNonEmpty(" x "), "x");
     EXPECT_TRUE(isBlank("\u2029 "));
+    EXPECT_EQ(trimmedIfPresent(std::nullopt), std::nullopt);
+    EXPECT_EQ(trimmedIfPresent(std::string(" \u3000")), std::nullopt);
+    EXPECT_EQ(trimmedIfPresent(std::string(" 123456\n")), "123456");
 }
 
 TEST(TextTest, CaseMappingIsFullAndLocaleIndependent) {
