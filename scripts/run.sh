@@ -9,9 +9,4 @@ build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIN_TESTS=OFF
 cmake --build "$build"
 
-app="$build/TovrinApp/tovrin-app"
-if [ ! -x "$app" ]; then
-  echo "The core is built; the application (tovrin-app) is not built yet."
-  exit 0
-fi
-exec "$app" "$@"
+exec "$build/TovrinApp/tovrin-app" "$@"
