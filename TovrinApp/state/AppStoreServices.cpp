@@ -1,5 +1,7 @@
 #include "state/AppStoreServices.hpp"
 
+#include "platform/DBusUserNotifier.hpp"
+#include "platform/DesktopUrlOpener.hpp"
 #include "state/CoreVaultStorage.hpp"
 #include "state/QtScheduler.hpp"
 
@@ -12,6 +14,8 @@ AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path>
     services.webDavSync = std::make_shared<CoreWebDavSyncRunner>();
     services.clock = std::make_shared<SystemAppClock>();
     services.scheduler = std::make_shared<QtScheduler>();
+    services.notifier = std::make_shared<DBusUserNotifier>();
+    services.urlOpener = std::make_shared<DesktopUrlOpener>();
     return services;
 }
 

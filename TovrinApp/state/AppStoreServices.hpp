@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UrlOpener.hpp"
+#include "platform/UserNotifier.hpp"
 #include "state/AppClock.hpp"
 #include "state/MailSyncRunner.hpp"
 #include "state/Scheduler.hpp"
@@ -21,6 +23,9 @@ struct AppStoreServices {
     std::shared_ptr<AppClock> clock;
     std::shared_ptr<Scheduler> scheduler;
     // ---- services added by the lock, clipboard and notification work go below ----
+    // Either may be null: no notifications, no links opened.
+    std::shared_ptr<UserNotifier> notifier;
+    std::shared_ptr<UrlOpener> urlOpener;
 };
 
 // The real core on the data folder (TOVRIN_DATA_DIR or the default one when
