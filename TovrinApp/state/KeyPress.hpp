@@ -15,7 +15,7 @@ struct KeyPress {
     Key key = Key::other;
     // What the key types without modifiers, lower-cased ("w", ",", "1");
     // empty for keys that type nothing.
-    std::string characters;
+    std::string characters{};
     bool shift = false;
     bool control = false;
     bool alt = false;
