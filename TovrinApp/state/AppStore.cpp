@@ -130,6 +130,7 @@ void AppStore::showToast(std::string message) {
 }
 
 void AppStore::quit() {
+    clearPendingClipboardBeforeQuit();
     flushPendingSave();
     QCoreApplication::quit();
 }
