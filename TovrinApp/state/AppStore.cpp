@@ -131,6 +131,7 @@ void AppStore::showToast(std::string message) {
 }
 
 void AppStore::quit() {
+    clearPendingClipboardBeforeQuit();
     flushPendingSave();
     QCoreApplication::quit();
 }
