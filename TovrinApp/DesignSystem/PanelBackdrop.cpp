@@ -4,7 +4,6 @@
 #include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 
-#include <QEvent>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -95,13 +94,6 @@ void PanelBackdrop::paintEvent(QPaintEvent*) {
     const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
     shape.fill(painter, card, cardFill(isDark));
     shape.strokeInside(painter, card, hairline(isDark), kHairlineWidth);
-}
-
-void PanelBackdrop::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        update();
-    }
 }
 
 } // namespace tovrin

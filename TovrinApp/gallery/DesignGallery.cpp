@@ -12,6 +12,7 @@
 #include "DesignSystem/OtpSecondaryPillButton.hpp"
 #include "DesignSystem/PanelBackdrop.hpp"
 #include "DesignSystem/RowMiniIconButton.hpp"
+#include "DesignSystem/SidebarVibrancyView.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "DesignSystem/SymbolTable.hpp"
 #include "DesignSystem/TactilePillButton.hpp"
@@ -219,8 +220,11 @@ void buildComponents(PanelBackdrop* card) {
         edit->setPalette(palette);
         auto* surface = new OtpInputSurface(edit, card);
         surface->setFixedWidth(200);
-        inputs->addWidget(surface);
+        inputs->addWidget(surface, 0, Qt::AlignTop);
     }
+    auto* sidebar = new SidebarVibrancyView(card);
+    sidebar->setFixedSize(120, 36);
+    inputs->addWidget(labelled(sidebar, "settings sidebar", card));
     inputs->addStretch();
 
     QHBoxLayout* header = row(grid, line++, "Header icon button", card);
