@@ -33,9 +33,13 @@ constexpr int statusButtonSlop = 4;
 // click this soon after a dismissal was meant to close the panel.
 constexpr double reopenGuardSeconds = 0.3;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-bool prefersDarkScheme() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
+bool prefersDarkScheme() {
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 } // namespace
 
@@ -168,8 +172,7 @@ void AppDelegate::installPanel() {
         if (statusItem_ == nullptr || statusItem_->geometry().isEmpty()) {
             return false;
         }
-        const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop,
-                            statusButtonSlop);
+        const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop, statusButtonSlop);
         return statusItem_->geometry().marginsAdded(slop).contains(point);
     };
     panel_->onDismiss = [this] {
