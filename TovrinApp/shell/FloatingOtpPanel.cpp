@@ -272,10 +272,12 @@ bool FloatingOtpPanel::handleKey(QKeyEvent& event) {
     return false;
 }
 
-// Keys reach the panel before the focused field, as long as the panel has
-// the focus and the store has not asked it to stand aside.
+// Keys reach the panel before the focused field, unless the store has asked
+// it to stand aside. A key delivered to one of the panel's widgets means the
+// panel has the keyboard focus, even when the window system's notice of
+// that is still on its way.
 bool FloatingOtpPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !shown_ || suppressAutoDismiss_ || !isActiveWindow()) {
+    if (event->type() != QEvent::KeyPress || !shown_ || suppressAutoDismiss_) {
         return false;
     }
     const auto* widget = qobject_cast<QWidget*>(watched);
