@@ -17,7 +17,7 @@ packages=(
   libglib2.0-dev
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk
   # tests of the real window, tray, clipboard and hot key
-  xvfb xauth xdotool xclip trayer
+  xvfb xauth x11-utils xdotool xclip trayer
 )
 
 missing=()
