@@ -2,7 +2,7 @@
 # The real program on a real display with a tray host, driven like a person
 # would: tray click, Escape, the hot key, the status menu's Quit, SIGTERM,
 # and a second start on a desktop without a tray.
-#   ShellEndToEnd.sh APP SHELL_TEST_VAULT   (inside tests/support/app/x11-session.sh)
+#   ShellEndToEnd.sh APP SHELL_TEST_VAULT   (inside tests/support/app/under-x11.sh)
 set -euo pipefail
 app=$1
 vault_tool=$2
