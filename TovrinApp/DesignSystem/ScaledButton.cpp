@@ -193,11 +193,4 @@ void ScaledButton::leaveEvent(QEvent* event) {
     setHovered(false);
 }
 
-void ScaledButton::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
-        update();
-    }
-}
-
 } // namespace tovrin
