@@ -10,6 +10,7 @@
 #include "shell/StatusMenu.hpp"
 #include "shell/TerminationSignal.hpp"
 #include "state/AppStore.hpp"
+#include "state/KeyPress.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -121,6 +122,10 @@ void AppDelegate::installStatusItem() {
     connect(statusMenu_.get(), &QMenu::aboutToShow, this,
             [this] { statusMenu_->retranslate(store_->l10n()); });
     connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
+    connect(statusMenu_->scanAction(), &QAction::triggered, this,
+            [this] { store_->scanScreenQR(); });
+    connect(statusMenu_->syncAction(), &QAction::triggered, this,
+            [this] { store_->syncMail(true, false); });
     connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
     connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store_->quit(); });
 
@@ -175,6 +180,11 @@ void AppDelegate::installPanel() {
         const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop, statusButtonSlop);
         return statusItem_->geometry().marginsAdded(slop).contains(point);
     };
+    panel_->onKeyDown = [this](QKeyEvent& event) {
+        return store_->handleKeyDown(
+            KeyPress::fromQt(event.key(), event.modifiers(), event.text()));
+    };
+    panel_->onEscapePressed = [this] { store_->handleEscape(); };
     panel_->onDismiss = [this] {
         lastDismissAt_ = nowSeconds();
         store_->setPanelVisible(false);

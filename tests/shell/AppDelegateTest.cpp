@@ -134,6 +134,27 @@ TEST_F(AppDelegateTest, OpeningThePanelTellsTheStoreAndDismissingUndoesIt) {
     EXPECT_TRUE(delegate->panel()->isActivelyShown());
 }
 
+TEST_F(AppDelegateTest, KeysInThePanelAreTheStoresKeyboardCommands) {
+    launch();
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(delegate->panel()));
+    delegate->store().setActiveModal(ActiveModal::addTotp());
+
+    // Escape closes the editor first, then the panel.
+    QTest::keyClick(delegate->panel(), Qt::Key_Escape);
+    EXPECT_EQ(delegate->store().activeModal(), ActiveModal());
+    EXPECT_TRUE(delegate->panel()->isActivelyShown());
+    QTest::keyClick(delegate->panel(), Qt::Key_Escape);
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(delegate->panel()));
+    QTest::keyClick(delegate->panel(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(delegate->store().selectedTab(), MainTab::email);
+    QTest::keyClick(delegate->panel(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+}
+
 TEST_F(AppDelegateTest, TheStoreCanHoldThePanelOpen) {
     launch();
     delegate->togglePanel();
