@@ -22,8 +22,7 @@ qreal lerp(qreal from, qreal to, qreal share) {
 } // namespace
 
 SettingsPillButton::SettingsPillButton(const QString& title, const QString& symbol,
-                                       SettingsButtonVariant variant, qreal height,
-                                       QWidget* parent)
+                                       SettingsButtonVariant variant, qreal height, QWidget* parent)
     : SettingsPressButtonStyle(120, parent), symbol_(symbol), variant_(variant), height_(height) {
     setText(title);
     setAccessibleName(title);
@@ -104,9 +103,8 @@ void SettingsPillButton::paintFace(QPainter& painter, const QRectF& face) {
     qreal x = face.left() + padding;
     if (!symbol_.isEmpty()) {
         const qreal extent = SymbolTable::glyphExtent(isLarge() ? 11.5 : 11);
-        SymbolTable::paint(painter,
-                           QRectF(x, face.center().y() - extent / 2, extent, extent), symbol_,
-                           isLarge() ? 11.5 : 11, c.foreground);
+        SymbolTable::paint(painter, QRectF(x, face.center().y() - extent / 2, extent, extent),
+                           symbol_, isLarge() ? 11.5 : 11, c.foreground);
         x += extent + kSpacing;
     }
     painter.setFont(DesignFont::system(isLarge() ? 12 : 11.5, QFont::DemiBold));

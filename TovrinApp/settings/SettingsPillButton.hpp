@@ -34,7 +34,7 @@ public:
         QColor border;
     };
     // The colours of `variant` in a scheme, `highlight` 0 (resting) to 1.
-    static Colors colors(SettingsButtonVariant variant, const class DesignPalette& palette,
+    static Colors colors(SettingsButtonVariant variant, const struct DesignPalette& palette,
                          qreal highlight);
 
 protected:

@@ -11,8 +11,7 @@ namespace tovrin {
 SettingsPlaceholderPage::SettingsPlaceholderPage(SettingsView& view, SettingsSection section,
                                                  QWidget* parent)
     : SettingsPage(view, parent), section_(section) {
-    setObjectName(QStringLiteral("settingsPage_") +
-                  qtText(SettingsSections::rawValue(section)));
+    setObjectName(QStringLiteral("settingsPage_") + qtText(SettingsSections::rawValue(section)));
     header_ = new SettingsPageHeaderView({}, this);
     column()->addWidget(header_);
     note_ = new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),

@@ -20,8 +20,7 @@ QFont badgeFont() {
 
 } // namespace
 
-SettingsSidebarRow::SettingsSidebarRow(const QString& title, const QString& symbol,
-                                       QWidget* parent)
+SettingsSidebarRow::SettingsSidebarRow(const QString& title, const QString& symbol, QWidget* parent)
     : SettingsPressButtonStyle(120, parent), symbol_(symbol) {
     setText(title);
     setAccessibleName(title);
@@ -95,8 +94,9 @@ void SettingsSidebarRow::paintFace(QPainter& painter, const QRectF& face) {
     painter.setFont(DesignFont::system(12.5, isSelected_ ? QFont::DemiBold : QFont::Medium));
     painter.setPen(at(palette.primary, isSelected_ ? 1 : 0.86));
     const QRectF titleRect(x, face.top(), right - x, face.height());
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
+    painter.drawText(
+        titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
 }
 
 } // namespace tovrin

@@ -1,7 +1,10 @@
 #include "shell/ShellContent.hpp"
 
+#include "platform/XdgAutostartLoginItem.hpp"
+#include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,9 +31,10 @@ QWidget* makePanelContent(AppStore&, QWidget* parent) {
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {
-    const auto title = store.l10n().settings();
-    return placeholderPage("settingsContent",
-                           QString::fromUtf8(title.data(), qsizetype(title.size())), parent);
+    // Launch at login starts this very program.
+    auto loginItem = std::make_shared<XdgAutostartLoginItem>(
+        "io.tovrin.Tovrin", QCoreApplication::applicationFilePath().toStdString());
+    return new SettingsView(store, std::move(loginItem), parent);
 }
 
 } // namespace tovrin
