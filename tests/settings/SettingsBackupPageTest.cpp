@@ -185,14 +185,14 @@ TEST_F(SettingsBackupPageTest, APlaintextExportIsWarnedCheckedAndRecorded) {
         EXPECT_EQ(store.toastMessage().value_or(""), test.toast);
 
         const VaultData onDisk = fixture.harness.storage->readAsOtherProcess();
-        ASSERT_EQ(onDisk.auditEvents.size(), 1u);
-        const AuditEvent& event = onDisk.auditEvents.front();
+        ASSERT_EQ(onDisk.auditLog.size(), 1u);
+        const AuditEvent& event = onDisk.auditLog.front();
         EXPECT_EQ(event.actor, "TovrinApp");
         EXPECT_EQ(event.targetName, "ALL_TOTP_PLAINTEXT");
         EXPECT_EQ(event.action, "export_otp_plaintext");
         EXPECT_EQ(event.decision, test.decision);
         EXPECT_EQ(event.detail, test.detail);
-        EXPECT_EQ(store.vault().auditEvents, onDisk.auditEvents);
+        EXPECT_EQ(store.vault().auditLog, onDisk.auditLog);
         if (test.owner == Outcome::approved) {
             EXPECT_EQ(Dialogs::lastProposedName(), test.format == TotpPlaintextFormat::twofas
                                                        ? "tovrin-2fa.2fas"
@@ -216,7 +216,7 @@ TEST_F(SettingsBackupPageTest, CancellingTheWarningRecordsNothing) {
     fixture.harness.advance(1s);
     EXPECT_EQ(Dialogs::lastWarningMessage(), "Export unencrypted 2FA secrets?");
     EXPECT_TRUE(fixture.harness.authenticator->promptedReasons().empty());
-    EXPECT_TRUE(fixture.harness.storage->readAsOtherProcess().auditEvents.empty());
+    EXPECT_TRUE(fixture.harness.storage->readAsOtherProcess().auditLog.empty());
     EXPECT_FALSE(store.toastMessage());
     EXPECT_FALSE(fixture.view->state().isExportingPlaintext);
 

@@ -152,6 +152,7 @@ TEST_F(SettingsSyncPageTest, ConfiguredByTypingThenTestedAndSyncedWithTheServer)
     // And a push from here replaces the server's copy.
     store.editVault(
         [](VaultData& vault) { vault.totps.push_back(totp("Proton", "MFRGGZDFMZTWQ2LK")); });
+    store.persist(false);
     store.syncWebDav(WebDavSyncMode::push, false);
     ASSERT_TRUE(fixture.harness.waitUntil([&] { return !store.isSyncingWebDav(); }));
     WebDavSyncService::sync(other, WebDavSyncMode::pull);
