@@ -174,6 +174,7 @@ SettingsBackupPage::SettingsBackupPage(SettingsView& view, QWidget* parent)
     prompt_->setObjectName(QStringLiteral("aiPromptText"));
     promptCard_->body()->addWidget(prompt_);
     column()->addWidget(promptCard_);
+    column()->addStretch(1);
 
     refresh();
 }

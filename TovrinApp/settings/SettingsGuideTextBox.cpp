@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -24,6 +25,13 @@ SettingsGuideTextBox::SettingsGuideTextBox(QWidget* parent)
     editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // A slim overlay-like indicator instead of the platform's arrowed bar.
+    editor_->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 9px; background: transparent; margin: 6px 3px 6px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 0.5);"
+        " border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
     editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     editor_->setFont(DesignFont::monospaced(11));
     editor_->document()->setDocumentMargin(9);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -58,7 +59,12 @@ bool render(const QDir& out, AppLanguage language, bool dark, SettingsSection se
         view.viewStateChanged();
     }
     view.show();
-    QApplication::processEvents();
+    // Let the switches finish their slide.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 600) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     const QString file = out.filePath(
         QStringLiteral("settings-%1-%2-%3.png")
             .arg(name, language == AppLanguage::en ? QStringLiteral("en") : QStringLiteral("zh"),
