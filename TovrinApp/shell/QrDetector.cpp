@@ -11,21 +11,14 @@
 namespace tovrin::QrDetector {
 namespace {
 
-// A quick look first: most codes on a screen are crisp, upright and dark on
-// light, and the quick reader finds them in a fraction of the full search.
-ZXing::DecodeHints quickHints() {
+// The quick look comes first: most codes on a screen are crisp, upright and
+// dark on light, and the quick reader finds them in a fraction of the time
+// of the thorough search.
+ZXing::DecodeHints qrHints(bool thorough) {
     return ZXing::DecodeHints()
         .setFormats(ZXing::BarcodeFormat::QRCode)
-        .setTryHarder(false)
-        .setTryRotate(false)
-        .setTryDownscale(true);
-}
-
-ZXing::DecodeHints thoroughHints() {
-    return ZXing::DecodeHints()
-        .setFormats(ZXing::BarcodeFormat::QRCode)
-        .setTryHarder(true)
-        .setTryRotate(true)
+        .setTryHarder(thorough)
+        .setTryRotate(thorough)
         .setTryDownscale(true);
 }
 
@@ -64,18 +57,18 @@ std::vector<std::string> payloadsInImage(const QImage& image) {
         QPainter(&opaque).drawImage(0, 0, image);
     }
     QImage luminance = opaque.convertToFormat(QImage::Format_Grayscale8);
-    collect(luminance, quickHints(), payloads);
+    collect(luminance, qrHints(false), payloads);
     if (!payloads.empty()) {
         return payloads;
     }
-    collect(luminance, thoroughHints(), payloads);
+    collect(luminance, qrHints(true), payloads);
     if (!payloads.empty()) {
         return payloads;
     }
     // This reader only looks for dark modules on a light ground; a code in
     // a dark theme is light on dark and shows up only once inverted.
     luminance.invertPixels();
-    collect(luminance, thoroughHints(), payloads);
+    collect(luminance, qrHints(true), payloads);
     return payloads;
 }
 
