@@ -71,9 +71,7 @@ bool PortalScreenCapture::isAvailable(QDBusConnection bus) {
 
 void PortalScreenCapture::captureRegion(Completion completion) {
     if (completion_) {
-        QTimer::singleShot(0, this, [completion = std::move(completion)] {
-            completion({ScreenCaptureResult::Status::cancelled, {}});
-        });
+        cancelLater(this, std::move(completion));
         return;
     }
     completion_ = std::move(completion);

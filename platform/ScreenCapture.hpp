@@ -3,6 +3,8 @@
 #include <QImage>
 #include <functional>
 
+class QObject;
+
 namespace tovrin {
 
 // One interactive capture: the user picks a region of the screen or gives up.
@@ -29,6 +31,11 @@ public:
     // Returns at once; `completion` runs later on the GUI thread, exactly
     // once. A request made while another is in progress is cancelled.
     virtual void captureRegion(Completion completion) = 0;
+
+protected:
+    // Answers `completion` with `cancelled` from the event loop, for a
+    // request that cannot be served.
+    static void cancelLater(QObject* context, Completion completion);
 };
 
 } // namespace tovrin

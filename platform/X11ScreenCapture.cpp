@@ -15,9 +15,7 @@ X11ScreenCapture::~X11ScreenCapture() = default;
 
 void X11ScreenCapture::captureRegion(Completion completion) {
     if (completion_) {
-        QTimer::singleShot(0, this, [completion = std::move(completion)] {
-            completion({ScreenCaptureResult::Status::cancelled, {}});
-        });
+        cancelLater(this, std::move(completion));
         return;
     }
     completion_ = std::move(completion);
