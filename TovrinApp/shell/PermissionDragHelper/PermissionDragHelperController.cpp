@@ -23,9 +23,8 @@ QString pick(bool isEnglish, const char* chinese, const char* english) {
 QString reasonText(Availability availability, bool isEnglish) {
     switch (availability) {
     case Availability::noScreenshotPortal:
-        return pick(
-            isEnglish, "此桌面没有截屏门户（xdg-desktop-portal），请改用剪贴板",
-            "This desktop has no screenshot portal (xdg-desktop-portal); use the clipboard");
+        return pick(isEnglish, "此桌面没有截屏门户（xdg-desktop-portal），请改用剪贴板",
+                    "No screenshot portal on this desktop; use the clipboard");
     case Availability::noDisplay:
         return pick(isEnglish, "当前会话没有可截取的屏幕，请改用剪贴板",
                     "This session has no screen to capture; use the clipboard");
@@ -40,6 +39,13 @@ int rounded(double value) {
 }
 
 } // namespace
+
+PermissionDragHelperView::Texts
+PermissionDragHelperController::cardTexts(ScreenCaptureAccess::Availability availability,
+                                          bool isEnglish) {
+    return {pick(isEnglish, "无法截取屏幕", "Screen capture unavailable"),
+            pick(isEnglish, "从剪贴板识别", "From Clipboard"), reasonText(availability, isEnglish)};
+}
 
 PermissionDragHelperController& PermissionDragHelperController::shared() {
     static QtScheduler scheduler;
@@ -94,10 +100,7 @@ void PermissionDragHelperController::presentPanel(bool isEnglish) {
     if (fade_) {
         fade_->stop();
     }
-    const PermissionDragHelperView::Texts texts{
-        pick(isEnglish, "无法截取屏幕", "Screen capture unavailable"),
-        pick(isEnglish, "从剪贴板识别", "From Clipboard"),
-        reasonText(environment_.availability(), isEnglish)};
+    const PermissionDragHelperView::Texts texts = cardTexts(environment_.availability(), isEnglish);
     delete view();
     auto* view = new PermissionDragHelperView(
         texts, [this] { close(true); },

@@ -2,6 +2,7 @@
 
 #include "core/base/Date.hpp"
 #include "platform/ScreenCaptureAccess.hpp"
+#include "shell/PermissionDragHelper/PermissionDragHelperView.hpp"
 #include "state/ScreenRecordingHelperPresenter.hpp"
 
 #include <QPointer>
@@ -51,6 +52,10 @@ public:
               std::function<void()> onScanClipboard) override;
     bool isVisible() const;
     void close(bool animated);
+
+    // The card's texts for this desktop's state, in one language.
+    static PermissionDragHelperView::Texts cardTexts(ScreenCaptureAccess::Availability availability,
+                                                     bool isEnglish);
 
     // For tests and renders.
     PermissionDragHelperPanel* panel() const { return panel_.get(); }
