@@ -6,7 +6,9 @@
 #include "shell/ScreenRecordingRelaunchGuard.hpp"
 #include "support/app/FakeTime.hpp"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,6 +53,15 @@ TEST_F(PermissionDragHelperControllerTest, SaysWhyCaptureIsUnavailableAndOffersT
     EXPECT_EQ(view->instructionLabel()->text(), "无法截取屏幕");
     EXPECT_EQ(view->clipboardButton()->title(), "从剪贴板识别");
     EXPECT_TRUE(view->reasonLabel()->text().contains("xdg-desktop-portal"));
+
+    // Centred low on the screen once it has risen into place.
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::qWait(250);
+    const QRect frame = controller.panel()->geometry();
+    EXPECT_EQ(frame.size(), PermissionDragHelperView::panelSize);
+    EXPECT_NEAR(frame.center().x(), visible.center().x(), 1);
+    EXPECT_NEAR(visible.bottom() - frame.bottom(), visible.height() * 0.22 - 20, 1);
+    EXPECT_DOUBLE_EQ(controller.panel()->windowOpacity(), 1.0);
 
     controller.show(true, false, {}, {});
     EXPECT_EQ(controller.view()->clipboardButton()->title(), "From Clipboard");

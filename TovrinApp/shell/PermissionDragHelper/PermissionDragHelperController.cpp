@@ -5,7 +5,9 @@
 #include "shell/ScreenRecordingRelaunchGuard.hpp"
 #include "state/QtScheduler.hpp"
 
+#include <QEasingCurve>
 #include <QGuiApplication>
+#include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <cmath>
@@ -115,8 +117,33 @@ void PermissionDragHelperController::presentPanel(bool isEnglish) {
     view->show();
     panel_->resize(PermissionDragHelperView::panelSize);
     positionPanel(std::nullopt);
-    panel_->setWindowOpacity(1);
+    enter();
+}
+
+// The card rises 6 px into place while it fades in, so that it is noticed
+// without jumping at the user.
+void PermissionDragHelperController::enter() {
+    if (entrance_) {
+        entrance_->stop();
+    }
+    const QPoint placed = panel_->pos();
+    panel_->setWindowOpacity(0);
+    panel_->move(placed + QPoint(0, 6));
     panel_->show();
+
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.22, 1.0), QPointF(0.36, 1.0), QPointF(1, 1));
+    auto* group = new QParallelAnimationGroup(panel_.get());
+    for (const auto& [property, target] :
+         {std::pair<QByteArray, QVariant>{"windowOpacity", 1.0}, {"pos", placed}}) {
+        auto* animation = new QPropertyAnimation(panel_.get(), property, group);
+        animation->setDuration(static_cast<int>(entranceDuration.count()));
+        animation->setEndValue(target);
+        animation->setEasingCurve(curve);
+        group->addAnimation(animation);
+    }
+    entrance_ = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 PermissionDragHelperView* PermissionDragHelperController::view() const {
@@ -163,6 +190,9 @@ void PermissionDragHelperController::close(bool animated) {
     hasSeenSystemSettingsWindow_ = false;
     if (!isVisible()) {
         return;
+    }
+    if (entrance_) {
+        entrance_->stop();
     }
     if (!animated) {
         fadeTimer_.reset();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sys/types.h>
 
+class QAbstractAnimation;
 class QPropertyAnimation;
 
 namespace tovrin {
@@ -41,6 +42,7 @@ public:
     static constexpr std::chrono::milliseconds pollInterval{350};
     static constexpr std::chrono::milliseconds resumeMarkerLifetime{1500};
     static constexpr std::chrono::milliseconds fadeDuration{160};
+    static constexpr std::chrono::milliseconds entranceDuration{180};
 
     // The program's one helper, on the real desktop, made on first use.
     static PermissionDragHelperController& shared();
@@ -66,6 +68,7 @@ private:
     bool isGranted() const;
     void presentPanel(bool isEnglish);
     void positionPanel(std::optional<QRect> near);
+    void enter();
     void pollTick();
 
     Environment environment_;
@@ -81,6 +84,7 @@ private:
     bool startedWithPermissionGranted_ = false;
     std::optional<QUuid> resumeMarkerClearToken_;
     QPointer<QPropertyAnimation> fade_;
+    QPointer<QAbstractAnimation> entrance_;
 };
 
 } // namespace tovrin
