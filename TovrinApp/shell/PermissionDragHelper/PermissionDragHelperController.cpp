@@ -71,9 +71,6 @@ void PermissionDragHelperController::show(bool isEnglish, bool resetPermission,
                                           std::function<void()> onScanClipboard) {
     onPermissionGranted_ = std::move(onPermissionGranted);
     onScanClipboard_ = std::move(onScanClipboard);
-    lastTrackedSettingsRect_.reset();
-    hasSeenSystemSettingsWindow_ = false;
-    missingSettingsTicks_ = 0;
     environment_.guard->noteSettingsOpened();
     // A program outside an application bundle has no permission record to
     // reset and nothing to relaunch: the resume marker is all that remains,
@@ -116,7 +113,7 @@ void PermissionDragHelperController::presentPanel(bool isEnglish) {
         panel_.get());
     view->show();
     panel_->resize(PermissionDragHelperView::panelSize);
-    positionPanel(std::nullopt);
+    positionPanel();
     enter();
 }
 
@@ -150,12 +147,8 @@ PermissionDragHelperView* PermissionDragHelperController::view() const {
     return panel_ ? panel_->findChild<PermissionDragHelperView*>() : nullptr;
 }
 
-// There is no settings window to follow on this desktop, so the card sits
-// low in the middle of the screen, where a notice is looked for.
-void PermissionDragHelperController::positionPanel(std::optional<QRect> near) {
-    if (!panel_ || near) {
-        return;
-    }
+// Low in the middle of the screen, where a notice is looked for.
+void PermissionDragHelperController::positionPanel() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect visible = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
     const int x = rounded(visible.center().x() + 0.5 - panel_->width() * 0.5);
@@ -185,9 +178,6 @@ void PermissionDragHelperController::close(bool animated) {
     pollTimer_.reset();
     onPermissionGranted_ = nullptr;
     onScanClipboard_ = nullptr;
-    missingSettingsTicks_ = 0;
-    lastTrackedSettingsRect_.reset();
-    hasSeenSystemSettingsWindow_ = false;
     if (!isVisible()) {
         return;
     }

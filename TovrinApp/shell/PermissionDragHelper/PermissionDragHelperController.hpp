@@ -6,7 +6,6 @@
 #include "state/ScreenRecordingHelperPresenter.hpp"
 
 #include <QPointer>
-#include <QRect>
 #include <QUuid>
 #include <chrono>
 #include <functional>
@@ -29,6 +28,9 @@ class ScreenRecordingRelaunchGuard;
 // why in one line and offers the clipboard instead. While it is shown a poll
 // watches the desktop: once capture becomes possible (a screenshot portal
 // has started, say) the card closes and the scan the user wanted runs.
+// Linux has no settings window in which capture is granted, so the card has
+// no window to follow and no application to drag anywhere; it stays where it
+// was placed until the user or the poll closes it.
 class PermissionDragHelperController final : public ScreenRecordingHelperPresenter {
 public:
     struct Environment {
@@ -67,7 +69,7 @@ public:
 private:
     bool isGranted() const;
     void presentPanel(bool isEnglish);
-    void positionPanel(std::optional<QRect> near);
+    void positionPanel();
     void enter();
     void pollTick();
 
@@ -78,9 +80,6 @@ private:
     std::unique_ptr<ScheduledTimer> resumeMarkerTimer_;
     std::function<void()> onPermissionGranted_;
     std::function<void()> onScanClipboard_;
-    std::optional<QRect> lastTrackedSettingsRect_;
-    bool hasSeenSystemSettingsWindow_ = false;
-    int missingSettingsTicks_ = 0;
     bool startedWithPermissionGranted_ = false;
     std::optional<QUuid> resumeMarkerClearToken_;
     QPointer<QPropertyAnimation> fade_;
