@@ -43,10 +43,10 @@ QRect RegionSelectorWindow::selection() const {
 void RegionSelectorWindow::exposeEvent(QExposeEvent* event) {
     QRasterWindow::exposeEvent(event);
     if (isExposed()) {
-        // Without a window manager nothing gives an override-redirect
-        // window the keyboard: grab it, or Escape would never arrive.
+        // Nothing gives an override-redirect window the keyboard: grab it,
+        // or Escape would never arrive. The mouse is left free, so that with
+        // several screens each selector sees the pointer while over it.
         setKeyboardGrabEnabled(true);
-        setMouseGrabEnabled(true);
     }
 }
 
