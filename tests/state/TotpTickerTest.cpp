@@ -1,5 +1,7 @@
 #include "state/TotpTicker.hpp"
 
+#include "core/totp/TotpEngine.hpp"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,23 @@ TEST(TotpTickerTest, CredentialCodesAreSixDigitSha1WhateverTheKind) {
     EXPECT_EQ(codes.at("login").code, "287082");
     EXPECT_EQ(codes.at("login").period, 30);
     EXPECT_EQ(codes.at("kv").code, "287082");
+}
+
+TEST(TotpTickerTest, CodesFollowEveryStepAcrossTicksAndEdits) {
+    TotpTicker ticker;
+    std::vector items{totp("a", rfcSecret), totp("b", "JBSWY3DPEHPK3PXP", 8)};
+    items[1].period = 45;
+    for (std::int64_t second = 20; second < 200; second += 7) {
+        if (second == 90) {
+            items[0].secret = "JBSWY3DPEHPK3PXP"; // an edit within a step
+        }
+        const auto now = dateFromSeconds(second) + std::chrono::milliseconds(300);
+        ticker.update(items, {}, now);
+        for (const auto& item : items) {
+            EXPECT_EQ(ticker.totpCodes().at(item.id), TotpEngine::code(item, now))
+                << item.id << " at " << second;
+        }
+    }
 }
 
 TEST(TotpTickerTest, PublishesOnlyWhatChanged) {
