@@ -22,11 +22,6 @@ if [ -z "${TOVRIN_UNDER_X11:-}" ]; then
   exit "$status"
 fi
 
-# libxkbcommon-x11 (which Qt's xcb platform calls at start-up) hands
-# strndup a string that is not NUL-terminated but bounded by its length;
-# AddressSanitizer's strict string checks take that for an overflow.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-
 exec 3< <(Xvfb -displayfd 1 -screen 0 "${TOVRIN_XVFB_SCREEN:-1280x800x24}" -nolisten tcp -nolisten unix-abstract 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&3
 display=""
