@@ -56,12 +56,11 @@ TEST_F(PermissionDragHelperControllerTest, SaysWhyCaptureIsUnavailableAndOffersT
 
     // Centred low on the screen once it has risen into place.
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
-    QTest::qWait(250);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.panel()->windowOpacity() == 1.0; }, 5000));
     const QRect frame = controller.panel()->geometry();
     EXPECT_EQ(frame.size(), PermissionDragHelperView::panelSize);
     EXPECT_NEAR(frame.center().x(), visible.center().x(), 1);
     EXPECT_NEAR(visible.bottom() - frame.bottom(), visible.height() * 0.22 - 20, 1);
-    EXPECT_DOUBLE_EQ(controller.panel()->windowOpacity(), 1.0);
 
     controller.show(true, false, {}, {});
     EXPECT_EQ(controller.view()->clipboardButton()->title(), "From Clipboard");
