@@ -32,6 +32,8 @@ for name in "${names[@]}"; do
   echo "== $name"
   run=("$build/bench/bench_$name" --benchmark_counters_tabular=true)
   # The shell's start-up needs a display with a tray host.
-  [ "$name" = ShellStartup ] && run=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh "${run[@]}")
+  if [ "$name" = ShellStartup ]; then
+    run=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh "${run[@]}")
+  fi
   TOVRIN_SERVERS_DIR="$servers" "${run[@]}"
 done
