@@ -168,7 +168,7 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
 
 void AppDelegate::installPanel() {
     auto* content = makePanelContent(*store_, nullptr);
-    content->resize(panelCardSize);
+    content->resize(PanelGeometry::windowSize(panelCardSize));
     panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
                                                 [this] { return nowSeconds(); });
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
