@@ -68,7 +68,6 @@ TEST(TovrinBrandIconTest, TrayImageIsDrawnInTheGivenColourAtItsPixelRatio) {
         }
     }
 
-    QImage inactive(4, 4, QImage::Format_ARGB32_Premultiplied);
     QPainter painter;
     EXPECT_FALSE(TovrinBrandIcon::drawMenuBarGlyph(painter, color));
 
@@ -97,4 +96,17 @@ TEST(TovrinEmblemViewTest, WithoutIconsTheDrawnEmblemShows) {
     withIcon.setPalette(light);
     withIcon.resize(withIcon.sizeHint());
     EXPECT_NE(renderWidget(withIcon, 4), image);
+}
+
+TEST(TovrinEmblemViewTest, APaletteChangeShowsTheOtherSchemesIcon) {
+    TovrinEmblemView emblem;
+    emblem.resize(emblem.sizeHint());
+    emblem.setPalette(schemePalette(false));
+    const QImage light = renderWidget(emblem, 2);
+    emblem.setPalette(schemePalette(true));
+    const QImage dark = renderWidget(emblem, 2);
+    EXPECT_NE(light, dark);
+    // The light icon's card is pale at its foot, the dark one's nearly black.
+    EXPECT_GT(pixelAt(light, 12, 21).lightnessF(), 0.6);
+    EXPECT_LT(pixelAt(dark, 12, 21).lightnessF(), 0.2);
 }

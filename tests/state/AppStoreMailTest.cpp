@@ -151,7 +151,7 @@ TEST_F(AppStoreMailTest, UserSyncReportsWhatItFound) {
     struct Case {
         const char* name;
         std::function<MailSyncReport(VaultRepository&)> core;
-        std::string toast;
+        std::optional<std::string> toast;
     };
     const Case cases[] = {
         {"NothingFetched", [](VaultRepository&) { return MailSyncReport{}; },
@@ -163,6 +163,12 @@ TEST_F(AppStoreMailTest, UserSyncReportsWhatItFound) {
              return reportOf(1, {}, {{"Work", "LOGIN failed: wrong password"}});
          },
          "Sync failed: LOGIN failed: wrong password"},
+        // What was found is announced instead of the failure.
+        {"AnAccountFailedButACodeCame",
+         [this](VaultRepository&) {
+             return reportOf(2, {mailRecord("work:5", start, "135790")}, {{"Work", "down"}});
+         },
+         std::nullopt},
         {"TheSyncThrew",
          [](VaultRepository&) -> MailSyncReport {
              throw GenericError("Tovrin", 1, "未配置已启用的 IMAP 邮箱账号");
