@@ -1,7 +1,9 @@
 #include "shell/ShellContent.hpp"
 
+#include "DesignSystem/PanelBackdrop.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsView.hpp"
+#include "shell/PanelGeometry.hpp"
 #include "state/AppStore.hpp"
 
 #include <QCoreApplication>
@@ -27,7 +29,15 @@ QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent
 } // namespace
 
 QWidget* makePanelContent(AppStore&, QWidget* parent) {
-    return placeholderPage("panelContent", QStringLiteral("Tovrin"), parent);
+    auto* backdrop = new PanelBackdrop(parent);
+    backdrop->setObjectName(QStringLiteral("panelContent"));
+    backdrop->setAccessibleName(QStringLiteral("Tovrin"));
+    backdrop->setCardMargins(panelCardInsets);
+    auto* layout = new QVBoxLayout(backdrop);
+    auto* label = new QLabel(QStringLiteral("Tovrin"), backdrop);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return backdrop;
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {
