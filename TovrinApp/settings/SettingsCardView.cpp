@@ -17,8 +17,6 @@ namespace {
 
 constexpr qreal kCornerRadius = 15;
 constexpr int kPadding = 16;
-// Room around the card's face for its shadow (radius 7, 2 down).
-constexpr int kShadowMargin = 6;
 
 } // namespace
 

@@ -91,12 +91,9 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
 
     securityCard_ = new SettingsCardView(QStringLiteral("lock.shield"), {}, this);
     securityCard_->setObjectName(QStringLiteral("generalSecurityCard"));
-    SettingsToggleRow* lock =
-        addOption(*securityCard_, &AppSettings::requireTouchID, "Touch ID 解锁面板",
-                  "Require Touch ID", "requireTouchIDRow");
-    // The lock has its own rule for switching off; replace the plain toggle.
-    disconnect(lock, &SettingsToggleRow::toggleRequested, this, nullptr);
-    connect(lock, &SettingsToggleRow::toggleRequested, this, &SettingsGeneralPage::setRequireLock);
+    // The lock has its own rule for switching off.
+    addOption(*securityCard_, &AppSettings::requireTouchID, "Touch ID 解锁面板", "Require Touch ID",
+              "requireTouchIDRow", [this](bool value) { setRequireLock(value); });
     securityCard_->body()->addWidget(new SettingsHairline(securityCard_));
     clipboardLabel_ = rowLabel(securityCard_);
     QHBoxLayout* delays = pillRow(labelledRow(*securityCard_, clipboardLabel_));
@@ -124,11 +121,14 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
 
 SettingsToggleRow* SettingsGeneralPage::addOption(SettingsCardView& card, bool AppSettings::*field,
                                                   const char* zh, const char* en,
-                                                  const char* objectName) {
+                                                  const char* objectName,
+                                                  std::function<void(bool)> onToggle) {
     auto* row = new SettingsToggleRow({}, false, &card);
     row->setObjectName(QString::fromLatin1(objectName));
-    connect(row, &SettingsToggleRow::toggleRequested, this,
-            [this, field](bool value) { setOption(field, value); });
+    if (!onToggle) {
+        onToggle = [this, field](bool value) { setOption(field, value); };
+    }
+    connect(row, &SettingsToggleRow::toggleRequested, this, std::move(onToggle));
     card.body()->addWidget(row);
     options_.push_back({field, zh, en, row});
     return row;

@@ -47,7 +47,8 @@ private:
     };
 
     SettingsToggleRow* addOption(SettingsCardView& card, bool AppSettings::*field, const char* zh,
-                                 const char* en, const char* objectName);
+                                 const char* en, const char* objectName,
+                                 std::function<void(bool)> onToggle = {});
     void setOption(bool AppSettings::*field, bool value);
     void refreshLaunchAtLogin();
 

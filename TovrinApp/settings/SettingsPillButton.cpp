@@ -29,16 +29,6 @@ SettingsPillButton::SettingsPillButton(const QString& title, const QString& symb
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void SettingsPillButton::setTitle(const QString& title) {
-    if (title == text()) {
-        return;
-    }
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
-}
-
 void SettingsPillButton::setSymbol(const QString& symbol) {
     if (symbol == symbol_) {
         return;

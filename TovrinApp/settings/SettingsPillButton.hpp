@@ -20,8 +20,6 @@ public:
     SettingsPillButton(const QString& title, const QString& symbol, SettingsButtonVariant variant,
                        qreal height, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
     SettingsButtonVariant variant() const { return variant_; }

@@ -1,6 +1,7 @@
 #include "settings/SettingsPlaceholderPage.hpp"
 
 #include "DesignSystem/DesignFont.hpp"
+#include "settings/SettingsCardView.hpp"
 #include "settings/SettingsLabel.hpp"
 #include "settings/SettingsPageHeaderView.hpp"
 
@@ -17,6 +18,7 @@ SettingsPlaceholderPage::SettingsPlaceholderPage(SettingsView& view, SettingsSec
     note_ = new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),
                               SettingsLabel::Tone::secondary, this);
     note_->setObjectName(QStringLiteral("placeholderNote"));
+    note_->setContentsMargins(SettingsCardView::kShadowMargin, 0, 0, 0);
     column()->addWidget(note_);
     refresh();
 }

@@ -60,8 +60,11 @@ void SettingsSecureFieldBox::toggleReveal() {
         setRevealed(false);
         return;
     }
-    if (options_.requireAuthToReveal && options_.onAuthorizeReveal) {
-        authorize([this] { setRevealed(true); });
+    if (options_.requireAuthToReveal) {
+        // Without an authoriser a guarded box stays hidden.
+        if (options_.onAuthorizeReveal) {
+            authorize([this] { setRevealed(true); });
+        }
         return;
     }
     setRevealed(true);

@@ -27,14 +27,6 @@ SettingsSidebarRow::SettingsSidebarRow(const QString& title, const QString& symb
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void SettingsSidebarRow::setTitle(const QString& title) {
-    if (title != text()) {
-        setText(title);
-        setAccessibleName(title);
-        update();
-    }
-}
-
 void SettingsSidebarRow::setSelected(bool selected) {
     if (selected != isSelected_) {
         isSelected_ = selected;

@@ -63,6 +63,8 @@ SettingsView::SettingsView(AppStore& store, std::shared_ptr<LoginItemService> lo
     : QWidget(parent), store_(store), loginItem_(std::move(loginItem)) {
     setObjectName(QStringLiteral("settingsView"));
     setMinimumSize(720, 520);
+    // Behind the divider's translucent line.
+    setAutoFillBackground(true);
     state_.launchAtLogin = loginItem_->isEnabled();
 
     lockStack_ = new QStackedLayout(this);
@@ -135,16 +137,9 @@ QWidget* SettingsView::buildSidebar() {
         }
         groupColumn->addLayout(block);
     }
-    groupColumn->addStretch(1);
-    auto* scroll = new QScrollArea(sidebar);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    groups->setAutoFillBackground(false);
-    scroll->setWidget(groups);
-    column->addWidget(scroll, 1);
+    // Six rows fit the window's smallest height: no scrolling needed.
+    column->addWidget(groups);
+    column->addStretch(1);
     column->addSpacing(6);
 
     versionLine_ = new SettingsLabel(versionText(), DesignFont::system(10.5, QFont::Medium),

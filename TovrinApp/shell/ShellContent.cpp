@@ -1,7 +1,9 @@
 #include "shell/ShellContent.hpp"
 
+#include "DesignSystem/PanelBackdrop.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsView.hpp"
+#include "shell/PanelGeometry.hpp"
 #include "state/AppStore.hpp"
 
 #include <QCoreApplication>
@@ -9,25 +11,17 @@
 #include <QVBoxLayout>
 
 namespace tovrin {
-namespace {
-
-// Stands in until the real view exists: a plain page with the window's name.
-QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    page->setAccessibleName(title);
-    page->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title, page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-} // namespace
 
 QWidget* makePanelContent(AppStore&, QWidget* parent) {
-    return placeholderPage("panelContent", QStringLiteral("Tovrin"), parent);
+    auto* backdrop = new PanelBackdrop(parent);
+    backdrop->setObjectName(QStringLiteral("panelContent"));
+    backdrop->setAccessibleName(QStringLiteral("Tovrin"));
+    backdrop->setCardMargins(panelCardInsets);
+    auto* layout = new QVBoxLayout(backdrop);
+    auto* label = new QLabel(QStringLiteral("Tovrin"), backdrop);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    return backdrop;
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {

@@ -140,7 +140,13 @@ TEST_F(SettingsGeneralPageTest, SwitchingTheLockOffAsksTheOwnerAndARefusalKeepsI
         harness.store().setIsLocked(false);
         clickRow("requireTouchIDRow");
         ASSERT_TRUE(harness.waitUntil([&] { return prompts() == 2; }));
-        harness.waitUntil([&] { return !harness.store().vault().settings.requireTouchID; });
+        if (owner == Outcome::approved) {
+            harness.waitUntil([&] { return !harness.store().vault().settings.requireTouchID; });
+        } else {
+            // The refusal comes back from the store's pool; give it a moment.
+            QTest::qWait(100);
+            harness.settle();
+        }
         EXPECT_EQ(harness.store().vault().settings.requireTouchID, owner != Outcome::approved);
         EXPECT_EQ(find<SettingsToggleRow>("requireTouchIDRow")->isOn(), owner != Outcome::approved);
     }
