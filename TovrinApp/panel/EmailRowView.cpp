@@ -62,7 +62,7 @@ EmailRowView::EmailRowView(QWidget* parent)
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner_->hide();
     linkButton_->setObjectName("openLink");
-    linkButton_->resize(linkButton_->sizeHint());
+    linkButton_->adjustSize();
     linkButton_->hide();
     connect(linkButton_, &QAbstractButton::clicked, this, [this] {
         if (linkUrl_) {

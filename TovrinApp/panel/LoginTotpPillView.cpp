@@ -53,7 +53,7 @@ void LoginTotpPillView::refresh() {
     const bool resized = !code || !code_ || code->code.size() != code_->code.size();
     code_ = std::move(code);
     if (resized) {
-        resize(sizeHint());
+        adjustSize();
         updateGeometry();
     }
     update();

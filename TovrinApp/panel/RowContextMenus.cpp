@@ -73,9 +73,9 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
     addEntry(menu, "toggleReveal", isRevealed ? L.pick("隐藏明文", "Hide") : L.pick("查看明文", "Reveal"),
              actions.onToggleReveal, isRevealed ? "eye.slash" : "eye");
     menu.addSeparator();
-    const auto copyReference = [onCopyReference = actions.onCopyReference](std::string reference,
-                                                                            std::string label) {
-        return [onCopyReference, reference = std::move(reference), label = std::move(label)] {
+    const auto copyReference = [onCopyReference = actions.onCopyReference](
+                                   std::string reference, std::string_view label) {
+        return [onCopyReference, reference = std::move(reference), label = std::string(label)] {
             invoke(onCopyReference, reference, label);
         };
     };

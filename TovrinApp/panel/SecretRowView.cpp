@@ -69,7 +69,7 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
     username_->setObjectName("copyUsername");
     terminal_->setObjectName("aiCommand");
     for (RowMiniIconButton* button : {username_, terminal_}) {
-        button->resize(button->sizeHint());
+        button->adjustSize();
     }
     totpPill_->hide();
     username_->hide();
@@ -180,7 +180,7 @@ SecretRowView::Trailing SecretRowView::trailing() const {
 }
 
 QString SecretRowView::subtitleText() const {
-    const std::string subtitle = trimmed(inputs_.sec.subtitle());
+    const std::string subtitle = text::trimmed(inputs_.sec.subtitle());
     return QString::fromStdString(subtitle.empty() ? inputs_.sec.maskedValue() : subtitle);
 }
 
@@ -216,7 +216,7 @@ void SecretRowView::relayoutChildren() {
         place(username_, RowMiniIconButton::kFrameSize);
     }
     if (totpPill_->isVisibleTo(this)) {
-        totpPill_->resize(totpPill_->sizeHint());
+        totpPill_->adjustSize();
         place(totpPill_, totpPill_->faceRect().width());
     }
     if (strip_ && strip_->isVisibleTo(this)) {

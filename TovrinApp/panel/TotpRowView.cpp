@@ -1,5 +1,6 @@
 #include "panel/TotpRowView.hpp"
 
+#include "DesignSystem/CountdownRing.hpp"
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/IssuerAvatar.hpp"
 #include "DesignSystem/RowMiniIconButton.hpp"
@@ -29,7 +30,7 @@ TotpRowView::TotpRowView(const TotpTicker& ticker, QWidget* parent)
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     trailing_.ring()->setAttribute(Qt::WA_TransparentForMouseEvents);
     terminal_->setObjectName("aiCommand");
-    terminal_->resize(terminal_->sizeHint());
+    terminal_->adjustSize();
     connect(terminal_, &QAbstractButton::clicked, this, [this] { invoke(actions_.onCopyAiCommand); });
     connect(terminal_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { invoke(actions_.onHoverControl, "ai-cmd", hovering); });
