@@ -6,7 +6,9 @@
 #include "core/model/TotpItem.hpp"
 
 #include <QObject>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,8 +45,26 @@ signals:
     void secretTotpCodesChanged(const tovrin::TotpCodeMap& codes);
 
 private:
+    // A code changes only when its time step does: within a step the tick
+    // recomputes the remaining seconds alone, not the HMAC.
+    struct StepCode {
+        std::string secret;
+        std::int64_t digits = 0;
+        std::int64_t period = 0;
+        TotpAlgorithm algorithm = TotpAlgorithm::sha1;
+        std::int64_t counter = 0;
+        std::optional<TotpCode> code; // none: the secret is not Base32
+    };
+    using StepCache = std::unordered_map<std::string, StepCode>;
+
+    static void computeCodes(TotpCodeMap& codes, StepCache& cache, StepCache& previous,
+                             const std::string& id, std::string_view secret, std::int64_t digits,
+                             std::int64_t period, TotpAlgorithm algorithm, Date now);
+
     TotpCodeMap totpCodes_;
     TotpCodeMap secretTotpCodes_;
+    StepCache totpCache_;
+    StepCache secretCache_;
 };
 
 } // namespace tovrin
