@@ -34,6 +34,8 @@ struct DesignPalette {
     static QColor black(qreal opacity);
     // `color` with its alpha multiplied by `opacity`.
     static QColor withOpacity(QColor color, qreal opacity);
+    // The colour `share` of the way from `from` to `to` (0...1).
+    static QColor mix(const QColor& from, const QColor& to, qreal share);
     // An sRGB colour given as components between 0 and 1, opacity 1.
     static QColor rgb(qreal red, qreal green, qreal blue);
 };

@@ -30,7 +30,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const QIcon& iconFor(bool isDark);
+
     QString m_iconDirectory;
+    QIcon m_icon;
+    int m_iconScheme = -1;
 };
 
 } // namespace tovrin
