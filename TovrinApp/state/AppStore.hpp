@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/model/VaultData.hpp"
+#include "platform/DeviceOwnerAuthenticator.hpp"
 #include "core/text/L10n.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/ClipboardBannerState.hpp"
 #include "state/MainTab.hpp"
+#include "state/QrScanOutcome.hpp"
+#include "state/TitleCollator.hpp"
 #include "state/TotpTicker.hpp"
 #include "state/VaultFileStamp.hpp"
 #include "state/VaultWriter.hpp"
 
+#include <QByteArray>
 #include <QObject>
 #include <QThreadPool>
 #include <cstdint>
@@ -21,6 +25,8 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tovrin {
 
@@ -177,6 +183,77 @@ public:
     void runInBackground(std::function<void(std::stop_token)> work, std::function<void()> then);
 
     // ---- lists and selection, clipboard, lock and reveal, item operations ----
+    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
+
+    // The panel's lists, derived from the vault on every call.
+    std::vector<TotpItem> sortedTotps() const;
+    std::vector<EmailOtpRecord> visibleEmails() const;
+    int visibleEmailCount() const;
+    std::vector<SecretItem> sortedSecrets() const;
+    int currentListCount() const;
+    // "totp-", "email-" or "sec-" and the id of the selected row of the
+    // current tab; none for an empty list.
+    std::optional<std::string> selectedRowId() const;
+    // Brings the selection back into the current list after rows went away.
+    void clampSelection();
+    // Moves the selection by `delta` rows, wrapping around at both ends.
+    void moveSelection(int delta);
+
+    static constexpr std::chrono::milliseconds copiedStateDuration{1'300};
+    static constexpr std::chrono::milliseconds clipboardTickInterval{1'000};
+    // Puts `text` on the clipboard. With `autoClear` the copy is marked
+    // sensitive and, when the settings ask for a delay, cleared after it
+    // unless something else was copied since; otherwise a given `label`
+    // shows in a toast. `copiedId` names the row that shows its copied state.
+    void copyToClipboard(std::string_view text, std::optional<std::string> copiedId,
+                         std::optional<std::string> label, bool autoClear);
+    // One second of the countdown.
+    void clipboardCountdownTick();
+    // Ends the countdown and clears the clipboard when it still holds what
+    // the store wrote last (or when the store wrote nothing since the last
+    // clear).
+    void clearClipboardNow();
+    // When a countdown is running: clears at once if the clipboard still
+    // holds the store's last copy. Quitting calls it; a copy must not
+    // outlive the program that promised to clear it.
+    void clearPendingClipboardBeforeQuit();
+    void copyTotpAiCommand(const TotpItem& item);
+    void copySecretAiCommand(const SecretItem& item);
+    const std::optional<std::uint64_t>& lastCopiedChangeCount() const {
+        return lastCopiedChangeCount_;
+    }
+    bool isClipboardCountdownRunning() const;
+
+    static constexpr std::chrono::seconds revealGracePeriod{60};
+    // Locks the panel and ends the reveal grace.
+    void lock();
+    // Asks the device owner and unlocks on approval; a refusal shows a toast.
+    void unlock();
+    // Asks the device owner, unless a prompt succeeded less than 60 s ago;
+    // `done` runs on the GUI thread with whether the caller may show or copy
+    // the secret (at once when the grace is open). `reason` is shown in the
+    // system's prompt.
+    void authenticateForReveal(std::string reason, std::function<void(bool)> done);
+    bool isRevealGraceOpen() const;
+
+    void upsertTotp(TotpItem item);
+    void toggleTotpFavorite(const std::string& id);
+    void deleteTotp(const std::string& id);
+    // Appends the items whose secret the vault does not hold yet; the number
+    // added.
+    int addTotpItems(const std::vector<TotpItem>& items);
+    void upsertSecret(SecretItem item);
+    void toggleSecretFavorite(const std::string& id);
+    void deleteSecret(const std::string& id);
+    void setAiPolicy(const std::string& id, AiAccessPolicy policy);
+
+    static constexpr std::chrono::milliseconds panelExitDelay{160};
+    // Closes the panel, then lets the user capture a region of the screen,
+    // or shows the screen-capture helper when capture is not allowed.
+    void scanScreenQR();
+    void scanClipboardQR();
+    void handleQrScanOutcome(const QrScanOutcome& outcome);
+    void showScreenRecordingHelper(bool resetPermission);
 
     // ---- mail operations and announcements, WebDAV triggers, keyboard ----
 
@@ -253,6 +330,41 @@ private:
     std::unique_ptr<VaultWritingOperation> runningOperation_;
 
     // ---- private state of lists and selection, clipboard, lock and reveal, items ----
+    template <class Item>
+    void upsertItem(std::vector<Item> VaultData::*list, Item item);
+    template <class Item>
+    void toggleFavorite(std::vector<Item> VaultData::*list, const std::string& id);
+    template <class Item> void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
+
+    void writeClipboard(std::string_view text, bool sensitive);
+    void showCopiedState(std::string id);
+    void copyAiCommand(const std::string& command, std::string copiedId, std::string_view toast);
+    bool clipboardHoldsLastCopy() const;
+
+    // Asks the device owner off the GUI thread; `done` gets the verdict back
+    // on it.
+    void evaluateDeviceOwner(std::string reason, std::function<void(DeviceOwnerVerdict)> done);
+    void setAuthPromptOpen(bool open);
+
+    TitleCollator collator_ = TitleCollator::forSessionLocale();
+
+    std::optional<std::uint64_t> lastCopiedChangeCount_;
+    // SHA-256 of the store's last copy: a clipboard manager that takes the
+    // content over moves the count without changing the text, and the text
+    // itself is not kept.
+    std::optional<QByteArray> lastCopiedTextHash_;
+    std::unique_ptr<ScheduledTimer> clipboardTimer_;
+    std::chrono::nanoseconds clipboardDeadline_{};
+    // Each copy's reset of its copied state runs to its end; see showCopiedState.
+    std::vector<std::unique_ptr<ScheduledTimer>> copiedStateTimers_;
+
+    std::optional<std::chrono::nanoseconds> lastRevealAuthAt_; // boot time
+    // Counts locks, so that a prompt answered after a lock opens no grace.
+    std::uint64_t lockCount_ = 0;
+    bool isUnlocking_ = false;
+    int openAuthPrompts_ = 0;
+
+    std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
 
     // ---- private state of mail operations, WebDAV triggers, keyboard ----
 
