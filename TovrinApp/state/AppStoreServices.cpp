@@ -2,6 +2,8 @@
 
 #include "platform/PolkitDeviceOwnerAuthenticator.hpp"
 #include "platform/QtClipboard.hpp"
+#include "platform/DBusUserNotifier.hpp"
+#include "platform/DesktopUrlOpener.hpp"
 #include "state/CoreVaultStorage.hpp"
 #include "state/QtScheduler.hpp"
 
@@ -16,6 +18,8 @@ AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path>
     services.scheduler = std::make_shared<QtScheduler>();
     services.clipboard = std::make_shared<QtClipboard>();
     services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
+    services.notifier = std::make_shared<DBusUserNotifier>();
+    services.urlOpener = std::make_shared<DesktopUrlOpener>();
     return services;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Clipboard.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
+#include "platform/UrlOpener.hpp"
+#include "platform/UserNotifier.hpp"
 #include "state/AppClock.hpp"
 #include "state/MailSyncRunner.hpp"
 #include "state/QrScanService.hpp"
@@ -31,6 +33,9 @@ struct AppStoreServices {
     // the panel can ask for a scan.
     std::shared_ptr<QrScanService> qrScanner;
     std::shared_ptr<ScreenRecordingHelperPresenter> screenRecordingHelper;
+    // Either may be null: no notifications, no links opened.
+    std::shared_ptr<UserNotifier> notifier;
+    std::shared_ptr<UrlOpener> urlOpener;
 };
 
 // The real core on the data folder (TOVRIN_DATA_DIR or the default one when
