@@ -1,5 +1,6 @@
 #include "shell/ShellContent.hpp"
 
+#include "panel/PopoverView.hpp"
 #include "state/AppStore.hpp"
 
 #include <QLabel>
@@ -23,8 +24,8 @@ QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent
 
 } // namespace
 
-QWidget* makePanelContent(AppStore&, QWidget* parent) {
-    return placeholderPage("panelContent", QStringLiteral("Tovrin"), parent);
+QWidget* makePanelContent(AppStore& store, QWidget* parent) {
+    return new PopoverView(store, parent);
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {
