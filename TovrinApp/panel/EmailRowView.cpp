@@ -66,16 +66,15 @@ EmailRowView::EmailRowView(QWidget* parent)
     linkButton_->hide();
     connect(linkButton_, &QAbstractButton::clicked, this, [this] {
         if (linkUrl_) {
-            invoke(actions_.onOpenLink, *linkUrl_);
+            callIfSet(actions_.onOpenLink, *linkUrl_);
         }
     });
     connect(linkButton_, &ScaledButton::hoverChanged, this,
-            [this](bool hovering) { invoke(actions_.onHoverControl, "open-link", hovering); });
+            [this](bool hovering) { callIfSet(actions_.onHoverControl, "open-link", hovering); });
 }
 
 std::string EmailRowView::relativeTimeText(Date receivedAt, Date now, const L10n& L) {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(now - receivedAt).count();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - receivedAt).count();
     if (elapsed <= 59) {
         return L.pick("刚刚", "Now");
     }
@@ -178,9 +177,8 @@ void EmailRowView::relayoutChildren() {
     const QRectF header = headerRect();
     avatar_->setGeometry(qRound(header.left()), qRound(header.top()), 30, 30);
     const QRectF face = linkButton_->faceRect();
-    linkButton_->move(
-        qRound(header.right() - RowMiniIconButton::kFrameSize - face.left()),
-        qRound(header.center().y() - RowMiniIconButton::kFrameSize / 2 - face.top()));
+    linkButton_->move(qRound(header.right() - RowMiniIconButton::kFrameSize - face.left()),
+                      qRound(header.center().y() - RowMiniIconButton::kFrameSize / 2 - face.top()));
     const QRectF main = mainArea();
     spinner_->move(qRound(main.right() - MiniSpinner::size),
                    qRound(main.center().y() - MiniSpinner::size / 2.0));
@@ -200,7 +198,8 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     const QRectF trailingRect(main.right() - trailingW, main.top(), trailingW, main.height());
     const QRectF pill(trailingRect.left(), main.center().y() - pillHeight / 2, trailingW,
                       pillHeight);
-    const QColor pillFill = DesignPalette::withOpacity(palette.accent, palette.byScheme(0.18, 0.12));
+    const QColor pillFill =
+        DesignPalette::withOpacity(palette.accent, palette.byScheme(0.18, 0.12));
     switch (trailing()) {
     case Trailing::copied:
         CopiedLabel::paint(painter, trailingRect, qtText(L_.copied()), CopiedLabel::trailingSize,
@@ -220,8 +219,9 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
                            u"arrow.up.right.square", linkSymbolSize, palette.accent);
         painter.setFont(linkFont());
         painter.setPen(palette.accent);
-        painter.drawText(QRectF(left + glyph + linkSpacing, pill.top(), pill.width(), pill.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, qtText(L_.openLink()));
+        painter.drawText(
+            QRectF(left + glyph + linkSpacing, pill.top(), pill.width(), pill.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, qtText(L_.openLink()));
         break;
     }
     case Trailing::spinner:
@@ -252,21 +252,21 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     if (used) {
         painter.setFont(badgeFont());
         painter.setPen(palette.orange);
-        painter.drawText(QRectF(x, titleLine.top(), advance(badgeFont(), badge) + 1,
-                                titleLine.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, badge);
+        painter.drawText(
+            QRectF(x, titleLine.top(), advance(badgeFont(), badge) + 1, titleLine.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, badge);
     }
-    const QRectF summary(textLeft, titleLine.bottom() + RowText::lineSpacing,
-                         textRight - textLeft, RowText::subtitleHeight());
+    const QRectF summary(textLeft, titleLine.bottom() + RowText::lineSpacing, textRight - textLeft,
+                         RowText::subtitleHeight());
     RowText::drawElided(painter, summary, QString::fromStdString(inputs_.email.displaySummary()),
                         RowText::subtitleFont(), palette.secondary);
 }
 
 void EmailRowView::activateMain() {
     if (code_) {
-        invoke(actions_.onCopyCode, *code_);
+        callIfSet(actions_.onCopyCode, *code_);
     } else if (linkUrl_) {
-        invoke(actions_.onOpenLink, *linkUrl_);
+        callIfSet(actions_.onOpenLink, *linkUrl_);
     }
 }
 

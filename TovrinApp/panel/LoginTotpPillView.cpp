@@ -78,8 +78,8 @@ void LoginTotpPillView::paintFace(QPainter& painter, const QRectF& face) {
     }
     const DesignPalette palette = DesignPalette::of(*this);
     const QColor color = code_->remainingSeconds > 5 ? palette.accent : palette.red;
-    SurfaceShape::roundedRect(cornerRadius).fill(painter, face,
-                                                 DesignPalette::withOpacity(color, 0.13));
+    SurfaceShape::roundedRect(cornerRadius)
+        .fill(painter, face, DesignPalette::withOpacity(color, 0.13));
     painter.setFont(codeFont());
     painter.setPen(color);
     painter.drawText(face, Qt::AlignCenter, QString::fromStdString(code_->code));

@@ -29,11 +29,13 @@ qreal titleHeight() {
 } // namespace
 
 PanelEmptyState::PanelEmptyState(const char* objectName, QWidget* parent)
-    : QWidget(parent),
-      button_(new OtpSecondaryPillButton(
-          QString(), {.cornerRadius = 15, .height = 30, .horizontalPadding = 15,
-                      .fullWidth = false, .isEmphasized = true},
-          this)),
+    : QWidget(parent), button_(new OtpSecondaryPillButton(QString(),
+                                                          {.cornerRadius = 15,
+                                                           .height = 30,
+                                                           .horizontalPadding = 15,
+                                                           .fullWidth = false,
+                                                           .isEmphasized = true},
+                                                          this)),
       dim_(new QGraphicsOpacityEffect(this)) {
     setObjectName(QString::fromLatin1(objectName));
     button_->setObjectName(QString::fromLatin1(objectName) + "Button");

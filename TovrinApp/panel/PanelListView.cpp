@@ -79,7 +79,8 @@ void PanelListView::relayout() {
     if (emptyState_) {
         emptyState_->setVisible(count == 0);
         if (count == 0) {
-            const int emptyHeight = std::max(emptyState_->sizeHint().height(), viewport()->height());
+            const int emptyHeight =
+                std::max(emptyState_->sizeHint().height(), viewport()->height());
             emptyState_->setGeometry(0, 0, width, emptyHeight);
             height = emptyHeight;
         }

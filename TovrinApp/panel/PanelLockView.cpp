@@ -26,8 +26,8 @@ QFont titleFont() {
 PanelLockView::PanelLockView(QWidget* parent)
     : QWidget(parent),
       unlock_(new OtpPrimaryPillButton(
-          QString(), {.cornerRadius = 17, .height = buttonHeight, .horizontalPadding = 24,
-                      .fullWidth = false},
+          QString(),
+          {.cornerRadius = 17, .height = buttonHeight, .horizontalPadding = 24, .fullWidth = false},
           this)) {
     setObjectName("lockView");
     unlock_->setObjectName("unlockButton");
@@ -50,14 +50,14 @@ void PanelLockView::setL10n(const L10n& L) {
 }
 
 qreal PanelLockView::contentTop() const {
-    const qreal content = emblemSize + spacing + QFontMetricsF(titleFont()).height() + spacing +
-                          buttonHeight;
+    const qreal content =
+        emblemSize + spacing + QFontMetricsF(titleFont()).height() + spacing + buttonHeight;
     return (height() - content) / 2;
 }
 
 void PanelLockView::resizeEvent(QResizeEvent*) {
-    const qreal top = contentTop() + emblemSize + spacing + QFontMetricsF(titleFont()).height() +
-                      spacing;
+    const qreal top =
+        contentTop() + emblemSize + spacing + QFontMetricsF(titleFont()).height() + spacing;
     const QRectF face = unlock_->faceRect();
     unlock_->move(qRound((width() - face.width()) / 2 - face.left()), qRound(top - face.top()));
 }
@@ -74,9 +74,9 @@ void PanelLockView::paintEvent(QPaintEvent*) {
     SymbolTable::paint(painter, emblem, u"touchid", 26, palette.accent);
     painter.setFont(titleFont());
     painter.setPen(palette.primary);
-    painter.drawText(QRectF(0, emblem.bottom() + spacing, width(),
-                            QFontMetricsF(titleFont()).height()),
-                     Qt::AlignCenter, title_);
+    painter.drawText(
+        QRectF(0, emblem.bottom() + spacing, width(), QFontMetricsF(titleFont()).height()),
+        Qt::AlignCenter, title_);
 }
 
 } // namespace tovrin

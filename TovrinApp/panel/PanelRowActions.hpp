@@ -48,10 +48,12 @@ struct SecretRowActions {
     std::function<void()> onDelete;
 };
 
-// Calls a closure when it is set.
-template <typename Action, typename... Args> void invoke(const Action& action, Args&&... args) {
+// Calls a closure when it is set. The closure and its arguments are copies:
+// what it does to the store publishes, and the row it came from is bound
+// again (its closures and texts replaced) before the call returns.
+template <typename Action, typename... Args> void callIfSet(Action action, Args... args) {
     if (action) {
-        action(std::forward<Args>(args)...);
+        action(args...);
     }
 }
 

@@ -46,10 +46,9 @@ void PanelRowBase::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DesignPalette palette = DesignPalette::of(*this);
-    GlassSubtleSurface::paint(painter, SurfaceShape::roundedRect(cornerRadius), QRectF(rect()),
-                              palette,
-                              {.isHovered = isHovered_, .isEmphasized = false,
-                               .isSelected = isSelected_});
+    GlassSubtleSurface::paint(
+        painter, SurfaceShape::roundedRect(cornerRadius), QRectF(rect()), palette,
+        {.isHovered = isHovered_, .isEmphasized = false, .isSelected = isSelected_});
     if (isMainPressed_) {
         const QPointF centre = mainArea().center();
         painter.translate(centre);

@@ -72,10 +72,9 @@ void PanelTabButton::paintEvent(QPaintEvent*) {
     const QFontMetricsF badgeMetrics(badgeFont());
     const QString badge = badgeText();
     const qreal titleWidth = titleMetrics.horizontalAdvance(title_);
-    const QSizeF badgeSize(badge.isEmpty() ? 0
-                                           : badgeMetrics.horizontalAdvance(badge) +
-                                                 2 * badgeHorizontalPadding,
-                           badgeMetrics.height() + 2 * badgeVerticalPadding);
+    const QSizeF badgeSize(
+        badge.isEmpty() ? 0 : badgeMetrics.horizontalAdvance(badge) + 2 * badgeHorizontalPadding,
+        badgeMetrics.height() + 2 * badgeVerticalPadding);
     const qreal total = titleWidth + (badge.isEmpty() ? 0 : titleSpacing + badgeSize.width());
     const qreal left = (width() - total) / 2;
     painter.setFont(titleFont);
@@ -165,12 +164,14 @@ void PanelTabBar::paintEvent(QPaintEvent*) {
     // The pill's shadow: black, radius 3, one pixel down.
     painter.save();
     for (int step = 3; step >= 1; --step) {
-        pill.fill(painter, pill_.translated(0, 1).adjusted(-step * 0.5, -step * 0.5 + 0.5,
-                                                           step * 0.5, step * 0.5),
-                  DesignPalette::black(palette.byScheme(0.22, 0.07) / 3));
+        pill.fill(
+            painter,
+            pill_.translated(0, 1).adjusted(-step * 0.5, -step * 0.5 + 0.5, step * 0.5, step * 0.5),
+            DesignPalette::black(palette.byScheme(0.22, 0.07) / 3));
     }
     painter.restore();
-    pill.fill(painter, pill_, palette.isDark ? DesignPalette::white(0.16) : DesignPalette::white(0.9));
+    pill.fill(painter, pill_,
+              palette.isDark ? DesignPalette::white(0.16) : DesignPalette::white(0.9));
 }
 
 } // namespace tovrin

@@ -35,13 +35,12 @@ QWidget* TotpListSource::createRow(QWidget* parent) {
 
 void TotpListSource::bindRow(QWidget* row, int index) {
     const TotpItem& item = items_[static_cast<std::size_t>(index)];
-    static_cast<TotpRowView*>(row)->bind(
-        {.item = item,
-         .isSelected = index == store_.selectedIndex(),
-         .isCopied = copied(store_, "totp-" + item.id),
-         .isCmdCopied = copied(store_, "totp-cmd-" + item.id),
-         .isSecretRevealed = view_.isTotpRevealed(item.id)},
-        store_.l10n(), view_.totpRowActions(item));
+    static_cast<TotpRowView*>(row)->bind({.item = item,
+                                          .isSelected = index == store_.selectedIndex(),
+                                          .isCopied = copied(store_, "totp-" + item.id),
+                                          .isCmdCopied = copied(store_, "totp-cmd-" + item.id),
+                                          .isSecretRevealed = view_.isTotpRevealed(item.id)},
+                                         store_.l10n(), view_.totpRowActions(item));
 }
 
 void EmailListSource::rederive() {
@@ -91,15 +90,14 @@ QWidget* SecretListSource::createRow(QWidget* parent) {
 
 void SecretListSource::bindRow(QWidget* row, int index) {
     const SecretItem& sec = items_[static_cast<std::size_t>(index)];
-    static_cast<SecretRowView*>(row)->bind(
-        {.sec = sec,
-         .isSelected = index == store_.selectedIndex(),
-         .isPrimaryCopied = copied(store_, "sec-" + sec.id),
-         .isUserCopied = copied(store_, "sec-user-" + sec.id),
-         .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
-         .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
-         .isRevealed = view_.isSecretRevealed(sec.id)},
-        store_.l10n(), view_.secretRowActions(sec));
+    static_cast<SecretRowView*>(row)->bind({.sec = sec,
+                                            .isSelected = index == store_.selectedIndex(),
+                                            .isPrimaryCopied = copied(store_, "sec-" + sec.id),
+                                            .isUserCopied = copied(store_, "sec-user-" + sec.id),
+                                            .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
+                                            .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
+                                            .isRevealed = view_.isSecretRevealed(sec.id)},
+                                           store_.l10n(), view_.secretRowActions(sec));
 }
 
 } // namespace tovrin

@@ -9,7 +9,8 @@ namespace tovrin {
 namespace {
 
 HoverControlAction hoverReporter(PanelHoverHeaderState& hover) {
-    return [&hover](const QString& controlId, bool hovering) { hover.setHover(controlId, hovering); };
+    return
+        [&hover](const QString& controlId, bool hovering) { hover.setHover(controlId, hovering); };
 }
 
 } // namespace

@@ -76,9 +76,8 @@ QRectF PopoverToastOverlay::capsuleRect() const {
     const QFontMetricsF metrics(messageFont());
     const qreal glyph = SymbolTable::glyphExtent(symbolSize);
     const qreal maxText = width() - 2 * sideMargin - 2 * horizontalPadding - glyph - symbolSpacing;
-    const QRectF textBounds =
-        metrics.boundingRect(QRectF(0, 0, maxText, metrics.lineSpacing() * 2),
-                             Qt::TextWordWrap | Qt::AlignLeft, message_);
+    const QRectF textBounds = metrics.boundingRect(QRectF(0, 0, maxText, metrics.lineSpacing() * 2),
+                                                   Qt::TextWordWrap | Qt::AlignLeft, message_);
     const qreal textHeight = std::min(textBounds.height(), metrics.lineSpacing() * 2);
     const QSizeF size(glyph + symbolSpacing + std::min(textBounds.width(), maxText) +
                           2 * horizontalPadding,
@@ -103,14 +102,14 @@ void PopoverToastOverlay::paintEvent(QPaintEvent*) {
     if (shadow_.isNull() || shadowSize_ != shadowSize ||
         shadow_.devicePixelRatio() != devicePixelRatioF()) {
         shadowSize_ = shadowSize;
-        shadow_ = ShadowImage::render(
-            shadowSize, devicePixelRatioF(),
-            shape.path(QRectF(QPointF(pad, pad), capsule.size())), QPointF(0, shadowOffset),
-            0.18, shadowRadius);
+        shadow_ = ShadowImage::render(shadowSize, devicePixelRatioF(),
+                                      shape.path(QRectF(QPointF(pad, pad), capsule.size())),
+                                      QPointF(0, shadowOffset), 0.18, shadowRadius);
     }
     painter.drawImage(capsule.topLeft() - QPointF(pad, pad), shadow_);
-    const QColor fill = palette.isDark ? DesignPalette::withOpacity(QColor::fromRgbF(0.2, 0.2, 0.2), 0.96)
-                                       : DesignPalette::white(0.96);
+    const QColor fill = palette.isDark
+                            ? DesignPalette::withOpacity(QColor::fromRgbF(0.2, 0.2, 0.2), 0.96)
+                            : DesignPalette::white(0.96);
     shape.fill(painter, capsule, fill);
     shape.strokeInside(painter, capsule, DesignPalette::withOpacity(palette.primary, 0.12), 0.6);
     const qreal glyph = SymbolTable::glyphExtent(symbolSize);

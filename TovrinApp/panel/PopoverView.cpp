@@ -124,8 +124,8 @@ void PopoverView::buildHeader() {
             store_.onRequestOpenSettings();
         }
     });
-    for (ScaledButton* button : std::initializer_list<ScaledButton*>{addButton_, refreshButton_,
-                                                                     settingsButton_}) {
+    for (ScaledButton* button :
+         std::initializer_list<ScaledButton*>{addButton_, refreshButton_, settingsButton_}) {
         button->adjustSize();
     }
 }
@@ -180,7 +180,8 @@ void PopoverView::buildFooter() {
         store_.clearMailCache();
     });
     clipboardPill_ = new FooterClipboardPillView(store_.clipboard(), this);
-    connect(clipboardPill_, &QAbstractButton::clicked, this, [this] { store_.clearClipboardNow(); });
+    connect(clipboardPill_, &QAbstractButton::clicked, this,
+            [this] { store_.clearClipboardNow(); });
     connect(clipboardPill_, &FooterClipboardPillView::layoutChanged, this,
             &PopoverView::layoutFooter);
     lockButton_ = new FooterLockButton(this);
@@ -259,7 +260,8 @@ void PopoverView::refreshChrome() {
     refreshButton_->setVisible(!locked);
 
     clearMailButton_->setTitle(qtText(L.clear()));
-    clearMailButton_->setHelpText(QString::fromStdString(L.pick("清空邮箱验证码", "Clear mail codes")));
+    clearMailButton_->setHelpText(
+        QString::fromStdString(L.pick("清空邮箱验证码", "Clear mail codes")));
     clearMailButton_->setVisible(!locked && store_.activeModal().isNone() &&
                                  store_.selectedTab() == MainTab::email &&
                                  store_.visibleEmailCount() > 0);
@@ -283,7 +285,8 @@ void PopoverView::refreshMainArea() {
             editor_->deleteLater();
         }
         editorModal_ = modal;
-        editor_ = editorFactory_ ? editorFactory_(store_, modal, mainArea_) : new QWidget(mainArea_);
+        editor_ =
+            editorFactory_ ? editorFactory_(store_, modal, mainArea_) : new QWidget(mainArea_);
         editor_->setObjectName(editor_->objectName().isEmpty() ? QString("editor")
                                                                : editor_->objectName());
         editor_->setGeometry(mainArea_->rect());
@@ -371,13 +374,14 @@ void PopoverView::selectedIndexChanged() {
 
 void PopoverView::resizeEvent(QResizeEvent*) {
     backdrop_->setGeometry(rect());
-    const QRect content = rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding,
-                                          -verticalPadding);
+    const QRect content =
+        rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     headerRect_ = QRect(content.left(), content.top(), content.width(), headerHeight);
-    footerRect_ = QRect(content.left(), content.bottom() + 1 - footerHeight, content.width(),
-                        footerHeight);
+    footerRect_ =
+        QRect(content.left(), content.bottom() + 1 - footerHeight, content.width(), footerHeight);
     mainRect_ = QRect(content.left(), headerRect_.bottom() + 1 + rowSpacing, content.width(),
-                      footerRect_.top() - rowSpacing - 1 - rowSpacing - (headerRect_.bottom() + 1 + rowSpacing));
+                      footerRect_.top() - rowSpacing - 1 - rowSpacing -
+                          (headerRect_.bottom() + 1 + rowSpacing));
     mainArea_->setGeometry(mainRect_);
     lockView_->setGeometry(mainArea_->rect());
     listArea_->setGeometry(mainArea_->rect());

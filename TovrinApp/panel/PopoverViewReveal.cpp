@@ -146,8 +146,8 @@ std::unique_ptr<QMenu> PopoverView::buildAddMenu() {
     const QColor iconColor = menu->palette().color(QPalette::WindowText);
     const auto add = [&](const char* objectName, const QString& title, const char* symbol,
                          std::function<void()> action) {
-        QAction* entry = menu->addAction(menuSymbolIcon(QString::fromLatin1(symbol), iconColor),
-                                         title);
+        QAction* entry =
+            menu->addAction(menuSymbolIcon(QString::fromLatin1(symbol), iconColor), title);
         entry->setObjectName(QString::fromLatin1(objectName));
         connect(entry, &QAction::triggered, this, std::move(action));
     };
@@ -173,8 +173,8 @@ void PopoverView::showAddMenu() {
         store_.onRequestSuppressAutoDismiss(true);
     }
     const QRectF face = addButton_->faceRect();
-    const QPoint below = addButton_->mapToGlobal(QPoint(qRound(face.left()),
-                                                        qRound(face.bottom() + 6)));
+    const QPoint below =
+        addButton_->mapToGlobal(QPoint(qRound(face.left()), qRound(face.bottom() + 6)));
     menu->exec(below);
     if (store_.onRequestSuppressAutoDismiss) {
         store_.onRequestSuppressAutoDismiss(false);

@@ -128,7 +128,8 @@ int RevealedPlaintextStripView::heightFor(const std::string& value, int width) {
 }
 
 void RevealedPlaintextStripView::resizeEvent(QResizeEvent*) {
-    const int buttonsLeft = width() - static_cast<int>(horizontalPadding) - 2 * buttonSize - spacing;
+    const int buttonsLeft =
+        width() - static_cast<int>(horizontalPadding) - 2 * buttonSize - spacing;
     const int textWidth = buttonsLeft - spacing - static_cast<int>(horizontalPadding);
     const int lines = lineCount(value().toStdString(), textWidthFor(width()));
     const int textHeight = lines * lineHeight() + 2;

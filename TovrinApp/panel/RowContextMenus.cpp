@@ -16,7 +16,8 @@ QAction* addEntry(QMenu& menu, const char* objectName, std::string_view title,
     QAction* entry = menu.addAction(qtText(title));
     entry->setObjectName(QString::fromLatin1(objectName));
     if (symbol) {
-        entry->setIcon(menuSymbolIcon(QString::fromLatin1(symbol), menu.palette().color(QPalette::WindowText)));
+        entry->setIcon(menuSymbolIcon(QString::fromLatin1(symbol),
+                                      menu.palette().color(QPalette::WindowText)));
     }
     QObject::connect(entry, &QAction::triggered, &menu, [action = std::move(action)] {
         if (action) {
@@ -32,11 +33,13 @@ void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<Totp
                      bool isSecretRevealed, const L10n& L, const TotpRowActions& actions) {
     addEntry(menu, "copyAiCommand", L.copyAICommand(), actions.onCopyAiCommand, "terminal");
     if (code) {
-        addEntry(menu, "copyCode", L.copyCode(),
-                 [onCopyCode = actions.onCopyCode, text = code->code] { invoke(onCopyCode, text); });
+        addEntry(
+            menu, "copyCode", L.copyCode(),
+            [onCopyCode = actions.onCopyCode, text = code->code] { callIfSet(onCopyCode, text); });
     }
     addEntry(menu, "toggleReveal",
-             isSecretRevealed ? L.pick("隐藏密钥", "Hide Secret") : L.pick("查看密钥", "Reveal Secret"),
+             isSecretRevealed ? L.pick("隐藏密钥", "Hide Secret")
+                              : L.pick("查看密钥", "Reveal Secret"),
              actions.onToggleReveal, isSecretRevealed ? "eye.slash" : "eye");
     menu.addSeparator();
     addEntry(menu, "toggleFavorite", item.favorite ? L.unpin() : L.pin(), actions.onToggleFavorite);
@@ -51,13 +54,13 @@ void fillEmailRowMenu(QMenu& menu, const std::optional<std::string>& code,
                       bool isAiConfigured, const L10n& L, const EmailRowActions& actions) {
     if (code) {
         addEntry(menu, "copyCode", L.copyCode(),
-                 [onCopyCode = actions.onCopyCode, text = *code] { invoke(onCopyCode, text); });
+                 [onCopyCode = actions.onCopyCode, text = *code] { callIfSet(onCopyCode, text); });
     }
     if (linkUrl && link) {
         addEntry(menu, "openLink", L.openLink(),
-                 [onOpenLink = actions.onOpenLink, url = *linkUrl] { invoke(onOpenLink, url); });
+                 [onOpenLink = actions.onOpenLink, url = *linkUrl] { callIfSet(onOpenLink, url); });
         addEntry(menu, "copyLink", L.copyLink(),
-                 [onCopyLink = actions.onCopyLink, text = *link] { invoke(onCopyLink, text); });
+                 [onCopyLink = actions.onCopyLink, text = *link] { callIfSet(onCopyLink, text); });
     }
     if (isAiConfigured) {
         addEntry(menu, "reextract", L.reextractWithAI(), actions.onReextract);
@@ -70,13 +73,14 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
                        bool isRevealed, const L10n& L, const SecretRowActions& actions) {
     const bool isLogin = sec.kind == CredentialKind::login;
     addEntry(menu, "copyAiCommand", L.copyAICommand(), actions.onCopyAiCommand, "terminal");
-    addEntry(menu, "toggleReveal", isRevealed ? L.pick("隐藏明文", "Hide") : L.pick("查看明文", "Reveal"),
+    addEntry(menu, "toggleReveal",
+             isRevealed ? L.pick("隐藏明文", "Hide") : L.pick("查看明文", "Reveal"),
              actions.onToggleReveal, isRevealed ? "eye.slash" : "eye");
     menu.addSeparator();
-    const auto copyReference = [onCopyReference = actions.onCopyReference](
-                                   std::string reference, std::string_view label) {
+    const auto copyReference = [onCopyReference = actions.onCopyReference](std::string reference,
+                                                                           std::string_view label) {
         return [onCopyReference, reference = std::move(reference), label = std::string(label)] {
-            invoke(onCopyReference, reference, label);
+            callIfSet(onCopyReference, reference, label);
         };
     };
     if (isLogin) {
@@ -87,7 +91,7 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
         if (code) {
             addEntry(menu, "copyTotp", L.copyTotp(),
                      [onCopyLoginTotp = actions.onCopyLoginTotp, text = code->code] {
-                         invoke(onCopyLoginTotp, text);
+                         callIfSet(onCopyLoginTotp, text);
                      });
         }
         QMenu* references = menu.addMenu(qtText(L.copyReference()));
@@ -114,7 +118,9 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
         const std::string name(rawValue(policy));
         QAction* entry = addEntry(
             *policies, ("policy-" + name).c_str(), L.policyLabel(policy),
-            [onUpdatePolicy = actions.onUpdatePolicy, policy] { invoke(onUpdatePolicy, policy); },
+            [onUpdatePolicy = actions.onUpdatePolicy, policy] {
+                callIfSet(onUpdatePolicy, policy);
+            },
             policy == sec.aiPolicy ? "checkmark" : nullptr);
         entry->setObjectName(QString::fromStdString("policy-" + name));
     }

@@ -74,16 +74,18 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
     totpPill_->hide();
     username_->hide();
     connect(totpPill_, &LoginTotpPillView::copyRequested, this,
-            [this](const std::string& code) { invoke(actions_.onCopyLoginTotp, code); });
+            [this](const std::string& code) { callIfSet(actions_.onCopyLoginTotp, code); });
     connect(totpPill_, &ScaledButton::hoverChanged, this, [this](bool hovering) {
-        invoke(actions_.onHoverControl, "copy-login-totp", hovering);
+        callIfSet(actions_.onHoverControl, "copy-login-totp", hovering);
     });
-    connect(username_, &QAbstractButton::clicked, this, [this] { invoke(actions_.onCopyUsername); });
+    connect(username_, &QAbstractButton::clicked, this,
+            [this] { callIfSet(actions_.onCopyUsername); });
     connect(username_, &ScaledButton::hoverChanged, this,
-            [this](bool hovering) { invoke(actions_.onHoverControl, "copy-user", hovering); });
-    connect(terminal_, &QAbstractButton::clicked, this, [this] { invoke(actions_.onCopyAiCommand); });
+            [this](bool hovering) { callIfSet(actions_.onHoverControl, "copy-user", hovering); });
+    connect(terminal_, &QAbstractButton::clicked, this,
+            [this] { callIfSet(actions_.onCopyAiCommand); });
     connect(terminal_, &ScaledButton::hoverChanged, this,
-            [this](bool hovering) { invoke(actions_.onHoverControl, "ai-cmd", hovering); });
+            [this](bool hovering) { callIfSet(actions_.onHoverControl, "ai-cmd", hovering); });
     // The pill comes and goes with the ticker; the controls beside it move.
     connect(&ticker_, &TotpTicker::secretTotpCodesChanged, this, [this] {
         const bool shown = totpPill_->isVisibleTo(this);
@@ -153,8 +155,9 @@ void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions)
         if (!strip_) {
             strip_ = new RevealedPlaintextStripView(this);
         }
-        strip_->bind(inputs_.sec.value, L_, [this] { invoke(actions_.onCopyPrimary); },
-                     [this] { invoke(actions_.onToggleReveal); });
+        strip_->bind(
+            inputs_.sec.value, L_, [this] { callIfSet(actions_.onCopyPrimary); },
+            [this] { callIfSet(actions_.onToggleReveal); });
         strip_->show();
     } else if (strip_) {
         strip_->hide();
@@ -243,8 +246,8 @@ void SecretRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     qreal trailingW = 0;
     switch (trailing()) {
     case Trailing::primaryCopied:
-        trailingText = isLogin ? QString::fromStdString(L_.pick("已复制密码", "Copied"))
-                               : qtText(L_.copied());
+        trailingText =
+            isLogin ? QString::fromStdString(L_.pick("已复制密码", "Copied")) : qtText(L_.copied());
         break;
     case Trailing::userCopied:
         trailingText = QString::fromStdString(L_.pick("已复制用户名", "Copied"));
@@ -262,9 +265,9 @@ void SecretRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
         trailingW = QFontMetricsF(maskedFont()).horizontalAdvance(trailingText);
         painter.setFont(maskedFont());
         painter.setPen(palette.tertiary);
-        painter.drawText(QRectF(main.right() - trailingW - 1, main.top(), trailingW + 1,
-                                main.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, trailingText);
+        painter.drawText(
+            QRectF(main.right() - trailingW - 1, main.top(), trailingW + 1, main.height()),
+            Qt::AlignRight | Qt::AlignVCenter, trailingText);
     } else if (!trailingText.isEmpty()) {
         trailingW = CopiedLabel::width(trailingText, CopiedLabel::secretSize);
         CopiedLabel::paint(painter, main, trailingText, CopiedLabel::secretSize, palette);
@@ -297,14 +300,14 @@ void SecretRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     painter.setPen(colors.text);
     painter.drawText(badgeRect, Qt::AlignCenter, badge);
 
-    const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing,
-                          textRight - textLeft, RowText::subtitleHeight());
+    const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing, textRight - textLeft,
+                          RowText::subtitleHeight());
     RowText::drawElided(painter, subtitle, subtitleText(), RowText::subtitleFont(),
                         palette.secondary);
 }
 
 void SecretRowView::activateMain() {
-    invoke(actions_.onCopyPrimary);
+    callIfSet(actions_.onCopyPrimary);
 }
 
 void SecretRowView::fillContextMenu(QMenu& menu) const {

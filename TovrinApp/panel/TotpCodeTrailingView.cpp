@@ -53,8 +53,8 @@ qreal TotpCodeTrailingView::width() const {
     case Content::copied:
         return CopiedLabel::width(copiedText_, CopiedLabel::trailingSize);
     case Content::code:
-        return QFontMetricsF(codeFont()).horizontalAdvance(
-                   QString::fromStdString(code_->groupedCode())) +
+        return QFontMetricsF(codeFont())
+                   .horizontalAdvance(QString::fromStdString(code_->groupedCode())) +
                ringSpacing + CountdownRing::kSize;
     case Content::nothing:
         break;

@@ -31,9 +31,10 @@ TotpRowView::TotpRowView(const TotpTicker& ticker, QWidget* parent)
     trailing_.ring()->setAttribute(Qt::WA_TransparentForMouseEvents);
     terminal_->setObjectName("aiCommand");
     terminal_->adjustSize();
-    connect(terminal_, &QAbstractButton::clicked, this, [this] { invoke(actions_.onCopyAiCommand); });
+    connect(terminal_, &QAbstractButton::clicked, this,
+            [this] { callIfSet(actions_.onCopyAiCommand); });
     connect(terminal_, &ScaledButton::hoverChanged, this,
-            [this](bool hovering) { invoke(actions_.onHoverControl, "ai-cmd", hovering); });
+            [this](bool hovering) { callIfSet(actions_.onHoverControl, "ai-cmd", hovering); });
     connect(&ticker_, &TotpTicker::totpCodesChanged, this, &TotpRowView::tickerChanged);
 }
 
@@ -57,8 +58,8 @@ std::optional<TotpCode> TotpRowView::currentCode() const {
 }
 
 void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
-    const bool repaint = inputs.item != inputs_.item || inputs.isCopied != inputs_.isCopied ||
-                         !(L == L_);
+    const bool repaint =
+        inputs.item != inputs_.item || inputs.isCopied != inputs_.isCopied || !(L == L_);
     const QString rowId = QString::fromStdString("totp-" + inputs.item.id);
     if (objectName() != rowId) {
         setObjectName(rowId);
@@ -84,8 +85,9 @@ void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
         if (!strip_) {
             strip_ = new RevealedPlaintextStripView(this);
         }
-        strip_->bind(inputs_.item.secret, L_, [this] { invoke(actions_.onCopySecret); },
-                     [this] { invoke(actions_.onToggleReveal); });
+        strip_->bind(
+            inputs_.item.secret, L_, [this] { callIfSet(actions_.onCopySecret); },
+            [this] { callIfSet(actions_.onToggleReveal); });
         strip_->show();
     } else if (strip_) {
         strip_->hide();
@@ -156,8 +158,8 @@ void TotpRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     }
     RowText::drawElided(painter, titleLine, QString::fromStdString(inputs_.item.displayName()),
                         RowText::titleFont(), palette.primary);
-    const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing,
-                          textRight - textLeft, RowText::subtitleHeight());
+    const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing, textRight - textLeft,
+                          RowText::subtitleHeight());
     RowText::drawElided(painter, subtitle, QString::fromStdString(inputs_.item.subtitle()),
                         RowText::subtitleFont(), palette.secondary);
 }
@@ -166,7 +168,7 @@ void TotpRowView::activateMain() {
     // The code is looked up at the moment of the click, not when the row was
     // last painted, so a click just after the step changed copies the new code.
     if (const auto code = currentCode()) {
-        invoke(actions_.onCopyCode, code->code);
+        callIfSet(actions_.onCopyCode, code->code);
     }
 }
 
