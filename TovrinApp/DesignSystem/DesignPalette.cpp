@@ -9,9 +9,13 @@ bool DesignPalette::isDarkPalette(const QPalette& palette) {
 }
 
 DesignPalette DesignPalette::of(const QPalette& palette) {
+    return ofScheme(isDarkPalette(palette), palette.color(QPalette::Highlight));
+}
+
+DesignPalette DesignPalette::ofScheme(bool isDark, const QColor& accent) {
     DesignPalette colors;
-    colors.isDark = isDarkPalette(palette);
-    colors.accent = palette.color(QPalette::Highlight);
+    colors.isDark = isDark;
+    colors.accent = accent;
     colors.accent.setAlphaF(1);
     // Label colours are white or black at the strengths desktop themes use
     // for primary, secondary and tertiary text on a card.

@@ -25,6 +25,8 @@ struct DesignPalette {
     static bool isDarkPalette(const QPalette& palette);
     static DesignPalette of(const QPalette& palette);
     static DesignPalette of(const QWidget& widget);
+    // The colours of a scheme where no palette is at hand (the tray icon).
+    static DesignPalette ofScheme(bool isDark, const QColor& accent = QColor(0, 122, 255));
 
     // "X at 0.11 / 0.075": the first opacity in the dark scheme, the second in
     // the light one.

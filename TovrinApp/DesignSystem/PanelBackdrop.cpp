@@ -4,7 +4,7 @@
 #include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 
-#include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace tovrin {
@@ -87,17 +87,13 @@ void PanelBackdrop::paintEvent(QPaintEvent*) {
     const bool isDark = DesignPalette::isDarkPalette(palette());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(QPointF(0, 0), shadowImage(painter.device()->devicePixelRatioF(), isDark));
+    // While rendered into an image the painter's device is still the widget;
+    // the engine paints on the image, whose pixel ratio the shadow must match.
+    const QPaintDevice* target = painter.paintEngine()->paintDevice();
+    painter.drawImage(QPointF(0, 0), shadowImage(target->devicePixelRatioF(), isDark));
     const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
     shape.fill(painter, card, cardFill(isDark));
     shape.strokeInside(painter, card, hairline(isDark), kHairlineWidth);
-}
-
-void PanelBackdrop::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        update();
-    }
 }
 
 } // namespace tovrin

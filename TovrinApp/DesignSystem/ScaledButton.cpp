@@ -67,7 +67,6 @@ ScaledButton::ScaledButton(const Response& response, int overflowMargin, QWidget
     : QAbstractButton(parent), m_response(response), m_overflowMargin(overflowMargin),
       m_animation(new QVariantAnimation(this)), m_hoverFade(new QVariantAnimation(this)) {
     setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover, false);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_current = value.toPointF();
         update();
@@ -191,13 +190,6 @@ void ScaledButton::enterEvent(QEnterEvent* event) {
 void ScaledButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
     setHovered(false);
-}
-
-void ScaledButton::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
-        update();
-    }
 }
 
 } // namespace tovrin

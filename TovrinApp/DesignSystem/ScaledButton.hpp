@@ -52,6 +52,9 @@ public:
     QRectF faceRect() const;
     int overflowMargin() const { return m_overflowMargin; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void hoverChanged(bool hovering);
 
@@ -64,13 +67,9 @@ protected:
     // Called after the hover flag changed, before `hoverChanged` is emitted.
     virtual void hoverStateChanged() {}
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QPointF target() const;

@@ -79,7 +79,7 @@ QImage menuBarImage(const QColor& color, qreal devicePixelRatio) {
 }
 
 QIcon menuBarIcon(bool isDark) {
-    const QColor color = isDark ? DesignPalette::white(0.88) : DesignPalette::black(0.85);
+    const QColor color = DesignPalette::ofScheme(isDark).primary;
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
         icon.addPixmap(QPixmap::fromImage(menuBarImage(color, ratio)));

@@ -12,6 +12,7 @@
 #include "DesignSystem/OtpSecondaryPillButton.hpp"
 #include "DesignSystem/PanelBackdrop.hpp"
 #include "DesignSystem/RowMiniIconButton.hpp"
+#include "DesignSystem/SidebarVibrancyView.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "DesignSystem/SymbolTable.hpp"
 #include "DesignSystem/TactilePillButton.hpp"
@@ -114,8 +115,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), m_darkTray ? QColor(20, 20, 22) : QColor(250, 250, 252));
         painter.scale(3, 3);
-        TovrinBrandIcon::drawMenuBarGlyph(painter, m_darkTray ? DesignPalette::white(0.88)
-                                                              : DesignPalette::black(0.85));
+        TovrinBrandIcon::drawMenuBarGlyph(painter, DesignPalette::ofScheme(m_darkTray).primary);
     }
 
 private:
@@ -219,8 +219,11 @@ void buildComponents(PanelBackdrop* card) {
         edit->setPalette(palette);
         auto* surface = new OtpInputSurface(edit, card);
         surface->setFixedWidth(200);
-        inputs->addWidget(surface);
+        inputs->addWidget(surface, 0, Qt::AlignTop);
     }
+    auto* sidebar = new SidebarVibrancyView(card);
+    sidebar->setFixedSize(120, 36);
+    inputs->addWidget(labelled(sidebar, "settings sidebar", card));
     inputs->addStretch();
 
     QHBoxLayout* header = row(grid, line++, "Header icon button", card);

@@ -11,7 +11,7 @@ namespace tovrin {
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)),
-      ioWorker_(std::make_unique<SerialIoWorker>()) {
+      ioWorker_(std::make_unique<SerialIoWorker>("vault-io")) {
     vault_.updatedAt = now();
     // A mail sync and a WebDAV sync may overlap with a connection test.
     pool_.setMaxThreadCount(4);
@@ -131,6 +131,7 @@ void AppStore::showToast(std::string message) {
 }
 
 void AppStore::quit() {
+    clearPendingClipboardBeforeQuit();
     flushPendingSave();
     QCoreApplication::quit();
 }

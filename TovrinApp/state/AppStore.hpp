@@ -2,7 +2,10 @@
 
 #include "core/mail/MailSyncReport.hpp"
 #include "core/model/VaultData.hpp"
+<<<<<<< HEAD
 #include "core/sync/WebDavSyncMode.hpp"
+=======
+>>>>>>> design
 #include "core/text/L10n.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
 #include "state/ActiveModal.hpp"
@@ -384,11 +387,11 @@ private:
     std::unique_ptr<VaultWritingOperation> runningOperation_;
 
     // ---- private state of lists and selection, clipboard, lock and reveal, items ----
-    template <class Item>
-    void upsertItem(std::vector<Item> VaultData::*list, Item item);
+    template <class Item> void upsertItem(std::vector<Item> VaultData::*list, Item item);
     template <class Item>
     void toggleFavorite(std::vector<Item> VaultData::*list, const std::string& id);
-    template <class Item> void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
+    template <class Item>
+    void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
 
     void writeClipboard(std::string_view text, bool sensitive);
     void showCopiedState(std::string id);

@@ -69,12 +69,12 @@ void AppStore::authenticateForReveal(std::string reason, std::function<void(bool
         done(true);
         return;
     }
-    evaluateDeviceOwner(std::move(reason), [this, locksBefore = lockCount_,
-                                            done = std::move(done)](const DeviceOwnerVerdict& verdict) {
+    evaluateDeviceOwner(std::move(reason), [this, locksBefore = lockCount_, done = std::move(done)](
+                                               const DeviceOwnerVerdict& verdict) {
         // A lock while the prompt was up wins over its answer: the lock
         // promised that the next reveal asks again.
-        const bool approved = verdict.outcome == DeviceOwnerVerdict::Outcome::approved &&
-                              lockCount_ == locksBefore;
+        const bool approved =
+            verdict.outcome == DeviceOwnerVerdict::Outcome::approved && lockCount_ == locksBefore;
         if (approved) {
             lastRevealAuthAt_ = services_.clock->sinceBoot();
         }

@@ -32,6 +32,7 @@ struct AppStore::VaultWritingOperation {
     // The save generation right after the operation's flush: a higher one at
     // its end means the user changed the vault while it ran.
     std::uint64_t generationAtStart = 0;
+    VaultData vaultAtStart;
 };
 
 template <class Function> void AppStore::onGuiThread(Function function) {

@@ -131,7 +131,11 @@ void AppStore::scanScreenQR() {
                 onRequestSuppressAutoDismiss(false);
             }
         };
-        if (!services_.qrScanner || !services_.qrScanner->hasScreenCapturePermission()) {
+        if (!services_.qrScanner) {
+            endSuppression();
+            return;
+        }
+        if (!services_.qrScanner->hasScreenCapturePermission()) {
             showScreenRecordingHelper(true);
             endSuppression();
             return;

@@ -75,11 +75,11 @@ void AppStore::persist(bool triggerAutoSync) {
     save->snapshot = vault_;
     hasInFlightSave_ = true;
     pendingSave_ = save;
-    // A core operation is writing the file: its end merges and saves.
-    if (runningOperation_) {
-        return;
+    // While a core operation writes the file the save waits: the
+    // operation's end merges and saves.
+    if (!runningOperation_) {
+        save->timer = services_.scheduler->after(saveDebounce, [this, save] { submitSave(save); });
     }
-    save->timer = services_.scheduler->after(saveDebounce, [this, save] { submitSave(save); });
 }
 
 void AppStore::cancelPendingSave() {

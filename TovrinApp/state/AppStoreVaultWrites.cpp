@@ -29,6 +29,7 @@ void AppStore::startNextVaultWritingOperation() {
     // The operation reads the file: it must find every change made so far.
     flushPendingSave();
     runningOperation_->generationAtStart = saveGeneration_;
+    runningOperation_->vaultAtStart = vault_;
 
     auto work = runningOperation_->work;
     pool_.start([this, work = std::move(work), stop = stopSource_.get_token()] {
@@ -63,7 +64,8 @@ void AppStore::finishVaultWritingOperation(std::exception_ptr error) {
             } else {
                 // Both sides changed: keep what the operation wrote and what
                 // the user did, and write the union.
-                auto merged = VaultWriteMerge::merge(operation->writer, vault_, *outcome->vault);
+                auto merged = VaultWriteMerge::merge(operation->writer, operation->vaultAtStart,
+                                                     vault_, *outcome->vault);
                 outcome->vault = std::move(merged);
                 reloaded = applyLoadOutcome(std::move(*outcome));
                 persist(false);

@@ -1,11 +1,17 @@
 #include "state/SerialIoWorker.hpp"
 
 #include <cassert>
+#include <cstring>
 #include <future>
+#include <pthread.h>
 
 namespace tovrin {
 
-SerialIoWorker::SerialIoWorker() : thread_([this] { run(); }) {}
+SerialIoWorker::SerialIoWorker(const char* name) : thread_([this] { run(); }) {
+    char shortName[16] = {};
+    std::strncpy(shortName, name, sizeof shortName - 1);
+    pthread_setname_np(thread_.native_handle(), shortName);
+}
 
 SerialIoWorker::~SerialIoWorker() {
     {

@@ -15,7 +15,8 @@ class SerialIoWorker {
 public:
     using Job = std::function<void()>;
 
-    SerialIoWorker();
+    // `name` names the thread for debuggers (at most 15 bytes are kept).
+    explicit SerialIoWorker(const char* name);
     // Runs what is queued, then stops.
     ~SerialIoWorker();
     SerialIoWorker(const SerialIoWorker&) = delete;

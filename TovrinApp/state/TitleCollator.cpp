@@ -1,6 +1,7 @@
 #include "state/TitleCollator.hpp"
 
-#include <cstdlib>
+#include "core/base/Environment.hpp"
+
 #include <string>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -31,9 +32,9 @@ TitleCollator::TitleCollator(std::string_view localeId) {
 
 TitleCollator TitleCollator::forSessionLocale() {
     for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') {
-            return TitleCollator(value);
+        const auto value = environmentVariable(name);
+        if (value && !value->empty()) {
+            return TitleCollator(*value);
         }
     }
     return TitleCollator("");

@@ -55,8 +55,31 @@ void removeDeleted(std::vector<Item>& items, const std::map<std::string, Date>& 
     });
 }
 
-VaultData afterWebDavWrite(const VaultData& inMemory, const VaultData& onDisk) {
+// A part the user changed since the operation began is the user's; else the
+// file's.
+template <class Part> void keepEdited(Part& merged, const Part& atStart, const Part& inMemory) {
+    if (inMemory != atStart) {
+        merged = inMemory;
+    }
+}
+
+VaultData afterWebDavWrite(const VaultData& atStart, const VaultData& inMemory,
+                           const VaultData& onDisk) {
     VaultData merged = onDisk;
+    keepEdited(merged.settings, atStart.settings, inMemory.settings);
+    keepEdited(merged.aiConfig, atStart.aiConfig, inMemory.aiConfig);
+    keepEdited(merged.emailFilter, atStart.emailFilter, inMemory.emailFilter);
+    keepEdited(merged.emails, atStart.emails, inMemory.emails);
+    keepEdited(merged.imapAccounts, atStart.imapAccounts, inMemory.imapAccounts);
+    // The sync's own outcome stays whatever else the user changed there.
+    auto editedSync = inMemory.syncConfig;
+    editedSync.lastSyncAt = atStart.syncConfig.lastSyncAt;
+    editedSync.lastError = atStart.syncConfig.lastError;
+    if (editedSync != atStart.syncConfig) {
+        editedSync.lastSyncAt = onDisk.syncConfig.lastSyncAt;
+        editedSync.lastError = onDisk.syncConfig.lastError;
+        merged.syncConfig = editedSync;
+    }
     reapplyNewer(merged.totps, inMemory.totps, onDisk.deletedIds);
     reapplyNewer(merged.secrets, inMemory.secrets, onDisk.deletedIds);
     for (const auto& [id, deletedAt] : inMemory.deletedIds) {
@@ -70,13 +93,14 @@ VaultData afterWebDavWrite(const VaultData& inMemory, const VaultData& onDisk) {
 
 } // namespace
 
-VaultData merge(VaultWriter writer, const VaultData& inMemory, const VaultData& onDisk) {
+VaultData merge(VaultWriter writer, const VaultData& atStart, const VaultData& inMemory,
+                const VaultData& onDisk) {
     switch (writer) {
     case VaultWriter::mailSync:
     case VaultWriter::mailReextraction:
         return afterMailWrite(inMemory, onDisk);
     case VaultWriter::webDavSync:
-        return afterWebDavWrite(inMemory, onDisk);
+        return afterWebDavWrite(atStart, inMemory, onDisk);
     }
     return inMemory;
 }

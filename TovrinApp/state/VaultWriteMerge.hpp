@@ -11,7 +11,10 @@ namespace tovrin::VaultWriteMerge {
 // records and every account's lastUid, lastSyncAt and lastError from disk.
 // After a WebDAV sync: the document on disk, with the TOTP items and
 // credentials of memory that are newer than disk's (or that disk lacks and
-// has no newer deletion record for) and memory's deletion records applied.
-VaultData merge(VaultWriter writer, const VaultData& inMemory, const VaultData& onDisk);
+// has no newer deletion record for) and memory's deletion records applied;
+// the other parts the user changed since `atStart` (the vault as the
+// operation found it) are taken from memory, the sync's outcome from disk.
+VaultData merge(VaultWriter writer, const VaultData& atStart, const VaultData& inMemory,
+                const VaultData& onDisk);
 
 } // namespace tovrin::VaultWriteMerge

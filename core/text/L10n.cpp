@@ -1,22 +1,9 @@
 #include "core/text/L10n.hpp"
 
-#include <cstdlib>
+#include "core/base/Environment.hpp"
+#include "core/base/Text.hpp"
 
 namespace tovrin {
-namespace {
-
-bool startsWithChinese(std::string_view language) {
-    return language.size() >= 2 && (language[0] == 'z' || language[0] == 'Z') &&
-           (language[1] == 'h' || language[1] == 'H');
-}
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-} // namespace
-
 L10n::L10n(AppLanguage language) {
     switch (language) {
     case AppLanguage::zh:
@@ -32,14 +19,14 @@ L10n::L10n(AppLanguage language) {
 }
 
 L10n L10n::forPreferredLanguages(const std::vector<std::string>& languages) {
-    return L10n(languages.empty() || !startsWithChinese(languages.front()));
+    return L10n(languages.empty() || !text::lowercased(languages.front()).starts_with("zh"));
 }
 
 std::vector<std::string> L10n::systemPreferredLanguages() {
     // gettext's order: LANGUAGE is a list of its own; the locale variables
     // name one locale each and the first one set decides.
     std::vector<std::string> languages;
-    const auto list = environment("LANGUAGE");
+    const auto list = environmentVariable("LANGUAGE").value_or("");
     std::size_t start = 0;
     while (start <= list.size()) {
         const auto end = std::min(list.find(':', start), list.size());
@@ -52,7 +39,7 @@ std::vector<std::string> L10n::systemPreferredLanguages() {
         return languages;
     }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        auto value = environment(name);
+        auto value = environmentVariable(name).value_or("");
         if (!value.empty()) {
             return {std::move(value)};
         }

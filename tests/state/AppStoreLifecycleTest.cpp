@@ -1,7 +1,11 @@
+#include "core/vault/VaultRepository.hpp"
 #include "state/AppStore.hpp"
+#include "state/CoreVaultStorage.hpp"
 #include "support/app/StoreHarness.hpp"
+#include "tests/vault/VaultFixtures.hpp"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -169,6 +173,17 @@ TEST(AppStoreQuitTest, QuitWritesThePendingSave) {
 
     EXPECT_FALSE(store.hasInFlightSave());
     EXPECT_EQ(harness.storage->readAsOtherProcess().settings.clipboardClearSeconds, 7);
+}
+
+TEST(AppStoreProductionTest, SavesThroughTheCoreRepositoryOnRealTimers) {
+    testing::TemporaryDirectory folder;
+    AppStore store(productionAppStoreServices(folder.path()));
+    store.editVault([](VaultData& vault) { vault.settings.maxStoredEmails = 42; });
+    store.persist(false);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasInFlightSave(); }, 5000));
+    EXPECT_EQ(VaultRepository(folder.path()).load().settings.maxStoredEmails, 42);
+    EXPECT_EQ(store.lastVaultStamp(), fileStampOf(folder.path() / "vault.enc"));
 }
 
 TEST(MainTabTest, RawValuesOutsideTheTabsGiveNothing) {

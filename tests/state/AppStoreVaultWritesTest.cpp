@@ -193,13 +193,35 @@ TEST(VaultWriteMergeTest, WebDavRulesForItemsAbsentFromDisk) {
                       totp("editedAfterRemoval", "B", dateFromSeconds(1'700'000'100)),
                       totp("addedMeanwhile", "C", dateFromSeconds(1'700'000'000))};
 
-    const auto merged = VaultWriteMerge::merge(VaultWriter::webDavSync, inMemory, onDisk);
+    const auto merged =
+        VaultWriteMerge::merge(VaultWriter::webDavSync, VaultData{}, inMemory, onDisk);
 
     std::vector<std::string> ids;
     for (const auto& item : merged.totps) {
         ids.push_back(item.id);
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"editedAfterRemoval", "addedMeanwhile"}));
+}
+
+TEST(VaultWriteMergeTest, WebDavKeepsOtherPartsTheUserChangedAndTheSyncOutcome) {
+    VaultData atStart;
+    atStart.syncConfig.url = "https://dav.example.com/vault.tvk";
+    VaultData inMemory = atStart;
+    inMemory.settings.clipboardClearSeconds = 5; // edited while syncing
+    inMemory.syncConfig.autoSyncOnSave = false;  // edited while syncing
+    VaultData onDisk = atStart;
+    onDisk.aiConfig.apiKey = "from the server"; // changed by the sync
+    onDisk.syncConfig.lastSyncAt = dateFromSeconds(1'700'000'000);
+    onDisk.syncConfig.lastError = "late";
+
+    const auto merged = VaultWriteMerge::merge(VaultWriter::webDavSync, atStart, inMemory, onDisk);
+
+    EXPECT_EQ(merged.settings.clipboardClearSeconds, 5);
+    EXPECT_EQ(merged.aiConfig.apiKey, "from the server");
+    EXPECT_FALSE(merged.syncConfig.autoSyncOnSave);
+    EXPECT_EQ(merged.syncConfig.url, atStart.syncConfig.url);
+    EXPECT_EQ(merged.syncConfig.lastSyncAt, onDisk.syncConfig.lastSyncAt);
+    EXPECT_EQ(merged.syncConfig.lastError, "late");
 }
 
 } // namespace

@@ -18,6 +18,10 @@ AppStoreServices StoreHarness::services() const {
     services.webDavSync = webDavSync;
     services.clock = time;
     services.scheduler = time;
+    services.clipboard = clipboard;
+    services.authenticator = authenticator;
+    services.qrScanner = qrScanner;
+    services.screenRecordingHelper = screenRecordingHelper;
     return services;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/testing/InProcessClipboard.hpp"
+#include "platform/testing/ScriptedDeviceOwnerAuthenticator.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/FakeTime.hpp"
+#include "support/app/RecordingScreenRecordingHelper.hpp"
+#include "support/app/ScriptedQrScanService.hpp"
 #include "support/app/ScriptedSyncRunners.hpp"
 #include "support/app/ScriptedVaultStorage.hpp"
 
@@ -23,6 +27,15 @@ public:
     std::shared_ptr<ScriptedMailSyncRunner> mailSync = std::make_shared<ScriptedMailSyncRunner>();
     std::shared_ptr<ScriptedWebDavSyncRunner> webDavSync =
         std::make_shared<ScriptedWebDavSyncRunner>();
+    std::shared_ptr<InProcessClipboard> clipboard = std::make_shared<InProcessClipboard>();
+    // Approves every prompt unless a test puts another one here before start().
+    std::shared_ptr<ScriptedDeviceOwnerAuthenticator> authenticator =
+        std::make_shared<ScriptedDeviceOwnerAuthenticator>(
+            DeviceOwnerAvailability{true, std::nullopt},
+            DeviceOwnerVerdict{DeviceOwnerVerdict::Outcome::approved, std::nullopt});
+    std::shared_ptr<ScriptedQrScanService> qrScanner = std::make_shared<ScriptedQrScanService>();
+    std::shared_ptr<RecordingScreenRecordingHelper> screenRecordingHelper =
+        std::make_shared<RecordingScreenRecordingHelper>();
 
     AppStoreServices services() const;
     // Creates the store (loading the vault as it starts).

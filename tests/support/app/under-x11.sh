@@ -12,6 +12,10 @@ if [ -z "${TOVRIN_UNDER_X11:-}" ]; then
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR="$runtime" TOVRIN_UNDER_X11=1
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  # libxkbcommon-x11, which Qt's xcb plugin calls at start-up, hands strndup
+  # reply buffers that carry no terminating NUL; strndup's bound makes that
+  # valid, but AddressSanitizer's strict string checks report it.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
   status=0
   dbus-run-session -- "$0" "$@" || status=$?
   rm -rf "$runtime"
