@@ -2,10 +2,7 @@
 
 #include "core/mail/MailSyncReport.hpp"
 #include "core/model/VaultData.hpp"
-<<<<<<< HEAD
 #include "core/sync/WebDavSyncMode.hpp"
-=======
->>>>>>> design
 #include "core/text/L10n.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
 #include "state/ActiveModal.hpp"
