@@ -126,6 +126,9 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     view.setPalette(panelPalette(dark));
     view.show();
     shot.prepare(store);
+    // Codes at a moment with 18 s left in their step, the same on every run.
+    store.ticker().update(store.vault().totps, store.vault().secrets,
+                          dateFromSeconds(1'767'225'612));
     QCoreApplication::processEvents();
     view.finishTransitions();
 
