@@ -280,6 +280,11 @@ public:
                                      std::string body);
     // Marks the record used now; it goes from the vault 30 s later.
     void markEmailUsed(const std::string& id);
+    // Opens the record's sign-in link in the default browser and marks the
+    // record used. Only http and https links with a host are opened; when
+    // the link cannot be opened the record stays unused and a toast says so.
+    // True when it was opened.
+    bool openEmailLink(const EmailOtpRecord& record);
     // Removes the record `afterSeconds` from now (at least 0.1 s), whatever
     // its state then; a newer request for the id replaces this one.
     void scheduleEmailCleanup(const std::string& id, double afterSeconds);

@@ -138,24 +138,13 @@ bool AppStore::activateSelectedEmail() {
     if (!record) {
         return false;
     }
-    // Copies: the record may go from the vault while this runs.
-    const std::string id = record->id;
     if (const auto code = record->bestOtpCode()) {
-        copyToClipboard(*code, "email-" + id, record->displayIssuer(), true);
-        markEmailUsed(id);
+        copyToClipboard(*code, "email-" + record->id, record->displayIssuer(), true);
+        markEmailUsed(record->id);
         return true;
     }
-    const auto link = record->bestMagicLink();
-    if (!link) {
-        return false;
-    }
-    if (!services_.urlOpener || !services_.urlOpener->openWebLink(*link)) {
-        // The record stays unused, and the panel stays for the message.
-        showToast(l10n().pick("无法打开链接", "Could not open link"));
-        return false;
-    }
-    markEmailUsed(id);
-    return true;
+    // A link that cannot be opened keeps the panel up for the toast.
+    return record->bestMagicLink() && openEmailLink(*record);
 }
 
 } // namespace tovrin

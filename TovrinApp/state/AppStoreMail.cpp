@@ -147,6 +147,17 @@ void AppStore::markEmailUsed(const std::string& id) {
     scheduleEmailCleanup(id, EmailOtpRecord::usedGraceSeconds);
 }
 
+bool AppStore::openEmailLink(const EmailOtpRecord& record) {
+    const auto link = record.bestMagicLink();
+    if (!link || !services_.urlOpener || !services_.urlOpener->openWebLink(*link)) {
+        showToast(l10n().pick("无法打开链接", "Could not open link"));
+        return false;
+    }
+    // A copy: `record` may live in the list that the mark rewrites.
+    markEmailUsed(std::string(record.id));
+    return true;
+}
+
 void AppStore::scheduleEmailCleanup(const std::string& id, double afterSeconds) {
     const auto delay = std::max(minimumEmailCleanupDelay,
                                 std::chrono::milliseconds(std::llround(afterSeconds * 1000)));

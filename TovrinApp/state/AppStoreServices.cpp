@@ -1,9 +1,9 @@
 #include "state/AppStoreServices.hpp"
 
-#include "platform/PolkitDeviceOwnerAuthenticator.hpp"
-#include "platform/QtClipboard.hpp"
 #include "platform/DBusUserNotifier.hpp"
 #include "platform/DesktopUrlOpener.hpp"
+#include "platform/PolkitDeviceOwnerAuthenticator.hpp"
+#include "platform/QtClipboard.hpp"
 #include "state/CoreVaultStorage.hpp"
 #include "state/QtScheduler.hpp"
 
@@ -16,10 +16,10 @@ AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path>
     services.webDavSync = std::make_shared<CoreWebDavSyncRunner>();
     services.clock = std::make_shared<SystemAppClock>();
     services.scheduler = std::make_shared<QtScheduler>();
-    services.clipboard = std::make_shared<QtClipboard>();
-    services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
     services.notifier = std::make_shared<DBusUserNotifier>();
     services.urlOpener = std::make_shared<DesktopUrlOpener>();
+    services.clipboard = std::make_shared<QtClipboard>();
+    services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
     return services;
 }
 
