@@ -30,5 +30,10 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 for name in "${names[@]}"; do
   echo "== $name"
-  TOVRIN_SERVERS_DIR="$servers" "$build/bench/bench_$name" --benchmark_counters_tabular=true
+  run=("$build/bench/bench_$name" --benchmark_counters_tabular=true)
+  # The shell's start-up needs a display with a tray host.
+  if [ "$name" = ShellStartup ]; then
+    run=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh "${run[@]}")
+  fi
+  TOVRIN_SERVERS_DIR="$servers" "${run[@]}"
 done
