@@ -257,7 +257,7 @@ void EmailFilterCard::refresh() {
         } else if (preview && preview->evaluation.matchedRuleIds.contains(rule.id)) {
             verdict = FilterRuleRow::Verdict::matched;
         }
-        row->show(rule, verdict, l10n);
+        row->present(rule, verdict, l10n);
         row->setEnabled(editable);
     }
 

@@ -97,7 +97,7 @@ FilterRuleRow::FilterRuleRow(std::string ruleId, QWidget* parent)
     row->addWidget(delete_);
 }
 
-void FilterRuleRow::show(const EmailFilterRule& rule, Verdict verdict, const L10n& l10n) {
+void FilterRuleRow::present(const EmailFilterRule& rule, Verdict verdict, const L10n& l10n) {
     verdict_ = verdict;
     toggle_->setOn(rule.enabled);
     std::vector<SettingsFilterFieldMenu::Option> options;

@@ -26,7 +26,7 @@ public:
     explicit FilterRuleRow(std::string ruleId, QWidget* parent = nullptr);
 
     const std::string& ruleId() const { return ruleId_; }
-    void show(const EmailFilterRule& rule, Verdict verdict, const L10n& l10n);
+    void present(const EmailFilterRule& rule, Verdict verdict, const L10n& l10n);
 
     Verdict verdict() const { return verdict_; }
     SettingsCompactToggle* toggle() const { return toggle_; }

@@ -139,7 +139,7 @@ MailAccountRow::MailAccountRow(std::string accountId, QWidget* parent)
     stack->addWidget(strip_);
 }
 
-void MailAccountRow::show(const ImapAccount& account, Flags flags, const L10n& l10n) {
+void MailAccountRow::present(const ImapAccount& account, Flags flags, const L10n& l10n) {
     toggle_->setOn(account.enabled);
     toggle_->setAccessibleName(qtText(account.displayName()));
     name_->setTextIfChanged(qtText(account.displayName()));

@@ -32,7 +32,7 @@ public:
 
     const std::string& accountId() const { return accountId_; }
     // Brings every text and state up to date; unchanged texts are left alone.
-    void show(const ImapAccount& account, Flags flags, const L10n& l10n);
+    void present(const ImapAccount& account, Flags flags, const L10n& l10n);
 
     SettingsCompactToggle* toggle() const { return toggle_; }
     SettingsLabel* nameLabel() const { return name_; }

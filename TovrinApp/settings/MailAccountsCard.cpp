@@ -149,11 +149,11 @@ void MailAccountsCard::refresh() {
             list->insertWidget(int(index), entry.box);
         }
         entry.hairline->setVisible(index + 1 < vault.imapAccounts.size());
-        entry.row->show(account,
-                        {.revealed = state.revealedImapAccountIds.contains(account.id),
-                         .copied = state.copiedImapPasswordId == account.id,
-                         .testing = state.testingAccountId == account.id},
-                        l10n);
+        entry.row->present(account,
+                           {.revealed = state.revealedImapAccountIds.contains(account.id),
+                            .copied = state.copiedImapPasswordId == account.id,
+                            .testing = state.testingAccountId == account.id},
+                           l10n);
     }
     list_->setVisible(!vault.imapAccounts.empty());
     empty_->setVisible(vault.imapAccounts.empty());
