@@ -67,7 +67,6 @@ ScaledButton::ScaledButton(const Response& response, int overflowMargin, QWidget
     : QAbstractButton(parent), m_response(response), m_overflowMargin(overflowMargin),
       m_animation(new QVariantAnimation(this)), m_hoverFade(new QVariantAnimation(this)) {
     setFocusPolicy(Qt::TabFocus);
-    setAttribute(Qt::WA_Hover, false);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_current = value.toPointF();
         update();

@@ -115,8 +115,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), m_darkTray ? QColor(20, 20, 22) : QColor(250, 250, 252));
         painter.scale(3, 3);
-        TovrinBrandIcon::drawMenuBarGlyph(painter, m_darkTray ? DesignPalette::white(0.88)
-                                                              : DesignPalette::black(0.85));
+        TovrinBrandIcon::drawMenuBarGlyph(painter, DesignPalette::ofScheme(m_darkTray).primary);
     }
 
 private:

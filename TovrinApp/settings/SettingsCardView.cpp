@@ -17,8 +17,6 @@ namespace {
 
 constexpr qreal kCornerRadius = 15;
 constexpr int kPadding = 16;
-// Room around the card's face for its shadow (radius 7, 2 down).
-constexpr int kShadowMargin = 6;
 
 } // namespace
 
@@ -36,8 +34,7 @@ protected:
         const auto at = DesignPalette::withOpacity;
         const SurfaceShape shape = SurfaceShape::roundedRect(8);
         shape.fill(painter, rect(), at(palette.primary, palette.byScheme(0.09, 0.052)));
-        shape.strokeInside(painter, rect(), at(palette.primary, palette.byScheme(0.10, 0.06)),
-                           0.5);
+        shape.strokeInside(painter, rect(), at(palette.primary, palette.byScheme(0.10, 0.06)), 0.5);
         SymbolTable::paint(painter, rect(), symbol_, 13, at(palette.primary, 0.86));
     }
 
@@ -45,8 +42,7 @@ private:
     QString symbol_;
 };
 
-SettingsCardView::SettingsCardView(const QString& symbolName, const QString& title,
-                                   QWidget* parent)
+SettingsCardView::SettingsCardView(const QString& symbolName, const QString& title, QWidget* parent)
     : QWidget(parent), symbolName_(symbolName) {
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
@@ -104,12 +100,11 @@ void SettingsCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const DesignPalette palette = DesignPalette::of(*this);
-    const QRectF face = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
-                                                -kShadowMargin);
+    const QRectF face =
+        QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
     const QPainterPath shape = continuousRoundedRect(face, kCornerRadius);
-    const QImage shadow =
-        ShadowImage::render(size(), devicePixelRatioF(), shape, QPointF(0, 2),
-                            palette.byScheme(0.16, 0.025), 7);
+    const QImage shadow = ShadowImage::render(size(), devicePixelRatioF(), shape, QPointF(0, 2),
+                                              palette.byScheme(0.16, 0.025), 7);
     painter.drawImage(QPointF(0, 0), shadow);
     const SurfaceShape surface = SurfaceShape::roundedRect(kCornerRadius);
     surface.fill(painter, face,

@@ -18,6 +18,10 @@ class SettingsCardView : public QWidget {
 
 public:
     // `symbolName` empty: no icon tile.
+    // Room around the card's face for its shadow; pages indent their other
+    // elements by it so that they line up with the face.
+    static constexpr int kShadowMargin = 6;
+
     SettingsCardView(const QString& symbolName, const QString& title, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);

@@ -54,9 +54,9 @@ void SettingsCompactToggle::paintEvent(QPaintEvent*) {
     const DesignPalette palette = DesignPalette::of(*this);
     const QRectF track(0, 0, 34, 19);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isOn_ ? palette.accent
-                           : DesignPalette::withOpacity(palette.primary,
-                                                        palette.byScheme(0.22, 0.15)));
+    painter.setBrush(
+        isOn_ ? palette.accent
+              : DesignPalette::withOpacity(palette.primary, palette.byScheme(0.22, 0.15)));
     painter.drawRoundedRect(track, 9.5, 9.5);
     const QPointF centre = track.center() + QPointF(knobOffset_, 0);
     painter.setBrush(DesignPalette::black(0.18));

@@ -41,7 +41,8 @@ bool SettingsFieldFrame::isFocused() const {
 }
 
 bool SettingsFieldFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lineEdit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == lineEdit_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         update();
     }
     return QWidget::eventFilter(watched, event);
@@ -78,9 +79,9 @@ void SettingsFieldFrame::paintEvent(QPaintEvent*) {
     if (isFocused()) {
         shape.strokeInside(painter, rect(), DesignPalette::withOpacity(palette.accent, 0.65), 1.15);
     } else {
-        shape.strokeInside(painter, rect(),
-                           DesignPalette::withOpacity(palette.primary, palette.byScheme(0.14, 0.10)),
-                           0.7);
+        shape.strokeInside(
+            painter, rect(),
+            DesignPalette::withOpacity(palette.primary, palette.byScheme(0.14, 0.10)), 0.7);
     }
 }
 

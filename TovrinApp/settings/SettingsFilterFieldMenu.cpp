@@ -82,15 +82,16 @@ void SettingsFilterFieldMenu::paintEvent(QPaintEvent*) {
     const qreal border = palette.isDark ? (isHovered_ ? 0.20 : 0.12) : (isHovered_ ? 0.14 : 0.085);
     shape.strokeInside(painter, face, DesignPalette::withOpacity(palette.primary, border), 0.65);
     const qreal chevron = SymbolTable::glyphExtent(9);
-    SymbolTable::paint(painter,
-                       QRectF(face.right() - 8 - chevron, face.center().y() - chevron / 2, chevron,
-                              chevron),
-                       QStringLiteral("chevron.up.chevron.down"), 9, palette.secondary);
+    SymbolTable::paint(
+        painter,
+        QRectF(face.right() - 8 - chevron, face.center().y() - chevron / 2, chevron, chevron),
+        QStringLiteral("chevron.up.chevron.down"), 9, palette.secondary);
     painter.setFont(DesignFont::system(11.5, QFont::Medium));
     painter.setPen(palette.primary);
     const QRectF textRect = face.adjusted(8, 0, -8 - chevron - 4, 0);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width())));
+    painter.drawText(
+        textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textRect.width())));
 }
 
 } // namespace tovrin

@@ -37,8 +37,8 @@ void SettingsIconActionButton::paintFace(QPainter& painter, const QRectF& face) 
     const SurfaceShape shape = SurfaceShape::roundedRect(8);
     shape.fill(painter, face, DesignPalette::mix(restingFill, hoverFill, h));
     shape.strokeInside(painter, face, DesignPalette::mix(restingBorder, hoverBorder, h), 0.6);
-    const QColor icon = isDestructive_ ? DesignPalette::mix(palette.secondary, palette.red, h)
-                                       : palette.secondary;
+    const QColor icon =
+        isDestructive_ ? DesignPalette::mix(palette.secondary, palette.red, h) : palette.secondary;
     SymbolTable::paint(painter, face, symbol_, 12, icon);
 }
 

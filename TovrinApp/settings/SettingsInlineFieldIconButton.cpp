@@ -37,7 +37,8 @@ void SettingsInlineFieldIconButton::paintFace(QPainter& painter, const QRectF& f
     const bool lit = highlight() > 0.5;
     if (lit) {
         SurfaceShape::roundedRect(5.5).fill(
-            painter, face, DesignPalette::withOpacity(palette.primary, palette.byScheme(0.14, 0.08)));
+            painter, face,
+            DesignPalette::withOpacity(palette.primary, palette.byScheme(0.14, 0.08)));
     }
     SymbolTable::paint(painter, face, symbol_, 11, lit ? palette.primary : palette.secondary);
 }

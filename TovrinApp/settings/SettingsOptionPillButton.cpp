@@ -26,16 +26,6 @@ SettingsOptionPillButton::SettingsOptionPillButton(const QString& title, bool is
     setSizePolicy(fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void SettingsOptionPillButton::setTitle(const QString& title) {
-    if (title == text()) {
-        return;
-    }
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
-}
-
 void SettingsOptionPillButton::setSelected(bool selected) {
     if (selected == isSelected_) {
         return;

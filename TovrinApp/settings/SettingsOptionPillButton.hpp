@@ -14,8 +14,6 @@ public:
     SettingsOptionPillButton(const QString& title, bool isSelected, bool fillsWidth, qreal height,
                              QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     bool isSelected() const { return isSelected_; }
     void setSelected(bool selected);
 

@@ -1,5 +1,6 @@
 #include "settings/SettingsPage.hpp"
 
+#include "settings/SettingsCardView.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
 
@@ -9,8 +10,11 @@ namespace tovrin {
 
 SettingsPage::SettingsPage(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), column_(new QVBoxLayout(this)) {
-    column_->setContentsMargins(22, 20, 22, 34);
-    column_->setSpacing(16);
+    // Cards carry their shadow's room around them; the column gives it back
+    // so that card faces sit 22 from the edges and 16 apart.
+    const int shadow = SettingsCardView::kShadowMargin;
+    column_->setContentsMargins(22 - shadow, 20 - shadow, 22 - shadow, 34 - shadow);
+    column_->setSpacing(16 - 2 * shadow);
     column_->setAlignment(Qt::AlignTop);
 }
 

@@ -18,7 +18,9 @@ struct SettingsViewState;
 // once; `refresh` brings them up to date in place from the store and the
 // view state (the view calls it on every change of the vault and after
 // `SettingsView::viewStateChanged`). Pages stack their elements in `column()`,
-// leading-aligned and 16 apart.
+// leading-aligned: cards come with the room for their shadow, so card faces
+// end up 16 apart; an element that is not a card (a banner, a note) takes
+// `SettingsCardView::kShadowMargin` as its left and right margins to line up.
 class SettingsPage : public QWidget {
     Q_OBJECT
 

@@ -22,22 +22,11 @@ qreal lerp(qreal from, qreal to, qreal share) {
 } // namespace
 
 SettingsPillButton::SettingsPillButton(const QString& title, const QString& symbol,
-                                       SettingsButtonVariant variant, qreal height,
-                                       QWidget* parent)
+                                       SettingsButtonVariant variant, qreal height, QWidget* parent)
     : SettingsPressButtonStyle(120, parent), symbol_(symbol), variant_(variant), height_(height) {
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void SettingsPillButton::setTitle(const QString& title) {
-    if (title == text()) {
-        return;
-    }
-    setText(title);
-    setAccessibleName(title);
-    updateGeometry();
-    update();
 }
 
 void SettingsPillButton::setSymbol(const QString& symbol) {
@@ -104,9 +93,8 @@ void SettingsPillButton::paintFace(QPainter& painter, const QRectF& face) {
     qreal x = face.left() + padding;
     if (!symbol_.isEmpty()) {
         const qreal extent = SymbolTable::glyphExtent(isLarge() ? 11.5 : 11);
-        SymbolTable::paint(painter,
-                           QRectF(x, face.center().y() - extent / 2, extent, extent), symbol_,
-                           isLarge() ? 11.5 : 11, c.foreground);
+        SymbolTable::paint(painter, QRectF(x, face.center().y() - extent / 2, extent, extent),
+                           symbol_, isLarge() ? 11.5 : 11, c.foreground);
         x += extent + kSpacing;
     }
     painter.setFont(DesignFont::system(isLarge() ? 12 : 11.5, QFont::DemiBold));

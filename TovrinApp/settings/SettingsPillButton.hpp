@@ -20,8 +20,6 @@ public:
     SettingsPillButton(const QString& title, const QString& symbol, SettingsButtonVariant variant,
                        qreal height, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
     SettingsButtonVariant variant() const { return variant_; }
@@ -34,7 +32,7 @@ public:
         QColor border;
     };
     // The colours of `variant` in a scheme, `highlight` 0 (resting) to 1.
-    static Colors colors(SettingsButtonVariant variant, const class DesignPalette& palette,
+    static Colors colors(SettingsButtonVariant variant, const struct DesignPalette& palette,
                          qreal highlight);
 
 protected:

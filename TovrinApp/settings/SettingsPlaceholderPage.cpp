@@ -1,6 +1,7 @@
 #include "settings/SettingsPlaceholderPage.hpp"
 
 #include "DesignSystem/DesignFont.hpp"
+#include "settings/SettingsCardView.hpp"
 #include "settings/SettingsLabel.hpp"
 #include "settings/SettingsPageHeaderView.hpp"
 
@@ -11,13 +12,13 @@ namespace tovrin {
 SettingsPlaceholderPage::SettingsPlaceholderPage(SettingsView& view, SettingsSection section,
                                                  QWidget* parent)
     : SettingsPage(view, parent), section_(section) {
-    setObjectName(QStringLiteral("settingsPage_") +
-                  qtText(SettingsSections::rawValue(section)));
+    setObjectName(QStringLiteral("settingsPage_") + qtText(SettingsSections::rawValue(section)));
     header_ = new SettingsPageHeaderView({}, this);
     column()->addWidget(header_);
     note_ = new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),
                               SettingsLabel::Tone::secondary, this);
     note_->setObjectName(QStringLiteral("placeholderNote"));
+    note_->setContentsMargins(SettingsCardView::kShadowMargin, 0, 0, 0);
     column()->addWidget(note_);
     refresh();
 }

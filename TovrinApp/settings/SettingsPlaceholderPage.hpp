@@ -14,8 +14,7 @@ class SettingsPlaceholderPage : public SettingsPage {
     Q_OBJECT
 
 public:
-    SettingsPlaceholderPage(SettingsView& view, SettingsSection section,
-                            QWidget* parent = nullptr);
+    SettingsPlaceholderPage(SettingsView& view, SettingsSection section, QWidget* parent = nullptr);
 
     void refresh() override;
 

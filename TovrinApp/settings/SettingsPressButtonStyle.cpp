@@ -22,6 +22,16 @@ SettingsPressButtonStyle::SettingsPressButtonStyle(int hoverFadeMs, QWidget* par
     setCursor(Qt::PointingHandCursor);
 }
 
+void SettingsPressButtonStyle::setTitle(const QString& title) {
+    if (title == text()) {
+        return;
+    }
+    setText(title);
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
 void SettingsPressButtonStyle::changeEvent(QEvent* event) {
     ScaledButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {

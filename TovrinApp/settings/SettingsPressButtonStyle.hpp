@@ -17,6 +17,10 @@ public:
     // Disabled pills and inline buttons are drawn at this opacity.
     static constexpr qreal kDisabledOpacity = 0.45;
 
+    QString title() const { return text(); }
+    // Sets the text and the accessible name; a new text is measured again.
+    void setTitle(const QString& title);
+
 protected:
     explicit SettingsPressButtonStyle(int hoverFadeMs, QWidget* parent = nullptr);
 

@@ -16,9 +16,9 @@ enum class SettingsSidebarGroup { core, securityAndTools };
 
 namespace SettingsSections {
 
-inline constexpr std::array allCases{SettingsSection::mail,    SettingsSection::ai,
-                                     SettingsSection::sync,    SettingsSection::general,
-                                     SettingsSection::audit,   SettingsSection::backupCli};
+inline constexpr std::array allCases{SettingsSection::mail,  SettingsSection::ai,
+                                     SettingsSection::sync,  SettingsSection::general,
+                                     SettingsSection::audit, SettingsSection::backupCli};
 
 std::string_view rawValue(SettingsSection section);
 // Exactly the six raw values, case and all.

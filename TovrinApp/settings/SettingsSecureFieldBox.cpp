@@ -20,8 +20,8 @@ SettingsSecureFieldBox::SettingsSecureFieldBox(Options options, QWidget* parent)
     row->setContentsMargins(9, 0, 5, 0);
     row->setSpacing(4);
     row->addWidget(lineEdit(), 1);
-    revealButton_ = new SettingsInlineFieldIconButton(QStringLiteral("eye"),
-                                                      options_.revealHelpText, this);
+    revealButton_ =
+        new SettingsInlineFieldIconButton(QStringLiteral("eye"), options_.revealHelpText, this);
     revealButton_->setObjectName(QStringLiteral("revealButton"));
     row->addWidget(revealButton_);
     connect(revealButton_, &QAbstractButton::clicked, this, &SettingsSecureFieldBox::toggleReveal);
@@ -60,8 +60,11 @@ void SettingsSecureFieldBox::toggleReveal() {
         setRevealed(false);
         return;
     }
-    if (options_.requireAuthToReveal && options_.onAuthorizeReveal) {
-        authorize([this] { setRevealed(true); });
+    if (options_.requireAuthToReveal) {
+        // Without an authoriser a guarded box stays hidden.
+        if (options_.onAuthorizeReveal) {
+            authorize([this] { setRevealed(true); });
+        }
         return;
     }
     setRevealed(true);

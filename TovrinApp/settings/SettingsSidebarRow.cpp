@@ -20,20 +20,11 @@ QFont badgeFont() {
 
 } // namespace
 
-SettingsSidebarRow::SettingsSidebarRow(const QString& title, const QString& symbol,
-                                       QWidget* parent)
+SettingsSidebarRow::SettingsSidebarRow(const QString& title, const QString& symbol, QWidget* parent)
     : SettingsPressButtonStyle(120, parent), symbol_(symbol) {
     setText(title);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void SettingsSidebarRow::setTitle(const QString& title) {
-    if (title != text()) {
-        setText(title);
-        setAccessibleName(title);
-        update();
-    }
 }
 
 void SettingsSidebarRow::setSelected(bool selected) {
@@ -95,8 +86,9 @@ void SettingsSidebarRow::paintFace(QPainter& painter, const QRectF& face) {
     painter.setFont(DesignFont::system(12.5, isSelected_ ? QFont::DemiBold : QFont::Medium));
     painter.setPen(at(palette.primary, isSelected_ ? 1 : 0.86));
     const QRectF titleRect(x, face.top(), right - x, face.height());
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
+    painter.drawText(
+        titleRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
 }
 
 } // namespace tovrin

@@ -14,8 +14,6 @@ class SettingsSidebarRow : public SettingsPressButtonStyle {
 public:
     SettingsSidebarRow(const QString& title, const QString& symbol, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
-    void setTitle(const QString& title);
     bool isSelected() const { return isSelected_; }
     void setSelected(bool selected);
     const std::optional<int>& badgeCount() const { return badgeCount_; }

@@ -104,8 +104,8 @@ void SettingsStatusBanner::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(text_->font());
     const qreal lineMid = 7 + metrics.height() / 2;
     const qreal symbolMid = height() <= metrics.height() + 16 ? height() / 2.0 : lineMid;
-    SymbolTable::paint(painter, QRectF(10, symbolMid - kSymbolWidth / 2.0, kSymbolWidth,
-                                       kSymbolWidth),
+    SymbolTable::paint(painter,
+                       QRectF(10, symbolMid - kSymbolWidth / 2.0, kSymbolWidth, kSymbolWidth),
                        symbol(), 12, textColor());
 }
 

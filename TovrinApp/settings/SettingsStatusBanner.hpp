@@ -8,8 +8,6 @@ class QLabel;
 
 namespace tovrin {
 
-
-
 // The coloured result line under a test or a generator. A message that
 // begins with "✓" reports success (green, checkmark); every other message,
 // an empty one included, failure (red, cross). A leading "✓ " or "✗ " is not

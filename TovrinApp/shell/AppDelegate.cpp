@@ -139,10 +139,12 @@ void AppDelegate::installStatusItem() {
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::DoubleClick) {
-        // The menu shows by itself; a double click already toggled twice.
+    if (reason == QSystemTrayIcon::Context) {
+        // The menu shows by itself.
         return;
     }
+    // A second press soon after the first comes as a double click alone (the
+    // first came as a trigger): it is the click that closes the panel again.
     if (reason == QSystemTrayIcon::Trigger &&
         QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
         statusMenu_->popup(QCursor::pos());
@@ -168,7 +170,7 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
 
 void AppDelegate::installPanel() {
     auto* content = makePanelContent(*store_, nullptr);
-    content->resize(panelCardSize);
+    content->resize(PanelGeometry::windowSize(panelCardSize));
     panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
                                                 [this] { return nowSeconds(); });
     panel_->setWindowTitle(QStringLiteral("Tovrin"));

@@ -23,16 +23,18 @@ TEST(IssuerAvatarTest, PaletteColourAndInitialComeFromTheTitle) {
         qint64 hash;
         int paletteIndex;
         const char* initial;
+        // An emoji keeps its own colours; letters take the tint.
+        bool tinted;
     };
     const Case cases[] = {
-        {"GitHub", 2133168099, 3, "G"},
-        {"google", 3054722617, 1, "G"},
-        {"  apple", 29409279834, 0, "A"},
-        {"中国银行", 618824838, 0, "中"},
-        {"🙂 Smile", 114114444432266, 2, "🙂"},
-        {"Ærø", 194060, 2, "Æ"},
-        {"Microsoft Azure AD", -2172731927592887674, 4, "M"},
-        {"", 0, 0, "?"},
+        {"GitHub", 2133168099, 3, "G", true},
+        {"google", 3054722617, 1, "G", true},
+        {"  apple", 29409279834, 0, "A", true},
+        {"中国银行", 618824838, 0, "中", true},
+        {"🙂 Smile", 114114444432266, 2, "🙂", false},
+        {"Ærø", 194060, 2, "Æ", true},
+        {"Microsoft Azure AD", -2172731927592887674, 4, "M", true},
+        {"", 0, 0, "?", true},
     };
     for (const Case& c : cases) {
         const QString title = QString::fromUtf8(c.title);
@@ -43,7 +45,7 @@ TEST(IssuerAvatarTest, PaletteColourAndInitialComeFromTheTitle) {
                   IssuerAvatar::palette()[size_t(c.paletteIndex)]);
         EXPECT_EQ(IssuerAvatar::initial(title), QString::fromUtf8(c.initial));
 
-        // Drawn: the tile in the tint at 0.16, the initial in the tint.
+        // Drawn: the tile in the tint at 0.16, the initial over it.
         IssuerAvatar avatar(title, 30);
         avatar.resize(avatar.sizeHint());
         const QImage image = renderWidget(avatar, kRatio);
@@ -55,7 +57,7 @@ TEST(IssuerAvatarTest, PaletteColourAndInitialComeFromTheTitle) {
         for (qreal y = 9; y < 21; y += 0.25) {
             for (qreal x = 9; x < 21; x += 0.25) {
                 const QColor pixel = pixelAt(image, x, y);
-                inked += pixel.alpha() > 230 && sameRgb(pixel, tint, 6);
+                inked += pixel.alpha() > 230 && (!c.tinted || sameRgb(pixel, tint, 6));
             }
         }
         EXPECT_GT(inked, 40);

@@ -55,7 +55,8 @@ TEST_F(FloatingOtpPanelTest, ShowsTheCardUnderTheAnchorAndWatchesOnlyWhileShown)
     EXPECT_TRUE(panel->isActivelyShown());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->size(), QSize(416, 480));
-    EXPECT_EQ(content->geometry(), panel->cardRectInWindow());
+    EXPECT_EQ(content->geometry(), panel->rect());
+    EXPECT_EQ(panel->cardRectInWindow(), QRect(24, 6, 368, 444));
     // Centred under the anchor, 4 below it.
     EXPECT_EQ(panel->cardRectOnScreen().topLeft(), QPoint(311 - 184, 27));
     EXPECT_TRUE(clicks->isRunning());

@@ -92,7 +92,21 @@ step "a click on the icon opens the panel"
 xdotool mousemove "$icon_x" "$icon_y" click 1
 wait_for panel_focused || fail "the click did not open the panel"
 
+step "a second click on the icon closes it, a third opens it again"
+sleep 0.2
+xdotool click 1
+wait_for panel_hidden || fail "the second click did not close the panel"
+xdotool click 1
+wait_for panel_focused || fail "the third click did not open the panel"
+
+step "a click elsewhere on the desktop closes it"
+sleep 0.2
+xdotool mousemove 100 700 click 1
+wait_for panel_hidden || fail "a click outside did not close the panel"
+
 step "Escape closes it"
+xdotool mousemove "$icon_x" "$icon_y" click 1
+wait_for panel_focused || fail "the click did not open the panel"
 xdotool key Escape
 wait_for panel_hidden || fail "Escape did not close the panel"
 
