@@ -179,6 +179,14 @@ FilterLiveTest::FilterLiveTest(SettingsView& view, QWidget* parent) : QWidget(pa
     stack->addWidget(banner_);
 }
 
+QLabel* FilterLiveTest::regexFinding() const {
+    return finding_;
+}
+
+QLabel* FilterLiveTest::verdict() const {
+    return verdict_;
+}
+
 void FilterLiveTest::refresh(const RegexOtpResult* regex, const EmailFilterEvaluation* evaluation) {
     const L10n l10n = view_.store().l10n();
     const SettingsViewState& state = view_.state();

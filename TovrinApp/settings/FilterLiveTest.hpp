@@ -33,9 +33,9 @@ public:
     SettingsTextFieldBox* bodyField() const { return body_; }
     // The code chip or link beside the caption; hidden when the patterns
     // found neither.
-    QLabel* regexFinding() const { return finding_; }
+    QLabel* regexFinding() const;
     // "Allow" or "Block".
-    QLabel* verdict() const { return verdict_; }
+    QLabel* verdict() const;
     SettingsPillButton* aiTestButton() const { return aiTest_; }
     SettingsStatusBanner* banner() const { return banner_; }
 

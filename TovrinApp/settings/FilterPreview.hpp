@@ -41,7 +41,7 @@ public:
     void request(Sample sample);
     // The newest verdict, if any has come yet.
     const std::optional<Result>& result() const { return result_; }
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return running_.has_value(); }
 
     // The evaluation itself, on the calling thread.
     static Result evaluate(Sample sample);

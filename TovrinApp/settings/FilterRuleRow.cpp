@@ -53,6 +53,10 @@ private:
     Verdict verdict_ = Verdict::notMatched;
 };
 
+QWidget* FilterRuleRow::statusDot() const {
+    return dot_;
+}
+
 QString FilterRuleRow::fieldLabel(EmailFilterField field, const L10n& l10n) {
     switch (field) {
     case EmailFilterField::from:

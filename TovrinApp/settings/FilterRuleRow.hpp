@@ -32,7 +32,7 @@ public:
     SettingsCompactToggle* toggle() const { return toggle_; }
     SettingsFilterFieldMenu* fieldMenu() const { return field_; }
     SettingsTextFieldBox* patternField() const { return pattern_; }
-    QWidget* statusDot() const { return dot_; }
+    QWidget* statusDot() const;
     SettingsIconActionButton* deleteButton() const { return delete_; }
 
     static QString fieldLabel(EmailFilterField field, const L10n& l10n);

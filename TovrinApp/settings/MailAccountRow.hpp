@@ -64,7 +64,7 @@ private:
     SettingsIconActionButton* reveal_;
     SettingsPillButton* test_;
     SettingsIconActionButton* delete_;
-    Strip* strip_;
+    QWidget* strip_;
     SettingsLabel* passwordCaption_;
     SettingsLabel* password_;
     SettingsIconActionButton* copy_;
