@@ -11,22 +11,6 @@
 #include <QVBoxLayout>
 
 namespace tovrin {
-namespace {
-
-// Stands in until the real view exists: a plain page with the window's name.
-QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    page->setAccessibleName(title);
-    page->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title, page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-} // namespace
 
 QWidget* makePanelContent(AppStore&, QWidget* parent) {
     auto* backdrop = new PanelBackdrop(parent);
