@@ -6,6 +6,7 @@
 #include "settings/FilterLiveTest.hpp"
 #include "settings/FilterPreview.hpp"
 #include "settings/FilterRuleRow.hpp"
+#include "settings/SettingsFilterFieldMenu.hpp"
 #include "settings/SettingsMailPage.hpp"
 #include "settings/SettingsOptionPillButton.hpp"
 #include "settings/SettingsPillButton.hpp"

@@ -6,6 +6,7 @@
 #include "settings/MailAccountsCard.hpp"
 #include "settings/SettingsCompactToggle.hpp"
 #include "settings/SettingsIconActionButton.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsMailPage.hpp"
 #include "settings/SettingsPillButton.hpp"
 #include "settings/SettingsSecureFieldBox.hpp"
