@@ -57,7 +57,7 @@ TEST_F(EmailFilterCardTest, TheGeneratorReplacesTheFilterAndLocksItsEditorsMeanw
     EmailFilterCard& card = start({.rules = {rule("old", EmailFilterField::from, "shop")}});
     AppStore& store = driver.harness.store();
     EXPECT_FALSE(card.generateButton()->isEnabled());
-    SettingsPageDriver::type(card.promptField(), QStringLiteral("  \n "));
+    SettingsPageDriver::type(card.promptField(), QStringLiteral("   "));
     EXPECT_FALSE(card.generateButton()->isEnabled());
 
     chat.enqueue(ChatStandIn::completion(

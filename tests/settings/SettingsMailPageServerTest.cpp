@@ -153,7 +153,11 @@ TEST_F(SettingsMailPageServerTest, ARowSwitchesOffTestsAndGoesWithADeletionRecor
     fillInbox(26, 2);
     VaultData vault;
     vault.imapAccounts = {account(26)};
-    vault.emails = {EmailOtpRecord{.id = "mail-1", .accountId = "acc-26"}};
+    EmailOtpRecord record;
+    record.id = "mail-1";
+    record.accountId = "acc-26";
+    record.receivedAt = driver.harness.time->now();
+    vault.emails = {record};
     MailAccountsCard& card = *start(vault).accountsCard();
     AppStore& store = driver.harness.store();
     MailAccountRow* row = card.row("acc-26");
