@@ -129,8 +129,8 @@ FilterLiveTest::FilterLiveTest(SettingsView& view, QWidget* parent) : QWidget(pa
     header->addWidget(regexCaption_);
     finding_ = new Chip(this);
     finding_->setObjectName(QStringLiteral("filterRegexFinding"));
-    finding_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    header->addWidget(finding_, 1);
+    header->addWidget(finding_);
+    header->addStretch(1);
     header->addSpacing(8);
     verdict_ = new Chip(this);
     verdict_->setObjectName(QStringLiteral("filterVerdict"));
@@ -199,11 +199,9 @@ void FilterLiveTest::refresh(const RegexOtpResult* regex, const EmailFilterEvalu
     if (hasCode || hasLink) {
         finding_->setKind(hasCode ? Chip::Kind::code : Chip::Kind::link);
         const QString text = qtText(hasCode ? *regex->otpCode : *regex->magicLink);
-        // A link is cut in the middle to the room the header leaves.
+        // A link is cut in the middle, so the verdict keeps its room.
         const QString shown =
-            hasCode ? text
-                    : finding_->fontMetrics().elidedText(text, Qt::ElideMiddle,
-                                                         std::max(finding_->width(), 120));
+            hasCode ? text : finding_->fontMetrics().elidedText(text, Qt::ElideMiddle, 260);
         if (shown != finding_->text()) {
             finding_->setText(shown);
         }
