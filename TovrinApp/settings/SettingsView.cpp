@@ -6,12 +6,14 @@
 #include "platform/LoginItemService.hpp"
 #include "settings/SettingsAiPage.hpp"
 #include "settings/SettingsAuditPage.hpp"
+#include "settings/SettingsBackupPage.hpp"
 #include "settings/SettingsGeneralPage.hpp"
 #include "settings/SettingsLabel.hpp"
 #include "settings/SettingsLockCover.hpp"
 #include "settings/SettingsMailPage.hpp"
 #include "settings/SettingsPlaceholderPage.hpp"
 #include "settings/SettingsSidebarRow.hpp"
+#include "settings/SettingsSyncPage.hpp"
 #include "settings/SettingsToastOverlay.hpp"
 #include "state/AppStore.hpp"
 
@@ -173,13 +175,14 @@ SettingsPage* SettingsView::makePage(SettingsSection section) {
         return new SettingsGeneralPage(*this);
     case SettingsSection::audit:
         return new SettingsAuditPage(*this);
+    case SettingsSection::sync:
+        return new SettingsSyncPage(*this);
+    case SettingsSection::backupCli:
+        return new SettingsBackupPage(*this);
     case SettingsSection::mail:
         return new SettingsMailPage(*this);
     case SettingsSection::ai:
         return new SettingsAiPage(*this);
-    case SettingsSection::sync:
-    case SettingsSection::backupCli:
-        break;
     }
     return new SettingsPlaceholderPage(*this, section);
 }

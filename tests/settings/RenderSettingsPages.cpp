@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -40,6 +41,22 @@ VaultData sampleVault(Date now) {
         record.receivedAt = now;
         vault.emails.push_back(record);
     }
+    for (const auto& [issuer, secret] :
+         {std::pair{"GitHub", "JBSWY3DPEHPK3PXP"}, std::pair{"Proton", "MFRGGZDFMZTWQ2LK"}}) {
+        TotpItem item;
+        item.id = issuer;
+        item.issuer = issuer;
+        item.secret = secret;
+        vault.totps.push_back(item);
+    }
+    vault.syncConfig.enabled = true;
+    vault.syncConfig.autoSyncOnSave = true;
+    vault.syncConfig.url = "https://dav.example.com/remote.php/dav/files/ann/tovrin/";
+    vault.syncConfig.username = "ann";
+    vault.syncConfig.password = "not-a-real-password";
+    vault.syncConfig.passphrase = "correct horse battery staple";
+    vault.syncConfig.lastSyncAt = at(5);
+    vault.syncConfig.lastError = "WebDAV HTTP 401: Unauthorized";
     ImapAccount account;
     account.id = "acc";
     account.username = "ann@example.com";
@@ -51,7 +68,12 @@ bool render(SettingsView& view, SettingsSection section, int height, const QStri
     view.selectSection(section);
     view.resize(740, height);
     view.show();
-    QApplication::processEvents();
+    // Let the switches finish their slide.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     const QImage image = testing::renderWidget(view, kPixelRatio);
     view.hide();
     return image.save(path);
@@ -79,10 +101,11 @@ int main(int argc, char** argv) {
         const char* name;
         int height;
     } pages[] = {
-        {SettingsSection::general, "general", 760},
-        {SettingsSection::audit, "audit", 560},
-        {SettingsSection::mail, "frame", 540},
+        {SettingsSection::general, "general", 760},  {SettingsSection::audit, "audit", 560},
+        {SettingsSection::mail, "frame", 540},       {SettingsSection::sync, "sync", 560},
+        {SettingsSection::backupCli, "backup", 720},
     };
+    view.state().backupPassphrase = "passphrase";
     int failures = 0;
     for (const auto language : {AppLanguage::zh, AppLanguage::en}) {
         store.editVault([&](VaultData& vault) { vault.settings.language = language; });

@@ -167,6 +167,7 @@ TEST_F(SettingsAuditPageTest, ClearEmptiesTheLogAndSavesWithoutASync) {
     EXPECT_EQ(harness.store().toastMessage(), "Cleared");
     harness.advance(2s);
     EXPECT_TRUE(harness.storage->readAsOtherProcess().auditLog.empty());
+    EXPECT_FALSE(harness.store().isSyncingWebDav());
     EXPECT_EQ(harness.webDavSync->syncCount(), 0);
 }
 

@@ -107,12 +107,13 @@ TEST_F(SettingsGeneralPageTest, OptionsAreWrittenAndSavedWithoutStartingASync) {
     settleSaves();
     EXPECT_EQ(onDisk().settings.language, AppLanguage::en);
     EXPECT_EQ(onDisk().settings.clipboardClearSeconds, 60);
+    EXPECT_FALSE(harness.store().isSyncingWebDav());
     EXPECT_EQ(harness.webDavSync->syncCount(), 0);
 
     // The fixture would show it: a save that asks for auto-sync starts one.
     harness.store().persist(true);
     settleSaves();
-    EXPECT_EQ(harness.webDavSync->syncCount(), 1);
+    EXPECT_TRUE(harness.waitUntil([&] { return harness.webDavSync->syncCount() == 1; }));
 }
 
 TEST_F(SettingsGeneralPageTest, TheHotKeySwitchTellsTheShellAfterSaving) {
@@ -247,6 +248,7 @@ TEST_F(SettingsGeneralPageTest, TheCacheRowCountsEveryStoredMailAndClearsThemAll
     EXPECT_TRUE(harness.store().vault().emails.empty());
     EXPECT_EQ(label->text(), QStringLiteral("0 cached emails"));
     settleSaves();
+    EXPECT_FALSE(harness.store().isSyncingWebDav());
     EXPECT_EQ(harness.webDavSync->syncCount(), 0);
 }
 
