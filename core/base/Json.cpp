@@ -146,16 +146,7 @@ std::optional<Date> parseDate(std::string_view text) {
     if (!ymd.ok()) {
         return std::nullopt;
     }
-    // Dates keep nanoseconds in memory, which reach from 1677 to 2262; a
-    // date outside that range is not one this program can hold.
-    const std::int64_t totalSeconds =
-        std::int64_t{sys_days(ymd).time_since_epoch().count()} * 86400 + *hour * 3600 +
-        *minute * 60 + *second;
-    constexpr std::int64_t limit = std::numeric_limits<Date::rep>::max() / 1'000'000'000 - 1;
-    if (totalSeconds > limit || totalSeconds < -limit) {
-        return std::nullopt;
-    }
-    return Date(std::chrono::seconds(totalSeconds));
+    return Date(sys_days(ymd)) + hours(*hour) + minutes(*minute) + seconds(*second);
 }
 
 bool Codec<bool>::decode(const Value& value) {

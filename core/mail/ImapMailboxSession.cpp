@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <memory>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -200,16 +199,7 @@ std::optional<Date> parseInternalDate(std::string_view text) {
         icu::ParsePosition position(0);
         const UDate parsed = format->parse(subject, position);
         if (position.getErrorIndex() < 0 && position.getIndex() == subject.length()) {
-            // The clock's nanoseconds reach only about 292 years either side
-            // of 1970; a date beyond that is no date for us.
-            constexpr double limit =
-                static_cast<double>(std::numeric_limits<Date::rep>::max() / 1'000'000'000 - 1);
-            const double seconds = parsed / 1000;
-            if (!(seconds > -limit && seconds < limit)) {
-                return std::nullopt;
-            }
-            return Date(std::chrono::duration_cast<Date::duration>(
-                std::chrono::duration<double, std::milli>(parsed)));
+            return dateFromMilliseconds(parsed);
         }
     }
     return std::nullopt;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -66,6 +65,8 @@ constexpr std::array<const char*, 6> dateFormats = {
     "EEE, d MMM yyyy HH:mm:ss Z",   "EEE, dd MMM yyyy HH:mm:ss Z",   "d MMM yyyy HH:mm:ss Z",
     "EEE, d MMM yyyy HH:mm:ss zzz", "EEE, dd MMM yyyy HH:mm:ss zzz", "d MMM yyyy HH:mm Z"};
 
+constexpr Date oldestMailDate = std::chrono::sys_days(std::chrono::year(1000) / 1 / 1);
+
 // Date formatters are not safe to share between threads; each thread keeps
 // its own, built once.
 const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
@@ -85,17 +86,6 @@ const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
         return made;
     }();
     return formatters;
-}
-
-std::optional<Date> dateFromMilliseconds(UDate milliseconds) {
-    // Date counts nanoseconds in 64 bits (years 1678 to 2261); a sender's
-    // date beyond that is no date this program can hold.
-    constexpr double limit =
-        static_cast<double>(std::numeric_limits<Date::rep>::max() / 1'000'000) - 1;
-    if (!(milliseconds > -limit && milliseconds < limit)) {
-        return std::nullopt;
-    }
-    return Date(std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
 }
 
 } // namespace
@@ -267,7 +257,13 @@ std::optional<Date> parseDate(std::optional<std::string_view> text) {
         icu::ParsePosition position(0);
         const UDate parsed = formatter->parse(value, position);
         if (position.getErrorIndex() < 0 && position.getIndex() == value.length()) {
-            return dateFromMilliseconds(parsed);
+            // An obsolete two-digit year ("2 Jan 24") parses as the first
+            // century: no date rather than a wrong one, so that the time of
+            // parsing stands in.
+            if (const auto date = dateFromMilliseconds(parsed); date && *date >= oldestMailDate) {
+                return date;
+            }
+            return std::nullopt;
         }
     }
     return std::nullopt;
