@@ -19,6 +19,7 @@ using testing::pause;
 using testing::raw;
 using testing::S;
 using testing::ScriptedImapServer;
+using testing::ScriptStep;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr double shortTimeout = 0.3;
@@ -385,6 +386,47 @@ TEST(ImapClientTest, AFailedStepDropsTheConnectionWithoutLogout) {
         .error = "IMAP 服务器拒绝：NO [AUTHENTICATIONFAILED] Invalid credentials"};
     EXPECT_EQ(result, expected);
     EXPECT_EQ(rejecting.received(), rejecting.scriptedClientLines());
+}
+
+TEST(ImapClientTest, OnlyARefusalOfAnOptionalStepCountsAsFindingNothing) {
+    // Each step whose NO or BAD answer means "nothing found": the commands
+    // up to it and the lastUid the run starts from.
+    struct Step {
+        const char* name;
+        std::uint32_t lastUid;
+        std::vector<ScriptStep> before;
+    };
+    const Step steps[] = {
+        {"search since yesterday", 0, {C("A0003 UID SEARCH SINCE 07-Mar-2026")}},
+        {"search of the newest by sequence",
+         0,
+         {C("A0003 UID SEARCH SINCE 07-Mar-2026"), S("* SEARCH"), S("A0003 OK"),
+          C("A0004 UID SEARCH 18:*")}},
+        {"fetch of the dates",
+         10,
+         {C("A0003 UID SEARCH UID 11:*"), S("* SEARCH 11"), S("A0003 OK"),
+          C("A0004 UID FETCH 11 (UID INTERNALDATE)")}},
+    };
+    const std::pair<ScriptStep, const char*> failures[] = {
+        {pause(400ms), "IMAP 连接或读取超时"},
+        {raw("* " + std::string(ImapResponseReader::maxLineLength, 'x') + "\r\n"),
+         "IMAP 协议解析错误：响应行过长（超过 16 MiB）"},
+    };
+    const Date now = utc(2026, 3, 8, 1, 30);
+    for (const Step& step : steps) {
+        for (const auto& [failure, description] : failures) {
+            SCOPED_TRACE(std::string(step.name) + ": " + description);
+            ScriptedImapServer server(
+                joined(loginAndExamine(25), step.before, std::vector{failure}));
+            EXPECT_EQ(imapErrorOf([&] {
+                          ImapClient::fetchNewMessages(
+                              accountFor(server), step.lastUid, 8, 600, [now] { return now; },
+                              shortTimeout);
+                      }).description(),
+                      description);
+            EXPECT_EQ(server.received(), server.scriptedClientLines());
+        }
+    }
 }
 
 TEST(ImapClientTest, ARejectedLoginNeverShowsThePassword) {
