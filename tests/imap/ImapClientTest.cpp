@@ -151,7 +151,15 @@ TEST(ImapClientTest, ServerClosingInsideALiteralFailsTheCommand) {
 TEST(ImapClientTest, RunawayRepliesCloseTheConnection) {
     const std::string announcedTooLarge = "* 1 FETCH (UID 1 BODY[] {268435457}\r\n";
     const std::string endlessLine = "* " + std::string(ImapResponseReader::maxLineLength, 'x');
-    for (const std::string& reply : {announcedTooLarge, endlessLine}) {
+    // Each line in time and short, but more of them than one reply may hold.
+    std::string endlessLines;
+    const std::size_t lineCount =
+        ImapResponseReader::maxReplySize / (sizeof(std::string) + 4) + 1;
+    endlessLines.reserve(lineCount * 6);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        endlessLines += "* OK\r\n";
+    }
+    for (const std::string& reply : {announcedTooLarge, endlessLine, endlessLines}) {
         ScriptedImapServer server(
             {S("* OK ready"), C("A0001 UID FETCH 1 (UID BODY.PEEK[])"), raw(reply), S("A0001 OK")});
         ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
