@@ -11,6 +11,9 @@
 # second port speaks TLS with a certificate for 127.0.0.1 issued by a
 # throw-away CA made here, so https tests verify the server properly instead
 # of switching checks off.
+#
+# /dav/ gives content ETags, which are strong at once; /dav-mtime/ keeps
+# Apache's default ETags, weak during the first second after a write.
 set -euo pipefail
 # The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -53,7 +56,7 @@ fi
 stop_server
 root=$(mktemp -d /tmp/tovrin-apache.XXXXXX)
 chmod 0755 "$root"
-mkdir -p "$root/htdocs/dav" "$root/logs" "$root/lock" "$root/tls"
+mkdir -p "$root/htdocs/dav" "$root/htdocs/dav-mtime" "$root/logs" "$root/lock" "$root/tls"
 
 user=tovrin
 password=$(python3 -c 'import secrets; print(secrets.token_hex(12))')
@@ -122,14 +125,17 @@ FileETag Digest
 <Directory "$root/htdocs">
   Require all granted
 </Directory>
-<Location "/dav/">
+<Directory "$root/htdocs/dav-mtime">
+  FileETag MTime Size
+</Directory>
+<LocationMatch "^/dav(-mtime)?/">
   Dav On
   AuthType Basic
   AuthName "Tovrin tests"
   AuthBasicProvider file
   AuthUserFile "$root/passwd"
   Require valid-user
-</Location>
+</LocationMatch>
 # For redirect tests: the same DAV folder under another path.
 Redirect 307 /moved/ http://127.0.0.1:$port/dav/
 <VirtualHost 127.0.0.1:$tls_port>
@@ -180,6 +186,7 @@ APACHE_HOST=127.0.0.1
 APACHE_PORT=$port
 APACHE_TLS_PORT=$tls_port
 APACHE_DAV_URL=http://127.0.0.1:$port/dav/
+APACHE_MTIME_DAV_URL=http://127.0.0.1:$port/dav-mtime/
 APACHE_TLS_DAV_URL=https://127.0.0.1:$tls_port/dav/
 APACHE_USER=$user
 APACHE_PASSWORD=$password
