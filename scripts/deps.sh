@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk
   # tests of the real window, tray, clipboard and hot key
-  xvfb xauth xdotool xclip trayer
+  xvfb xauth x11-utils xdotool xclip trayer
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "core/access/AuditLog.hpp"
 #include "core/base/Base64.hpp"
+#include "core/base/Environment.hpp"
 #include "core/base/Json.hpp"
 #include "core/base/Text.hpp"
 #include "core/vault/BackupMerge.hpp"
@@ -27,15 +28,8 @@ struct KeyBytes {
     ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
 };
 
-std::optional<std::string> environment(const char* name) {
-    if (const char* value = std::getenv(name)) {
-        return std::string(value);
-    }
-    return std::nullopt;
-}
-
 fs::path homeDirectory() {
-    if (auto home = environment("HOME"); home && !home->empty()) {
+    if (auto home = environmentVariable("HOME"); home && !home->empty()) {
         return *home;
     }
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir) {
@@ -45,13 +39,13 @@ fs::path homeDirectory() {
 }
 
 fs::path defaultDataDirectory() {
-    if (auto value = environment("TOVRIN_DATA_DIR")) {
+    if (auto value = environmentVariable("TOVRIN_DATA_DIR")) {
         if (auto trimmed = trimmedNonEmpty(*value)) {
             return fs::absolute(fs::path(*trimmed));
         }
     }
     // XDG base directories: a relative XDG_DATA_HOME is invalid and ignored.
-    if (auto xdg = environment("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+    if (auto xdg = environmentVariable("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
         return fs::path(*xdg) / "Tovrin";
     }
     return homeDirectory() / ".local" / "share" / "Tovrin";

@@ -1,0 +1,151 @@
+// The store's construction, its published state and its lifecycle: codes,
+// the panel's tick, toasts and quitting.
+#include "state/AppStore.hpp"
+
+#include "state/AppStoreInternals.hpp"
+#include "state/SerialIoWorker.hpp"
+
+#include <QCoreApplication>
+
+namespace tovrin {
+
+AppStore::AppStore(AppStoreServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)),
+      ioWorker_(std::make_unique<SerialIoWorker>("vault-io")) {
+    vault_.updatedAt = now();
+    // A mail sync and a WebDAV sync may overlap with a connection test.
+    pool_.setMaxThreadCount(4);
+
+    // The first load waits for its answer: the lock below must come from the
+    // vault on disk before any window can show its contents.
+    applyLoadOutcome(loadNow());
+    isLocked_ = vault_.settings.requireTouchID;
+    refreshCodes();
+    backgroundPollTimer_ =
+        services_.scheduler->every(backgroundPollInterval, [this] { backgroundPoll(); });
+}
+
+AppStore::~AppStore() {
+    totpTickTimer_.reset();
+    backgroundPollTimer_.reset();
+    toastClearTimer_.reset();
+    // Jobs still running post their completions to this object; they must
+    // finish before it goes, and their queued completions go with it.
+    stopSource_.request_stop();
+    pool_.waitForDone();
+    ioWorker_.reset();
+}
+
+template <class Value, class Signal>
+static bool assignPublished(AppStore* store, Value& field, Value value, Signal signal) {
+    if (field == value) {
+        return false;
+    }
+    field = std::move(value);
+    emit(store->*signal)(field);
+    return true;
+}
+
+void AppStore::setVault(VaultData vault) {
+    vault_ = std::move(vault);
+    emit vaultChanged(vault_);
+}
+
+void AppStore::editVault(const std::function<void(VaultData&)>& edit) {
+    edit(vault_);
+    emit vaultChanged(vault_);
+}
+
+void AppStore::setSelectedTab(MainTab tab) {
+    assignPublished(this, selectedTab_, tab, &AppStore::selectedTabChanged);
+}
+
+void AppStore::setActiveModal(ActiveModal modal) {
+    assignPublished(this, activeModal_, std::move(modal), &AppStore::activeModalChanged);
+}
+
+void AppStore::setPanelOpenNonce(qint64 nonce) {
+    assignPublished(this, panelOpenNonce_, nonce, &AppStore::panelOpenNonceChanged);
+}
+
+void AppStore::setSelectedIndex(int index) {
+    assignPublished(this, selectedIndex_, index, &AppStore::selectedIndexChanged);
+}
+
+void AppStore::setIsLocked(bool locked) {
+    assignPublished(this, isLocked_, locked, &AppStore::isLockedChanged);
+}
+
+void AppStore::setIsSyncingMail(bool syncing) {
+    assignPublished(this, isSyncingMail_, syncing, &AppStore::isSyncingMailChanged);
+}
+
+void AppStore::setIsSyncingWebDav(bool syncing) {
+    assignPublished(this, isSyncingWebDav_, syncing, &AppStore::isSyncingWebDavChanged);
+}
+
+void AppStore::setAiExtractingIds(IdSet ids) {
+    assignPublished(this, aiExtractingIds_, std::move(ids), &AppStore::aiExtractingIdsChanged);
+}
+
+void AppStore::setCopiedId(std::optional<std::string> id) {
+    assignPublished(this, copiedId_, std::move(id), &AppStore::copiedIdChanged);
+}
+
+void AppStore::setToastMessage(std::optional<std::string> message) {
+    assignPublished(this, toastMessage_, std::move(message), &AppStore::toastMessageChanged);
+}
+
+void AppStore::setMenuBarFlashText(std::optional<std::string> text) {
+    assignPublished(this, menuBarFlashText_, std::move(text), &AppStore::menuBarFlashTextChanged);
+}
+
+void AppStore::refreshCodes() {
+    ticker_.update(vault_.totps, vault_.secrets, now());
+}
+
+void AppStore::setPanelVisible(bool visible) {
+    isPanelVisible_ = visible;
+    if (!visible) {
+        totpTickTimer_.reset();
+        return;
+    }
+    refreshCodes();
+    totpTickTimer_ = services_.scheduler->every(codeTickInterval, [this] {
+        if (isPanelVisible_) {
+            refreshCodes();
+        }
+    });
+}
+
+void AppStore::showToast(std::string message) {
+    setToastMessage(message);
+    // Replacing the timer cancels the previous toast's clearing, so a text
+    // shown again stays its full time from the latest call.
+    toastClearTimer_ = services_.scheduler->after(toastDuration, [this, message] {
+        if (toastMessage_ == message) {
+            setToastMessage(std::nullopt);
+        }
+    });
+}
+
+void AppStore::quit() {
+    clearPendingClipboardBeforeQuit();
+    flushPendingSave();
+    QCoreApplication::quit();
+}
+
+void AppStore::runInBackground(std::function<void(std::stop_token)> work,
+                               std::function<void()> then) {
+    pool_.start([this, work = std::move(work), then = std::move(then),
+                 stop = stopSource_.get_token()]() mutable {
+        work(stop);
+        onGuiThread([then = std::move(then)] {
+            if (then) {
+                then();
+            }
+        });
+    });
+}
+
+} // namespace tovrin

@@ -1,0 +1,377 @@
+#pragma once
+
+#include "core/model/VaultData.hpp"
+#include "core/text/L10n.hpp"
+#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "state/ActiveModal.hpp"
+#include "state/AppStoreServices.hpp"
+#include "state/ClipboardBannerState.hpp"
+#include "state/MainTab.hpp"
+#include "state/QrScanOutcome.hpp"
+#include "state/TitleCollator.hpp"
+#include "state/TotpTicker.hpp"
+#include "state/VaultFileStamp.hpp"
+#include "state/VaultWriter.hpp"
+
+#include <QByteArray>
+#include <QObject>
+#include <QThreadPool>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovrin {
+
+class SerialIoWorker;
+class ScheduledTimer;
+class VaultRepository;
+
+using IdSet = std::set<std::string>;
+
+// The application's one central state: the vault in memory (the single truth
+// for every view), the panel's navigation, busy flags and transient texts,
+// and the timers and the serial I/O worker behind saving and polling.
+//
+// Everything here runs on the GUI thread. Core calls that touch the disk or
+// the network run on the I/O worker or the store's thread pool and report
+// back by queued calls; a completion that arrives after the store is gone is
+// dropped with it.
+class AppStore final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tovrin::VaultData vault READ vault WRITE setVault NOTIFY vaultChanged)
+    Q_PROPERTY(
+        tovrin::MainTab selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(tovrin::ActiveModal activeModal READ activeModal WRITE setActiveModal NOTIFY
+                   activeModalChanged)
+    Q_PROPERTY(qint64 panelOpenNonce READ panelOpenNonce WRITE setPanelOpenNonce NOTIFY
+                   panelOpenNonceChanged)
+    Q_PROPERTY(
+        int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
+    Q_PROPERTY(bool isLocked READ isLocked WRITE setIsLocked NOTIFY isLockedChanged)
+    Q_PROPERTY(
+        bool isSyncingMail READ isSyncingMail WRITE setIsSyncingMail NOTIFY isSyncingMailChanged)
+    Q_PROPERTY(bool isSyncingWebDav READ isSyncingWebDav WRITE setIsSyncingWebDav NOTIFY
+                   isSyncingWebDavChanged)
+    Q_PROPERTY(tovrin::IdSet aiExtractingIds READ aiExtractingIds WRITE setAiExtractingIds NOTIFY
+                   aiExtractingIdsChanged)
+    Q_PROPERTY(
+        std::optional<std::string> copiedId READ copiedId WRITE setCopiedId NOTIFY copiedIdChanged)
+    Q_PROPERTY(std::optional<std::string> toastMessage READ toastMessage WRITE setToastMessage
+                   NOTIFY toastMessageChanged)
+    Q_PROPERTY(std::optional<std::string> menuBarFlashText READ menuBarFlashText WRITE
+                   setMenuBarFlashText NOTIFY menuBarFlashTextChanged)
+
+public:
+    static constexpr std::chrono::milliseconds saveDebounce{80};
+    static constexpr std::chrono::milliseconds backgroundPollInterval{30'000};
+    static constexpr std::chrono::milliseconds codeTickInterval{1'000};
+    static constexpr std::chrono::milliseconds toastDuration{2'600};
+
+    // Loads the vault at once (on the calling thread, before any window can
+    // show it), so that a vault that asks for the lock starts locked.
+    explicit AppStore(AppStoreServices services, QObject* parent = nullptr);
+    ~AppStore() override;
+
+    // ---- companions and services ----
+    TotpTicker& ticker() { return ticker_; }
+    const TotpTicker& ticker() const { return ticker_; }
+    ClipboardBannerState& clipboard() { return clipboard_; }
+    const ClipboardBannerState& clipboard() const { return clipboard_; }
+    const AppStoreServices& services() const { return services_; }
+    VaultStorage& storage() { return *services_.storage; }
+    Date now() const { return services_.clock->now(); }
+
+    // ---- published state ----
+    const VaultData& vault() const { return vault_; }
+    void setVault(VaultData vault);
+    // Changes part of the vault in place; observers hear of it once.
+    void editVault(const std::function<void(VaultData&)>& edit);
+    MainTab selectedTab() const { return selectedTab_; }
+    void setSelectedTab(MainTab tab);
+    const ActiveModal& activeModal() const { return activeModal_; }
+    void setActiveModal(ActiveModal modal);
+    qint64 panelOpenNonce() const { return panelOpenNonce_; }
+    void setPanelOpenNonce(qint64 nonce);
+    int selectedIndex() const { return selectedIndex_; }
+    void setSelectedIndex(int index);
+    bool isLocked() const { return isLocked_; }
+    void setIsLocked(bool locked);
+    bool isSyncingMail() const { return isSyncingMail_; }
+    void setIsSyncingMail(bool syncing);
+    bool isSyncingWebDav() const { return isSyncingWebDav_; }
+    void setIsSyncingWebDav(bool syncing);
+    const IdSet& aiExtractingIds() const { return aiExtractingIds_; }
+    void setAiExtractingIds(IdSet ids);
+    const std::optional<std::string>& copiedId() const { return copiedId_; }
+    void setCopiedId(std::optional<std::string> id);
+    const std::optional<std::string>& toastMessage() const { return toastMessage_; }
+    void setToastMessage(std::optional<std::string> message);
+    const std::optional<std::string>& menuBarFlashText() const { return menuBarFlashText_; }
+    void setMenuBarFlashText(std::optional<std::string> text);
+
+    // ---- requests to the shell; set once by the application after launch ----
+    std::function<void(const std::optional<std::string>&)> onMenuBarFlashChanged;
+    std::function<void(bool)> onHotkeySettingChanged;
+    std::function<void()> onRequestOpenSettings;
+    std::function<void()> onRequestDismissPanel;
+    std::function<void(bool)> onRequestSuppressAutoDismiss;
+
+    // ---- lifecycle ----
+    // The text table of the vault's language, at the moment of the call.
+    L10n l10n() const { return L10n(vault_.settings.language); }
+    void refreshCodes();
+    // While the panel is visible the codes are recomputed every second.
+    void setPanelVisible(bool visible);
+    bool isPanelVisible() const { return isPanelVisible_; }
+    // Shows `message` for 2.6 s from this call.
+    void showToast(std::string message);
+    // Writes what is pending and ends the event loop.
+    void quit();
+
+    // ---- persistence ----
+    // Schedules a save of the vault as it is now, 0.08 s after the last
+    // request. While no load has succeeded nothing is written over the
+    // unreadable file; each request says so with the load's error.
+    void persist(bool triggerAutoSync);
+    // Writes the vault now when a save is pending or running; blocks until
+    // written. Failures are dropped (the change stays in memory).
+    void flushPendingSave();
+    // Replaces the vault with the document on disk. `done` hears whether it
+    // did: false after a failed load (whose toast shows) and when an edit
+    // made meanwhile kept the document in memory.
+    void reloadFromDisk(std::function<void(bool reloaded)> done = {});
+    // Reloads when another process replaced the vault file, unless a save
+    // of the store's own is still to come.
+    void reloadIfChangedOnDisk();
+    // One pass of the 30 s timer.
+    void backgroundPoll();
+
+    std::uint64_t saveGeneration() const { return saveGeneration_; }
+    bool hasInFlightSave() const { return hasInFlightSave_; }
+    bool hasPendingSave() const { return pendingSave_ != nullptr; }
+    // Whether a load has succeeded since start-up.
+    bool hasLoadedVault() const { return hasLoadedVault_; }
+    const std::optional<VaultFileStamp>& lastVaultStamp() const { return lastVaultStamp_; }
+    // Blocks until the I/O worker has finished everything submitted so far.
+    void drainIoQueue();
+
+    // ---- core operations that write the vault file ----
+    // Runs `work` off the GUI thread with the repository, one such operation
+    // at a time: before it the pending save is flushed; while it runs the
+    // store's own saves wait; after it the vault is reloaded, or, when the
+    // user changed the vault meanwhile, merged with the file by `writer`'s
+    // rule and saved. `done` then runs on the GUI thread with what `work`
+    // threw (or null) and whether the vault in memory now holds the file's
+    // state. `work` must not touch the store.
+    using VaultWritingWork = std::function<void(VaultRepository&, std::stop_token)>;
+    using VaultWritingDone = std::function<void(std::exception_ptr error, bool reloaded)>;
+    void runVaultWritingOperation(VaultWriter writer, VaultWritingWork work,
+                                  VaultWritingDone done = {});
+    bool isRunningVaultWritingOperation() const { return runningOperation_ != nullptr; }
+
+    // Runs `work` on the store's thread pool and `then` on the GUI thread
+    // afterwards, unless the store is gone. For blocking calls that do not
+    // write the vault (authentication, connection tests).
+    void runInBackground(std::function<void(std::stop_token)> work, std::function<void()> then);
+
+    // ---- lists and selection, clipboard, lock and reveal, item operations ----
+    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
+
+    // The panel's lists, derived from the vault on every call.
+    std::vector<TotpItem> sortedTotps() const;
+    std::vector<EmailOtpRecord> visibleEmails() const;
+    int visibleEmailCount() const;
+    std::vector<SecretItem> sortedSecrets() const;
+    int currentListCount() const;
+    // "totp-", "email-" or "sec-" and the id of the selected row of the
+    // current tab; none for an empty list.
+    std::optional<std::string> selectedRowId() const;
+    // Brings the selection back into the current list after rows went away.
+    void clampSelection();
+    // Moves the selection by `delta` rows, wrapping around at both ends.
+    void moveSelection(int delta);
+
+    static constexpr std::chrono::milliseconds copiedStateDuration{1'300};
+    static constexpr std::chrono::milliseconds clipboardTickInterval{1'000};
+    // Puts `text` on the clipboard. With `autoClear` the copy is marked
+    // sensitive and, when the settings ask for a delay, cleared after it
+    // unless something else was copied since; otherwise a given `label`
+    // shows in a toast. `copiedId` names the row that shows its copied state.
+    void copyToClipboard(std::string_view text, std::optional<std::string> copiedId,
+                         std::optional<std::string> label, bool autoClear);
+    // One second of the countdown.
+    void clipboardCountdownTick();
+    // Ends the countdown and clears the clipboard when it still holds what
+    // the store wrote last (or when the store wrote nothing since the last
+    // clear).
+    void clearClipboardNow();
+    // When a countdown is running: clears at once if the clipboard still
+    // holds the store's last copy. Quitting calls it; a copy must not
+    // outlive the program that promised to clear it.
+    void clearPendingClipboardBeforeQuit();
+    void copyTotpAiCommand(const TotpItem& item);
+    void copySecretAiCommand(const SecretItem& item);
+    const std::optional<std::uint64_t>& lastCopiedChangeCount() const {
+        return lastCopiedChangeCount_;
+    }
+    bool isClipboardCountdownRunning() const;
+
+    static constexpr std::chrono::seconds revealGracePeriod{60};
+    // Locks the panel and ends the reveal grace.
+    void lock();
+    // Asks the device owner and unlocks on approval; a refusal shows a toast.
+    void unlock();
+    // Asks the device owner, unless a prompt succeeded less than 60 s ago;
+    // `done` runs on the GUI thread with whether the caller may show or copy
+    // the secret (at once when the grace is open). `reason` is shown in the
+    // system's prompt.
+    void authenticateForReveal(std::string reason, std::function<void(bool)> done);
+    bool isRevealGraceOpen() const;
+
+    void upsertTotp(TotpItem item);
+    void toggleTotpFavorite(const std::string& id);
+    void deleteTotp(const std::string& id);
+    // Appends the items whose secret the vault does not hold yet; the number
+    // added.
+    int addTotpItems(const std::vector<TotpItem>& items);
+    void upsertSecret(SecretItem item);
+    void toggleSecretFavorite(const std::string& id);
+    void deleteSecret(const std::string& id);
+    void setAiPolicy(const std::string& id, AiAccessPolicy policy);
+
+    static constexpr std::chrono::milliseconds panelExitDelay{160};
+    // Closes the panel, then lets the user capture a region of the screen,
+    // or shows the screen-capture helper when capture is not allowed.
+    void scanScreenQR();
+    void scanClipboardQR();
+    void handleQrScanOutcome(const QrScanOutcome& outcome);
+    void showScreenRecordingHelper(bool resetPermission);
+
+    // ---- mail operations and announcements, WebDAV triggers, keyboard ----
+
+signals:
+    void vaultChanged(const tovrin::VaultData& vault);
+    void selectedTabChanged(tovrin::MainTab tab);
+    void activeModalChanged(const tovrin::ActiveModal& modal);
+    void panelOpenNonceChanged(qint64 nonce);
+    void selectedIndexChanged(int index);
+    void isLockedChanged(bool locked);
+    void isSyncingMailChanged(bool syncing);
+    void isSyncingWebDavChanged(bool syncing);
+    void aiExtractingIdsChanged(const tovrin::IdSet& ids);
+    void copiedIdChanged(const std::optional<std::string>& id);
+    void toastMessageChanged(const std::optional<std::string>& message);
+    void menuBarFlashTextChanged(const std::optional<std::string>& text);
+
+private:
+    struct LoadOutcome;
+    struct PendingSave;
+    struct VaultWritingOperation;
+
+    // persistence
+    LoadOutcome loadNow();
+    bool applyLoadOutcome(LoadOutcome outcome);
+    void submitSave(std::shared_ptr<PendingSave> save);
+    void completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp);
+    void failSave(std::uint64_t generation, const std::string& error);
+    void cancelPendingSave();
+    void showLoadFailure(const std::string& error);
+    void showSaveFailure(const std::string& error);
+
+    // vault-writing operations
+    void startNextVaultWritingOperation();
+    void finishVaultWritingOperation(std::exception_ptr error);
+
+    template <class Function> void onGuiThread(Function function);
+
+    AppStoreServices services_;
+    TotpTicker ticker_;
+    ClipboardBannerState clipboard_;
+
+    VaultData vault_;
+    MainTab selectedTab_ = MainTab::totp;
+    ActiveModal activeModal_;
+    qint64 panelOpenNonce_ = 0;
+    int selectedIndex_ = 0;
+    bool isLocked_ = false;
+    bool isSyncingMail_ = false;
+    bool isSyncingWebDav_ = false;
+    IdSet aiExtractingIds_;
+    std::optional<std::string> copiedId_;
+    std::optional<std::string> toastMessage_;
+    std::optional<std::string> menuBarFlashText_;
+
+    bool isPanelVisible_ = false;
+    std::unique_ptr<ScheduledTimer> totpTickTimer_;
+    std::unique_ptr<ScheduledTimer> backgroundPollTimer_;
+    std::unique_ptr<ScheduledTimer> toastClearTimer_;
+
+    // persistence
+    std::shared_ptr<PendingSave> pendingSave_;
+    std::uint64_t saveGeneration_ = 0;
+    // A flush settles every generation up to this one: their completions,
+    // still queued, must not bring back an older file stamp.
+    std::uint64_t flushedGeneration_ = 0;
+    bool hasInFlightSave_ = false;
+    bool hasLoadedVault_ = false;
+    std::string lastLoadError_;
+    std::optional<VaultFileStamp> lastVaultStamp_;
+    int reloadsInFlight_ = 0;
+
+    std::deque<std::unique_ptr<VaultWritingOperation>> queuedOperations_;
+    std::unique_ptr<VaultWritingOperation> runningOperation_;
+
+    // ---- private state of lists and selection, clipboard, lock and reveal, items ----
+    template <class Item> void upsertItem(std::vector<Item> VaultData::*list, Item item);
+    template <class Item>
+    void toggleFavorite(std::vector<Item> VaultData::*list, const std::string& id);
+    template <class Item>
+    void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
+
+    void writeClipboard(std::string_view text, bool sensitive);
+    void showCopiedState(std::string id);
+    void copyAiCommand(const std::string& command, std::string copiedId, std::string_view toast);
+    bool clipboardHoldsLastCopy() const;
+
+    // Asks the device owner off the GUI thread; `done` gets the verdict back
+    // on it.
+    void evaluateDeviceOwner(std::string reason, std::function<void(DeviceOwnerVerdict)> done);
+    void setAuthPromptOpen(bool open);
+
+    TitleCollator collator_ = TitleCollator::forSessionLocale();
+
+    std::optional<std::uint64_t> lastCopiedChangeCount_;
+    // SHA-256 of the store's last copy: a clipboard manager that takes the
+    // content over moves the count without changing the text, and the text
+    // itself is not kept.
+    std::optional<QByteArray> lastCopiedTextHash_;
+    std::unique_ptr<ScheduledTimer> clipboardTimer_;
+    std::chrono::nanoseconds clipboardDeadline_{};
+    // Each copy's reset of its copied state runs to its end; see showCopiedState.
+    std::vector<std::unique_ptr<ScheduledTimer>> copiedStateTimers_;
+
+    std::optional<std::chrono::nanoseconds> lastRevealAuthAt_; // boot time
+    // Counts locks, so that a prompt answered after a lock opens no grace.
+    std::uint64_t lockCount_ = 0;
+    bool isUnlocking_ = false;
+    int openAuthPrompts_ = 0;
+
+    std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
+
+    // ---- private state of mail operations, WebDAV triggers, keyboard ----
+
+    // Declared last: destroyed first, so no job outlives what it uses.
+    std::stop_source stopSource_;
+    QThreadPool pool_;
+    std::unique_ptr<SerialIoWorker> ioWorker_;
+};
+
+} // namespace tovrin

@@ -1,0 +1,22 @@
+#include "state/AppStoreServices.hpp"
+
+#include "platform/PolkitDeviceOwnerAuthenticator.hpp"
+#include "platform/QtClipboard.hpp"
+#include "state/CoreVaultStorage.hpp"
+#include "state/QtScheduler.hpp"
+
+namespace tovrin {
+
+AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path> dataDirectory) {
+    AppStoreServices services;
+    services.storage = std::make_shared<CoreVaultStorage>(std::move(dataDirectory));
+    services.mailSync = std::make_shared<CoreMailSyncRunner>();
+    services.webDavSync = std::make_shared<CoreWebDavSyncRunner>();
+    services.clock = std::make_shared<SystemAppClock>();
+    services.scheduler = std::make_shared<QtScheduler>();
+    services.clipboard = std::make_shared<QtClipboard>();
+    services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
+    return services;
+}
+
+} // namespace tovrin

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Clipboard.hpp"
+#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "state/AppClock.hpp"
+#include "state/MailSyncRunner.hpp"
+#include "state/QrScanService.hpp"
+#include "state/Scheduler.hpp"
+#include "state/ScreenRecordingHelperPresenter.hpp"
+#include "state/VaultStorage.hpp"
+#include "state/WebDavSyncRunner.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace tovrin {
+
+// Everything the store reaches outside itself. Production fills it with the
+// core and the desktop; tests with fakes that they keep a handle on.
+struct AppStoreServices {
+    std::shared_ptr<VaultStorage> storage;
+    std::shared_ptr<MailSyncRunner> mailSync;
+    std::shared_ptr<WebDavSyncRunner> webDavSync;
+    std::shared_ptr<AppClock> clock;
+    std::shared_ptr<Scheduler> scheduler;
+    // ---- services added by the lock, clipboard and notification work go below ----
+    std::shared_ptr<Clipboard> clipboard;
+    std::shared_ptr<DeviceOwnerAuthenticator> authenticator;
+    // Both live in the shell (they need widgets), which sets them before
+    // the panel can ask for a scan.
+    std::shared_ptr<QrScanService> qrScanner;
+    std::shared_ptr<ScreenRecordingHelperPresenter> screenRecordingHelper;
+};
+
+// The real core on the data folder (TOVRIN_DATA_DIR or the default one when
+// `dataDirectory` is none), the system clock and QTimer, the desktop's
+// clipboard (needs a QGuiApplication) and polkit. The QR services are left to
+// the shell.
+AppStoreServices
+productionAppStoreServices(std::optional<std::filesystem::path> dataDirectory = std::nullopt);
+
+} // namespace tovrin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/vault/VaultRepository.hpp"
+#include "state/VaultStorage.hpp"
+
+#include <filesystem>
+#include <optional>
+
+namespace tovrin {
+
+// The store's storage on the core's repository.
+class CoreVaultStorage final : public VaultStorage {
+public:
+    // Without a directory the repository picks TOVRIN_DATA_DIR or the
+    // default data folder.
+    explicit CoreVaultStorage(std::optional<std::filesystem::path> dataDirectory = std::nullopt);
+
+    VaultData load() override;
+    void save(const VaultData& document) override;
+    std::optional<VaultFileStamp> fileStamp() const override;
+    VaultRepository& repository() override { return repository_; }
+
+private:
+    VaultRepository repository_;
+};
+
+// The stamp of the file at `path`, or none when it cannot be read.
+std::optional<VaultFileStamp> fileStampOf(const std::filesystem::path& path);
+
+} // namespace tovrin

@@ -1,0 +1,63 @@
+#include "support/app/ScriptedSyncRunners.hpp"
+
+namespace tovrin::testing {
+
+MailSyncReport ScriptedMailSyncRunner::sync(VaultRepository& repository, int maxPerAccount,
+                                            bool allowAI, bool forceAI, double maxAgeSeconds) {
+    const SyncCall call{maxPerAccount, allowAI, forceAI, maxAgeSeconds};
+    SyncScript script;
+    {
+        std::lock_guard lock(mutex_);
+        lastCall_ = call;
+        script = syncScript_;
+    }
+    ++syncs_;
+    gate_.pass();
+    return script ? script(repository, call) : MailSyncReport{};
+}
+
+EmailOtpRecord ScriptedMailSyncRunner::reextractEmailWithAI(std::string_view emailId,
+                                                            VaultRepository& repository) {
+    ReextractScript script;
+    {
+        std::lock_guard lock(mutex_);
+        script = reextractScript_;
+    }
+    ++reextractions_;
+    gate_.pass();
+    return script ? script(emailId, repository) : EmailOtpRecord{};
+}
+
+void ScriptedMailSyncRunner::setSyncScript(SyncScript script) {
+    std::lock_guard lock(mutex_);
+    syncScript_ = std::move(script);
+}
+
+void ScriptedMailSyncRunner::setReextractScript(ReextractScript script) {
+    std::lock_guard lock(mutex_);
+    reextractScript_ = std::move(script);
+}
+
+ScriptedMailSyncRunner::SyncCall ScriptedMailSyncRunner::lastSyncCall() const {
+    std::lock_guard lock(mutex_);
+    return lastCall_;
+}
+
+WebDavSyncResult ScriptedWebDavSyncRunner::sync(VaultRepository& repository, WebDavSyncMode mode,
+                                                std::stop_token) {
+    Script script;
+    {
+        std::lock_guard lock(mutex_);
+        script = script_;
+    }
+    ++syncs_;
+    gate_.pass();
+    return script ? script(repository, mode) : WebDavSyncResult{};
+}
+
+void ScriptedWebDavSyncRunner::setScript(Script script) {
+    std::lock_guard lock(mutex_);
+    script_ = std::move(script);
+}
+
+} // namespace tovrin::testing

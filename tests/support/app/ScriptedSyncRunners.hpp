@@ -1,0 +1,69 @@
+#pragma once
+
+#include "state/MailSyncRunner.hpp"
+#include "state/WebDavSyncRunner.hpp"
+#include "support/app/Gate.hpp"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace tovrin::testing {
+
+// Mail sync as the test scripts it: each call passes the gate, then runs the
+// script (which may write through the repository, return a report or
+// throw). Without a script a sync returns an empty report.
+class ScriptedMailSyncRunner final : public MailSyncRunner {
+public:
+    struct SyncCall {
+        int maxPerAccount = 0;
+        bool allowAI = false;
+        bool forceAI = false;
+        double maxAgeSeconds = 0;
+    };
+    using SyncScript = std::function<MailSyncReport(VaultRepository&, const SyncCall&)>;
+    using ReextractScript = std::function<EmailOtpRecord(std::string_view, VaultRepository&)>;
+
+    MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
+                        double maxAgeSeconds) override;
+    EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
+                                        VaultRepository& repository) override;
+
+    void setSyncScript(SyncScript script);
+    void setReextractScript(ReextractScript script);
+    Gate& gate() { return gate_; }
+    int syncCount() const { return syncs_; }
+    int reextractCount() const { return reextractions_; }
+    SyncCall lastSyncCall() const;
+
+private:
+    mutable std::mutex mutex_;
+    SyncScript syncScript_;
+    ReextractScript reextractScript_;
+    SyncCall lastCall_;
+    std::atomic<int> syncs_ = 0;
+    std::atomic<int> reextractions_ = 0;
+    Gate gate_;
+};
+
+// WebDAV sync as the test scripts it; without a script a sync returns a
+// default result.
+class ScriptedWebDavSyncRunner final : public WebDavSyncRunner {
+public:
+    using Script = std::function<WebDavSyncResult(VaultRepository&, WebDavSyncMode)>;
+
+    WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
+                          std::stop_token stop) override;
+
+    void setScript(Script script);
+    Gate& gate() { return gate_; }
+    int syncCount() const { return syncs_; }
+
+private:
+    std::mutex mutex_;
+    Script script_;
+    std::atomic<int> syncs_ = 0;
+    Gate gate_;
+};
+
+} // namespace tovrin::testing

@@ -1,0 +1,83 @@
+#include "support/app/ScriptedVaultStorage.hpp"
+
+#include "core/base/CoreError.hpp"
+#include "state/CoreVaultStorage.hpp"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace tovrin::testing {
+namespace {
+
+std::filesystem::path makeTemporaryDirectory() {
+    char pattern[] = "/tmp/tovrin-store-XXXXXX";
+    return ::mkdtemp(pattern);
+}
+
+} // namespace
+
+ScriptedVaultStorage::ScriptedVaultStorage()
+    : directory_(makeTemporaryDirectory()), repository_(directory_) {}
+
+ScriptedVaultStorage::~ScriptedVaultStorage() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+VaultData ScriptedVaultStorage::load() {
+    ++loads_;
+    {
+        std::lock_guard lock(mutex_);
+        if (loadFailure_) {
+            throw GenericError("Test", 1, *loadFailure_);
+        }
+    }
+    return repository_.load();
+}
+
+void ScriptedVaultStorage::save(const VaultData& document) {
+    saveGate_.pass();
+    ++saves_;
+    {
+        std::lock_guard lock(mutex_);
+        if (saveFailure_) {
+            throw GenericError("Test", 2, *saveFailure_);
+        }
+        lastSaved_ = document;
+    }
+    repository_.save(document);
+}
+
+std::optional<VaultFileStamp> ScriptedVaultStorage::fileStamp() const {
+    return fileStampOf(repository_.vaultURL());
+}
+
+void ScriptedVaultStorage::setLoadFailure(std::optional<std::string> text) {
+    std::lock_guard lock(mutex_);
+    loadFailure_ = std::move(text);
+}
+
+void ScriptedVaultStorage::setSaveFailure(std::optional<std::string> text) {
+    std::lock_guard lock(mutex_);
+    saveFailure_ = std::move(text);
+}
+
+std::optional<VaultData> ScriptedVaultStorage::lastSaved() const {
+    std::lock_guard lock(mutex_);
+    return lastSaved_;
+}
+
+void ScriptedVaultStorage::writeAsOtherProcess(const VaultData& document) {
+    VaultRepository(directory_).save(document);
+}
+
+void ScriptedVaultStorage::writeRawVaultFile(std::string_view bytes) {
+    std::filesystem::create_directories(directory_);
+    std::ofstream(repository_.vaultURL(), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+VaultData ScriptedVaultStorage::readAsOtherProcess() const {
+    return VaultRepository(directory_).load();
+}
+
+} // namespace tovrin::testing
