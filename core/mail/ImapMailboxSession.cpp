@@ -1,5 +1,6 @@
 #include "core/mail/ImapMailboxSession.hpp"
 
+#include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
 #include "core/mail/ImapNumber.hpp"
@@ -49,8 +50,9 @@ bool equalsIgnoringAsciiCase(std::string_view text, std::string_view upper) {
            });
 }
 
-// en_US_POSIX formatters in GMT, one set per thread (ICU formatters keep a
-// calendar of their own and are not safe to share while parsing).
+// en_US_POSIX formatters in GMT. ICU formatters keep a calendar of their own
+// and are not safe to share while parsing, and a set costs milliseconds to
+// build: a sync's short-lived threads borrow sets that outlive them.
 struct DateFormats {
     std::array<std::unique_ptr<icu::SimpleDateFormat>, 4> internalDate;
     std::unique_ptr<icu::SimpleDateFormat> searchDay;
@@ -79,9 +81,9 @@ struct DateFormats {
         return format;
     }
 
-    static DateFormats& forThisThread() {
-        thread_local DateFormats formats;
-        return formats;
+    static ObjectPool<DateFormats>::Lease lease() {
+        static ObjectPool<DateFormats> pool([] { return std::make_unique<DateFormats>(); });
+        return pool.lease();
     }
 };
 
@@ -192,7 +194,8 @@ std::optional<Date> parseInternalDate(std::string_view text) {
         return std::nullopt;
     }
     const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(value);
-    for (const auto& format : DateFormats::forThisThread().internalDate) {
+    const auto formats = DateFormats::lease();
+    for (const auto& format : formats->internalDate) {
         if (!format) {
             continue;
         }
@@ -224,7 +227,8 @@ std::string sinceCriterion(Date now) {
     const auto milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(dayBefore.time_since_epoch());
     icu::UnicodeString formatted;
-    if (const auto& format = DateFormats::forThisThread().searchDay) {
+    const auto formats = DateFormats::lease();
+    if (const auto& format = formats->searchDay) {
         format->format(static_cast<UDate>(milliseconds.count()), formatted);
     }
     return "SINCE " + text::toUtf8(formatted);

@@ -1,5 +1,6 @@
 #include "core/mail/MimeParser.hpp"
 
+#include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
 #include "core/mail/MimeParserSupport.hpp"
@@ -67,11 +68,13 @@ constexpr std::array<const char*, 6> dateFormats = {
 
 constexpr Date oldestMailDate = std::chrono::sys_days(std::chrono::year(1000) / 1 / 1);
 
-// Date formatters are not safe to share between threads; each thread keeps
-// its own, built once.
-const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
-    thread_local const std::vector<std::unique_ptr<icu::SimpleDateFormat>> formatters = [] {
-        std::vector<std::unique_ptr<icu::SimpleDateFormat>> made;
+using DateFormatters = std::vector<std::unique_ptr<icu::SimpleDateFormat>>;
+
+// Date formatters are not safe to share between threads, and building a set
+// costs milliseconds: a sync's threads borrow sets that outlive them.
+ObjectPool<DateFormatters>::Lease dateFormatters() {
+    static ObjectPool<DateFormatters> pool([] {
+        auto made = std::make_unique<DateFormatters>();
         const icu::Locale posix("en_US_POSIX");
         for (const char* format : dateFormats) {
             UErrorCode status = U_ZERO_ERROR;
@@ -80,12 +83,12 @@ const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
             if (U_SUCCESS(status)) {
                 // Lenient parsing would take "32 Jan" or trailing words.
                 formatter->setLenient(false);
-                made.push_back(std::move(formatter));
+                made->push_back(std::move(formatter));
             }
         }
         return made;
-    }();
-    return formatters;
+    });
+    return pool.lease();
 }
 
 } // namespace
@@ -253,7 +256,8 @@ std::optional<Date> parseDate(std::optional<std::string_view> text) {
         static const std::optional<Regex> comment = fixedPattern(R"(\s*\([^)]*\)\s*$)");
         value = replaceOrKeep(comment, value, u"");
     }
-    for (const auto& formatter : dateFormatters()) {
+    const auto formatters = dateFormatters();
+    for (const auto& formatter : *formatters) {
         icu::ParsePosition position(0);
         const UDate parsed = formatter->parse(value, position);
         if (position.getErrorIndex() < 0 && position.getIndex() == value.length()) {
