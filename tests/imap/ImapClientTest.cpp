@@ -153,8 +153,7 @@ TEST(ImapClientTest, RunawayRepliesCloseTheConnection) {
     const std::string endlessLine = "* " + std::string(ImapResponseReader::maxLineLength, 'x');
     // Each line in time and short, but more of them than one reply may hold.
     std::string endlessLines;
-    const std::size_t lineCount =
-        ImapResponseReader::maxReplySize / (sizeof(std::string) + 4) + 1;
+    const std::size_t lineCount = ImapResponseReader::maxReplySize / (sizeof(std::string) + 4) + 1;
     endlessLines.reserve(lineCount * 6);
     for (std::size_t i = 0; i < lineCount; ++i) {
         endlessLines += "* OK\r\n";
@@ -478,12 +477,12 @@ TEST(ImapClientTest, LoginSendsQuotedValuesAndRefusesLineBreaks) {
           {"me\n", "secret"},
           {"me", std::string("se\0cret", 7)}}) {
         ScriptedImapServer untouched({S("* OK ready")});
-        const auto error = imapErrorOf(
-            [&] { ImapClient::fetchNewMessages(accountFor(untouched, username, password), 0); });
+        // Clang 14 cannot capture a structured binding in a lambda.
+        const ImapAccount account = accountFor(untouched, username, password);
+        const auto error = imapErrorOf([&] { ImapClient::fetchNewMessages(account, 0); });
         EXPECT_EQ(error.kind(), ImapError::Kind::invalidCredentials);
         EXPECT_EQ(error.description().find("DELETE"), std::string::npos);
-        const ImapTestResult test =
-            ImapClient::testConnection(accountFor(untouched, username, password));
+        const ImapTestResult test = ImapClient::testConnection(account);
         EXPECT_FALSE(test.ok);
         EXPECT_EQ(untouched.connections(), 0);
     }

@@ -229,16 +229,20 @@ TEST(HttpClientTest, ABodyBeyondTheRequestsCapIsRefusedWhileItArrives) {
     // before the time-out, and the connection goes with it.
     const std::string announcedHuge =
         "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n" + std::string(1 << 20, 'x');
-    const std::pair<std::string, bool> answers[] = {
+    struct Case {
+        std::string answer;
+        bool fits;
+    };
+    const Case cases[] = {
         {LocalHttpServer::answer(200, {}, std::string(1000, 'x')), true},
         {LocalHttpServer::answer(200, {}, std::string(1001, 'x')), false},
         {announcedHuge, false},
     };
-    for (const auto& [answer, fits] : answers) {
-        LocalHttpServer server([&](const auto&) { return answer; });
+    for (const Case& c : cases) {
+        LocalHttpServer server([&](const auto&) { return c.answer; });
         HttpRequest request{.url = server.url(), .timeout = 20s, .maxBodySize = 1000};
         const auto started = std::chrono::steady_clock::now();
-        if (fits) {
+        if (c.fits) {
             EXPECT_EQ(HttpClient::send(request).body.size(), 1000u);
             continue;
         }
