@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tovrin {
 namespace {
@@ -280,14 +281,22 @@ TEST_F(WebDavSyncTest, AnUploadRightAfterAnotherDevicesWriteWaitsForAStrongETag)
     other.totps.push_back(totp("theirs", "MFRGGZDFMZTWQ2LK", baseTime(), "tablet"));
     putRemote(other);
 
-    const auto earlier = serverRequests().size();
     const WebDavSyncResult result = laptop->sync(WebDavSyncMode::bidirectional);
 
     // The file's weak ETag fails the first upload; the repeat fetches it
-    // again once the server gives a strong one.
-    const auto all = serverRequests();
-    const std::vector<std::string> cycle(all.begin() + static_cast<std::ptrdiff_t>(earlier),
-                                         all.end());
+    // again once the server gives a strong one. The other device's writes
+    // (without If-Match) are left out, and Apache logs a request only after
+    // answering it, so the sync's last line may come a moment late.
+    std::vector<std::string> cycle;
+    for (int attempt = 0; attempt < 100 && cycle.size() < 4; ++attempt) {
+        std::this_thread::sleep_for(attempt == 0 ? 0ms : 20ms);
+        cycle.clear();
+        for (const std::string& line : serverRequests()) {
+            if (line.starts_with("GET") || !line.ends_with(" -")) {
+                cycle.push_back(line);
+            }
+        }
+    }
     EXPECT_TRUE(result.uploaded);
     const std::vector<std::string> expected{"mine:laptop", "theirs:tablet"};
     EXPECT_EQ(issuers(laptop->repository.load()), expected);
