@@ -110,6 +110,7 @@ void AppStore::setPanelVisible(bool visible) {
         totpTickTimer_.reset();
         return;
     }
+    pruneExpiredEmails();
     refreshCodes();
     totpTickTimer_ = services_.scheduler->every(codeTickInterval, [this] {
         if (isPanelVisible_) {

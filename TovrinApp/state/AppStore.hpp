@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/mail/MailSyncReport.hpp"
 #include "core/model/VaultData.hpp"
+#include "core/sync/WebDavSyncMode.hpp"
 #include "core/text/L10n.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/ClipboardBannerState.hpp"
+#include "state/KeyPress.hpp"
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
 #include "state/TitleCollator.hpp"
@@ -20,6 +23,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,6 +36,7 @@ namespace tovrin {
 
 class SerialIoWorker;
 class ScheduledTimer;
+class UserNotifier;
 class VaultRepository;
 
 using IdSet = std::set<std::string>;
@@ -256,6 +261,60 @@ public:
     void showScreenRecordingHelper(bool resetPermission);
 
     // ---- mail operations and announcements, WebDAV triggers, keyboard ----
+    static constexpr int mailSyncMaxPerAccount = 10;
+    static constexpr std::chrono::milliseconds menuBarFlashDuration{25'000};
+    static constexpr std::chrono::milliseconds webDavAutoSyncDelay{1'500};
+    static constexpr std::chrono::milliseconds minimumEmailCleanupDelay{100};
+
+    // One mail sync in the core, off the GUI thread; dropped while one runs.
+    // A silent sync (the background poll's) reports nothing but what it finds.
+    void syncMail(bool userInitiated, bool silent);
+    // Copies, flashes and notifies the newest code or sign-in link, as the
+    // settings ask.
+    void announceNewEmail(const EmailOtpRecord& record);
+    // Shows `text` beside the tray icon for 25 s from this call.
+    void flashMenuBar(std::string text);
+    // Shows the notification when `granted`. Runs on whatever thread the
+    // answer arrives on and touches no store state.
+    static void postUserNotification(UserNotifier& notifier, bool granted, std::string title,
+                                     std::string body);
+    // Marks the record used now; it goes from the vault 30 s later.
+    void markEmailUsed(const std::string& id);
+    // Opens the record's sign-in link in the default browser and marks the
+    // record used. Only http and https links with a host are opened; when
+    // the link cannot be opened the record stays unused and a toast says so.
+    // True when it was opened.
+    bool openEmailLink(const EmailOtpRecord& record);
+    // Removes the record `afterSeconds` from now (at least 0.1 s), whatever
+    // its state then; a newer request for the id replaces this one.
+    void scheduleEmailCleanup(const std::string& id, double afterSeconds);
+    // Drops the records expired at `now` and puts every used record left on
+    // its way out.
+    void pruneExpiredEmails(Date now);
+    void pruneExpiredEmails() { pruneExpiredEmails(this->now()); }
+    void deleteEmail(const std::string& id);
+    void clearMailCache();
+    // Sends the record to the AI again; one run per record at a time.
+    void reextractEmailWithAI(const EmailOtpRecord& record);
+    Date lastMailPollAt() const { return lastMailPollAt_; }
+    // Ids of the records whose removal is scheduled.
+    IdSet emailCleanupIds() const;
+
+    // Starts a WebDAV sync 1.5 s from now, replacing (and stopping) the one
+    // requested before, unless sync or its automatic mode is off by then.
+    void scheduleWebDavAutoSync();
+    bool isWebDavAutoSyncWaiting() const;
+    // One WebDAV sync with the vault's settings, whether automatic sync is on
+    // or not; dropped while one runs.
+    void syncWebDav(WebDavSyncMode mode, bool silent);
+
+    // Closes the open editor, else asks for the panel to go.
+    void handleEscape();
+    // Carries out a keyboard command of the panel; true when the key was
+    // taken.
+    bool handleKeyDown(const KeyPress& press);
+    // Return on the selected row; true when something was done.
+    bool activateSelected();
 
 signals:
     void vaultChanged(const tovrin::VaultData& vault);
@@ -367,6 +426,20 @@ private:
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
 
     // ---- private state of mail operations, WebDAV triggers, keyboard ----
+    struct WebDavAutoSyncTask;
+    bool hasEnabledMailAccount() const;
+    void pollMail();
+    void finishMailSync(const MailSyncReport* report, std::exception_ptr error, bool silent);
+    void removeEmailRecords(const std::function<bool(const EmailOtpRecord&)>& remove);
+    bool wantsWebDavAutoSync() const;
+    void requestWebDavAutoSync(bool triggerAutoSync);
+    void runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoSyncTask* caller);
+    bool activateSelectedEmail();
+
+    Date lastMailPollAt_ = Date::min();
+    std::unique_ptr<ScheduledTimer> flashClearTimer_;
+    std::map<std::string, std::unique_ptr<ScheduledTimer>> emailCleanupTasks_;
+    std::shared_ptr<WebDavAutoSyncTask> webDavAutoSyncTask_;
 
     // Declared last: destroyed first, so no job outlives what it uses.
     std::stop_source stopSource_;

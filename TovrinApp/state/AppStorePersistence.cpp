@@ -43,6 +43,7 @@ bool AppStore::applyLoadOutcome(LoadOutcome outcome) {
     lastLoadError_.clear();
     setVault(std::move(*outcome.vault));
     lastVaultStamp_ = outcome.stamp;
+    pruneExpiredEmails();
     refreshCodes();
     if (vault_.settings.globalHotkeyEnabled != hotkeyWasEnabled && onHotkeySettingChanged) {
         onHotkeySettingChanged(vault_.settings.globalHotkeyEnabled);
@@ -59,7 +60,6 @@ void AppStore::showSaveFailure(const std::string& error) {
 }
 
 void AppStore::persist(bool triggerAutoSync) {
-    (void)triggerAutoSync;
     refreshCodes();
     if (!hasLoadedVault_) {
         // The document in memory is the placeholder over a file that could
@@ -68,6 +68,7 @@ void AppStore::persist(bool triggerAutoSync) {
         showSaveFailure(lastLoadError_);
         return;
     }
+    requestWebDavAutoSync(triggerAutoSync);
     cancelPendingSave();
     auto save = std::make_shared<PendingSave>();
     save->generation = ++saveGeneration_;
@@ -194,6 +195,7 @@ void AppStore::reloadIfChangedOnDisk() {
 
 void AppStore::backgroundPoll() {
     reloadIfChangedOnDisk();
+    pollMail();
 }
 
 } // namespace tovrin

@@ -1,5 +1,7 @@
 #include "state/AppStoreServices.hpp"
 
+#include "platform/DBusUserNotifier.hpp"
+#include "platform/DesktopUrlOpener.hpp"
 #include "platform/PolkitDeviceOwnerAuthenticator.hpp"
 #include "platform/QtClipboard.hpp"
 #include "state/CoreVaultStorage.hpp"
@@ -14,6 +16,8 @@ AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path>
     services.webDavSync = std::make_shared<CoreWebDavSyncRunner>();
     services.clock = std::make_shared<SystemAppClock>();
     services.scheduler = std::make_shared<QtScheduler>();
+    services.notifier = std::make_shared<DBusUserNotifier>();
+    services.urlOpener = std::make_shared<DesktopUrlOpener>();
     services.clipboard = std::make_shared<QtClipboard>();
     services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
     return services;

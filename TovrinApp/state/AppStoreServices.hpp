@@ -2,6 +2,8 @@
 
 #include "platform/Clipboard.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
+#include "platform/UrlOpener.hpp"
+#include "platform/UserNotifier.hpp"
 #include "state/AppClock.hpp"
 #include "state/MailSyncRunner.hpp"
 #include "state/QrScanService.hpp"
@@ -25,6 +27,9 @@ struct AppStoreServices {
     std::shared_ptr<AppClock> clock;
     std::shared_ptr<Scheduler> scheduler;
     // ---- services added by the lock, clipboard and notification work go below ----
+    // Either may be null: no notifications, no links opened.
+    std::shared_ptr<UserNotifier> notifier;
+    std::shared_ptr<UrlOpener> urlOpener;
     std::shared_ptr<Clipboard> clipboard;
     std::shared_ptr<DeviceOwnerAuthenticator> authenticator;
     // Both live in the shell (they need widgets), which sets them before
@@ -35,8 +40,8 @@ struct AppStoreServices {
 
 // The real core on the data folder (TOVRIN_DATA_DIR or the default one when
 // `dataDirectory` is none), the system clock and QTimer, the desktop's
-// clipboard (needs a QGuiApplication) and polkit. The QR services are left to
-// the shell.
+// clipboard (needs a QGuiApplication), polkit, desktop notifications and the
+// default browser. The QR services are left to the shell.
 AppStoreServices
 productionAppStoreServices(std::optional<std::filesystem::path> dataDirectory = std::nullopt);
 

@@ -21,6 +21,8 @@ EmailOtpRecord email(std::string id) {
     record.id = std::move(id);
     record.accountId = "acc";
     record.regexOtpCode = "123456";
+    // Received when the fake clock starts, so no prune takes it as expired.
+    record.receivedAt = testing::FakeTime().now();
     return record;
 }
 

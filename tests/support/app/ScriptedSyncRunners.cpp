@@ -44,7 +44,7 @@ ScriptedMailSyncRunner::SyncCall ScriptedMailSyncRunner::lastSyncCall() const {
 }
 
 WebDavSyncResult ScriptedWebDavSyncRunner::sync(VaultRepository& repository, WebDavSyncMode mode,
-                                                std::stop_token) {
+                                                std::stop_token stop) {
     Script script;
     {
         std::lock_guard lock(mutex_);
@@ -52,6 +52,7 @@ WebDavSyncResult ScriptedWebDavSyncRunner::sync(VaultRepository& repository, Web
     }
     ++syncs_;
     gate_.pass();
+    lastSyncSawStop_ = stop.stop_requested();
     return script ? script(repository, mode) : WebDavSyncResult{};
 }
 

@@ -58,10 +58,13 @@ public:
     void setScript(Script script);
     Gate& gate() { return gate_; }
     int syncCount() const { return syncs_; }
+    // Whether the last sync had been asked to stop by the time its script ran.
+    bool lastSyncSawStop() const { return lastSyncSawStop_; }
 
 private:
     std::mutex mutex_;
     Script script_;
+    std::atomic<bool> lastSyncSawStop_ = false;
     std::atomic<int> syncs_ = 0;
     Gate gate_;
 };

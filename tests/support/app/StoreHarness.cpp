@@ -22,6 +22,8 @@ AppStoreServices StoreHarness::services() const {
     services.authenticator = authenticator;
     services.qrScanner = qrScanner;
     services.screenRecordingHelper = screenRecordingHelper;
+    services.notifier = notifier;
+    services.urlOpener = urlOpener;
     return services;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/testing/InProcessClipboard.hpp"
+#include "platform/testing/RecordingUserNotifier.hpp"
 #include "platform/testing/ScriptedDeviceOwnerAuthenticator.hpp"
+#include "platform/testing/ScriptedUrlOpener.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/FakeTime.hpp"
 #include "support/app/RecordingScreenRecordingHelper.hpp"
@@ -36,6 +38,8 @@ public:
     std::shared_ptr<ScriptedQrScanService> qrScanner = std::make_shared<ScriptedQrScanService>();
     std::shared_ptr<RecordingScreenRecordingHelper> screenRecordingHelper =
         std::make_shared<RecordingScreenRecordingHelper>();
+    std::shared_ptr<RecordingUserNotifier> notifier = std::make_shared<RecordingUserNotifier>();
+    std::shared_ptr<ScriptedUrlOpener> urlOpener = std::make_shared<ScriptedUrlOpener>();
 
     AppStoreServices services() const;
     // Creates the store (loading the vault as it starts).

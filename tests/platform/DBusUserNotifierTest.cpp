@@ -1,0 +1,141 @@
+#include "platform/DBusUserNotifier.hpp"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace tovrin {
+namespace {
+
+// Runs the event loop until `done` holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return done();
+}
+
+struct ReceivedNotification {
+    QString appName;
+    QString summary;
+    QString body;
+    QVariantMap hints;
+    int expireTimeout = 0;
+};
+
+// The server side of org.freedesktop.Notifications, on a bus connection of
+// its own so that calls really cross the bus.
+class NotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    NotificationServer()
+        : connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                    QStringLiteral("notification-server"))) {}
+    ~NotificationServer() override { stop(); }
+
+    bool start() {
+        return connection_.registerObject(DBusUserNotifier::objectPath, this,
+                                          QDBusConnection::ExportAllSlots) &&
+               connection_.registerService(DBusUserNotifier::serviceName);
+    }
+    void stop() {
+        connection_.unregisterService(DBusUserNotifier::serviceName);
+        connection_.unregisterObject(DBusUserNotifier::objectPath);
+    }
+
+    std::vector<ReceivedNotification> received;
+
+public slots:
+    QStringList GetCapabilities() {
+        return {QStringLiteral("body"), QStringLiteral("body-markup")};
+    }
+    uint Notify(const QString& appName, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList&, const QVariantMap& hints,
+                int expireTimeout) {
+        received.push_back({appName, summary, body, hints, expireTimeout});
+        return static_cast<uint>(received.size());
+    }
+
+private:
+    QDBusConnection connection_;
+};
+
+class DBusUserNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run inside dbus-run-session";
+    }
+
+    std::optional<bool> authorize(DBusUserNotifier& notifier) {
+        std::optional<bool> answer;
+        notifier.requestAuthorization([&answer](bool granted) { answer = granted; });
+        waitUntil([&] { return answer.has_value(); });
+        return answer;
+    }
+};
+
+TEST_F(DBusUserNotifierTest, PostsTransientNotificationWithEscapedBody) {
+    NotificationServer server;
+    ASSERT_TRUE(server.start());
+    DBusUserNotifier notifier;
+    ASSERT_TRUE(waitUntil([&] { return notifier.isAvailable(); }));
+    EXPECT_EQ(authorize(notifier), true);
+
+    notifier.post({.title = "GitHub 验证码：482913 <b>", .body = "Sign in & verify <now> a>b"});
+    ASSERT_TRUE(waitUntil([&] { return !server.received.empty(); }));
+    const ReceivedNotification& received = server.received.front();
+    EXPECT_EQ(received.appName, QStringLiteral("Tovrin"));
+    // The summary is plain text for every server; only the body is markup.
+    EXPECT_EQ(received.summary, QStringLiteral("GitHub 验证码：482913 <b>"));
+    EXPECT_EQ(received.body, QStringLiteral("Sign in &amp; verify &lt;now&gt; a&gt;b"));
+    EXPECT_EQ(received.hints.value(QStringLiteral("transient")), QVariant(true));
+    EXPECT_EQ(received.hints.value(QStringLiteral("sound-name")),
+              QVariant(QStringLiteral("message-new-instant")));
+    EXPECT_EQ(received.expireTimeout, -1);
+}
+
+TEST_F(DBusUserNotifierTest, FollowsTheServerComingAndGoing) {
+    DBusUserNotifier notifier;
+    // Let the first look at the bus finish before judging it.
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(notifier.isAvailable());
+    EXPECT_EQ(authorize(notifier), false);
+
+    {
+        NotificationServer server;
+        ASSERT_TRUE(server.start());
+        EXPECT_TRUE(waitUntil([&] { return notifier.isAvailable(); }));
+        EXPECT_EQ(authorize(notifier), true);
+    }
+    EXPECT_TRUE(waitUntil([&] { return !notifier.isAvailable(); }));
+}
+
+TEST_F(DBusUserNotifierTest, NoBusMeansNoNotifications) {
+    const QDBusConnection nowhere = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/tovrin-bus"), QStringLiteral("nowhere"));
+    ASSERT_FALSE(nowhere.isConnected());
+    DBusUserNotifier notifier(nowhere);
+    EXPECT_FALSE(notifier.isAvailable());
+    EXPECT_EQ(authorize(notifier), false);
+}
+
+} // namespace
+} // namespace tovrin
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+#include "DBusUserNotifierTest.moc"

@@ -1,0 +1,118 @@
+// The store's mail road against the real Dovecot fixture and the local
+// stand-in of the chat endpoint: the core's mail sync runs for real, only
+// time is faked (starting now, so the mail's dates are current).
+#include "mailsync/MailSyncFixture.hpp"
+#include "state/AppStore.hpp"
+#include "support/app/StoreHarness.hpp"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tovrin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* extractionReply =
+    R"({"is_verification":true,"has_otp":true,"issuer":"Example","otp_code":"777888","summary":"Your sign-in code"})";
+
+class AppStoreMailServerTest : public MailSyncTest {
+protected:
+    AppStoreMailServerTest() { harness.time = std::make_shared<FakeTime>(systemNow()); }
+
+    AppStore& startWith(ImapAccount account, std::optional<AIConfig> ai = std::nullopt) {
+        VaultData vault;
+        vault.settings.language = AppLanguage::en;
+        vault.imapAccounts = {std::move(account)};
+        vault.aiConfig = ai.value_or(vault.aiConfig);
+        vault.aiConfig.enabled = ai.has_value();
+        harness.storage->writeAsOtherProcess(vault);
+        AppStoreServices services = harness.services();
+        services.mailSync = std::make_shared<CoreMailSyncRunner>();
+        store_ = std::make_unique<AppStore>(std::move(services));
+        return *store_;
+    }
+
+    bool syncDone(AppStore& store) {
+        return QTest::qWaitFor(
+            [&] {
+                store.drainIoQueue();
+                return !store.isSyncingMail();
+            },
+            20'000);
+    }
+
+    void advance(std::chrono::milliseconds duration) {
+        harness.time->advance(duration);
+        QCoreApplication::processEvents();
+    }
+
+    StoreHarness harness;
+    std::unique_ptr<AppStore> store_;
+};
+
+TEST_F(AppStoreMailServerTest, UserSyncStoresTheRecordAndAnnouncesTheAICode) {
+    ExtractionStandIn ai(extractionReply);
+    auto& store = startWith(dovecotAccount(21, "Work"), ai.config());
+    deliver(21, mailMessage("Example <no-reply@example.com>", "Your sign-in code",
+                            "Your verification code is 482913", systemNow() - 20s));
+
+    store.syncMail(true, false);
+    ASSERT_TRUE(syncDone(store));
+    ASSERT_EQ(store.vault().emails.size(), 1u);
+    const EmailOtpRecord& record = store.vault().emails[0];
+    EXPECT_EQ(record.id, "account-21:1");
+    EXPECT_EQ(record.regexOtpCode, "482913");
+    // A sync the user asked for sends the newest record to the AI, whose
+    // code wins.
+    EXPECT_GE(ai.requestCount(), 1u);
+    EXPECT_EQ(record.bestOtpCode(), "777888");
+    EXPECT_EQ(store.vault().imapAccounts[0].lastUid, 1u);
+    EXPECT_EQ(store.menuBarFlashText(), "777888");
+    const auto posted = harness.notifier->posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].title, "Example Code: 777888");
+    EXPECT_EQ(posted[0].body, "Your sign-in code");
+    EXPECT_EQ(store.toastMessage(), std::nullopt);
+}
+
+TEST_F(AppStoreMailServerTest, BackgroundPollPicksUpANewMessage) {
+    auto& store = startWith(dovecotAccount(22, "Home"));
+    advance(30s);
+    ASSERT_TRUE(syncDone(store));
+    EXPECT_TRUE(store.vault().emails.empty());
+    EXPECT_TRUE(store.vault().imapAccounts[0].lastSyncAt.has_value());
+
+    deliver(22, mailMessage("Bank <otp@bank.example>", "Your login code",
+                            "Your one-time code is 551177", systemNow()));
+    // The default interval is two minutes from the start of the last sync.
+    advance(90s);
+    ASSERT_TRUE(syncDone(store));
+    EXPECT_TRUE(store.vault().emails.empty());
+    advance(30s);
+    ASSERT_TRUE(syncDone(store));
+    ASSERT_EQ(store.vault().emails.size(), 1u);
+    EXPECT_EQ(store.vault().emails[0].bestOtpCode(), "551177");
+    EXPECT_EQ(store.menuBarFlashText(), "551177");
+    // The poll is silent: the code shows, no toast does.
+    EXPECT_EQ(store.toastMessage(), std::nullopt);
+}
+
+TEST_F(AppStoreMailServerTest, AWrongPasswordShowsTheAccountsError) {
+    ImapAccount account = dovecotAccount(23, "Broken box");
+    account.password = "not-the-password";
+    auto& store = startWith(account);
+    deliver(23, mailMessage("A <a@a.example>", "Login code", "Your code is 909090", systemNow()));
+
+    store.syncMail(true, false);
+    ASSERT_TRUE(syncDone(store));
+    const auto toast = store.toastMessage().value_or("");
+    EXPECT_EQ(toast.rfind("Sync failed: ", 0), 0u) << toast;
+    EXPECT_GT(toast.size(), std::string("Sync failed: ").size());
+    EXPECT_EQ(toast.find("not-the-password"), std::string::npos);
+    EXPECT_TRUE(store.vault().emails.empty());
+    EXPECT_EQ(store.vault().imapAccounts[0].lastError, toast.substr(13));
+}
+
+} // namespace
+} // namespace tovrin::testing
