@@ -1,6 +1,7 @@
 #include "shell/ShellContent.hpp"
 
 #include "DesignSystem/PanelBackdrop.hpp"
+#include "panel/PopoverView.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsView.hpp"
 #include "shell/PanelGeometry.hpp"
@@ -12,15 +13,18 @@
 
 namespace tovrin {
 
-QWidget* makePanelContent(AppStore&, QWidget* parent) {
+QWidget* makePanelContent(AppStore& store, QWidget* parent) {
+    // The backdrop draws the card and its shadow in the margin around it; the
+    // panel's view lies on the card.
     auto* backdrop = new PanelBackdrop(parent);
     backdrop->setObjectName(QStringLiteral("panelContent"));
     backdrop->setAccessibleName(QStringLiteral("Tovrin"));
     backdrop->setCardMargins(panelCardInsets);
     auto* layout = new QVBoxLayout(backdrop);
-    auto* label = new QLabel(QStringLiteral("Tovrin"), backdrop);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new PopoverView(store, backdrop);
+    view->setCardBackdropVisible(false);
+    layout->addWidget(view);
     return backdrop;
 }
 
