@@ -9,7 +9,7 @@ bash scripts/deps.sh
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DTOVRIN_SANITIZE=ON
+  -DTOVRIN_SANITIZE=ON -DTOVRIN_WERROR=ON
 cmake --build "$build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1

@@ -21,6 +21,8 @@ constexpr std::string_view chatCompletionsPath = "/chat/completions";
 // How much of an error body and of a mail body go into texts and requests.
 constexpr std::size_t errorBodyCharacters = 240;
 constexpr std::size_t mailBodyCharacters = 3500;
+// A chat reply is a few KiB of JSON; far more is a server gone wrong.
+constexpr std::size_t maxReplySize = 4 * 1024 * 1024;
 
 constexpr std::string_view connectionTestSystemText =
     R"(Respond with a short JSON object: {"ok": true, "reply": "connected"}.)";
@@ -186,6 +188,7 @@ std::string chat(const AIConfig& config, std::string_view systemText, std::strin
     request.method = "POST";
     request.url = chatCompletionsURL(config.baseURL);
     request.timeout = requestTimeout(config.timeoutSeconds);
+    request.maxBodySize = maxReplySize;
     request.headers.push_back({"Content-Type", "application/json"});
     const std::string key = text::trimmed(config.apiKey);
     if (!key.empty()) {

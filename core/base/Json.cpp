@@ -1,6 +1,8 @@
 #include "core/base/Json.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 
 namespace tovrin::json {
@@ -83,18 +85,22 @@ Json parse(std::string_view text) {
 }
 
 std::string write(const Json& json) {
-    const std::string compact = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string compact = json.dump(-1, ' ', false, Json::error_handler_t::replace);
     // A "/" can only occur inside a JSON string, so escaping every one of
-    // them is exact.
-    std::string out;
-    out.reserve(compact.size() + compact.size() / 16);
-    for (const char c : compact) {
-        if (c == '/') {
-            out += "\\/";
-        } else {
-            out += c;
-        }
+    // them is exact. The text between two of them is copied whole.
+    const auto slashes = static_cast<std::size_t>(std::count(compact.begin(), compact.end(), '/'));
+    if (slashes == 0) {
+        return compact;
     }
+    std::string out;
+    out.reserve(compact.size() + slashes);
+    std::size_t from = 0;
+    for (std::size_t at = compact.find('/'); at != std::string::npos;
+         from = at + 1, at = compact.find('/', from)) {
+        out.append(compact, from, at - from);
+        out += "\\/";
+    }
+    out.append(compact, from);
     return out;
 }
 
@@ -104,13 +110,31 @@ std::string formatDate(Date date) {
     const auto days = floor<std::chrono::days>(seconds);
     const year_month_day ymd(days);
     const hh_mm_ss time(seconds - days);
-    char buffer[32];
     const int year = static_cast<int>(ymd.year());
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
-    return buffer;
+    if (year < 0 || year > 9999) {
+        // Beyond what four digits hold; no document date comes here.
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                      static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.seconds().count()));
+        return buffer;
+    }
+    // Every save writes every date: digits by hand, not through printf.
+    std::string text = "0000-00-00T00:00:00Z";
+    const auto put = [&text](std::size_t at, unsigned value, std::size_t digits) {
+        for (std::size_t i = digits; i > 0; --i, value /= 10) {
+            text[at + i - 1] = static_cast<char>('0' + value % 10);
+        }
+    };
+    put(0, static_cast<unsigned>(year), 4);
+    put(5, static_cast<unsigned>(ymd.month()), 2);
+    put(8, static_cast<unsigned>(ymd.day()), 2);
+    put(11, static_cast<unsigned>(time.hours().count()), 2);
+    put(14, static_cast<unsigned>(time.minutes().count()), 2);
+    put(17, static_cast<unsigned>(time.seconds().count()), 2);
+    return text;
 }
 
 std::optional<Date> parseDate(std::string_view text) {
@@ -146,16 +170,7 @@ std::optional<Date> parseDate(std::string_view text) {
     if (!ymd.ok()) {
         return std::nullopt;
     }
-    // Dates keep nanoseconds in memory, which reach from 1677 to 2262; a
-    // date outside that range is not one this program can hold.
-    const std::int64_t totalSeconds =
-        std::int64_t{sys_days(ymd).time_since_epoch().count()} * 86400 + *hour * 3600 +
-        *minute * 60 + *second;
-    constexpr std::int64_t limit = std::numeric_limits<Date::rep>::max() / 1'000'000'000 - 1;
-    if (totalSeconds > limit || totalSeconds < -limit) {
-        return std::nullopt;
-    }
-    return Date(std::chrono::seconds(totalSeconds));
+    return Date(sys_days(ymd)) + hours(*hour) + minutes(*minute) + seconds(*second);
 }
 
 bool Codec<bool>::decode(const Value& value) {

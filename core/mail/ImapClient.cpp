@@ -29,6 +29,20 @@ bool containsUppercased(std::string_view line, std::string_view word) {
     return upper.find(word) != std::string::npos;
 }
 
+// What `step` returns, or an empty result when the server refuses the
+// command. Any other failure leaves the connection closed or unusable and is
+// the run's failure.
+template <typename Step> auto orNothingWhenRefused(Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const ImapError& error) {
+        if (error.kind() != ImapError::Kind::commandRejected) {
+            throw;
+        }
+        return {};
+    }
+}
+
 void requireSafeCredentials(std::string_view username, std::string_view password) {
     if (!ImapMailboxSession::isSafeQuotedValue(username) ||
         !ImapMailboxSession::isSafeQuotedValue(password)) {
@@ -128,12 +142,9 @@ void ImapClient::login(std::string_view username, std::string_view password) {
             text::withoutSecret(text::withoutSecret(error.detail(), sent), password));
     }
     if (ImapMailboxSession::sendsIdAfterLogin(host_)) {
-        try {
-            sendCommand(ImapMailboxSession::idCommand);
-        } catch (const ImapError&) {
-            // The login stands without it; a server that minds says so at
-            // EXAMINE.
-        }
+        // The login stands without it; a server that minds says so at
+        // EXAMINE.
+        orNothingWhenRefused([this] { return sendCommand(ImapMailboxSession::idCommand); });
     }
 }
 
@@ -194,22 +205,19 @@ ImapTestResult ImapClient::testConnection(const ImapAccount& account) {
 
 ImapClient::NewMessages ImapClient::fetchNewMessages(const ImapAccount& account,
                                                      std::uint32_t lastUid, int maxCount,
-                                                     double maxAgeSeconds, const Clock& clock) {
+                                                     double maxAgeSeconds, const Clock& clock,
+                                                     double timeoutSeconds) {
     const std::int64_t cap = std::max(maxCount, 1);
     requireSafeCredentials(account.username, account.password);
     // The client's destructor drops the connection on every failure; LOGOUT
     // is sent only when the run got to its end.
-    ImapClient client(account.host, account.port, account.useTLS);
+    ImapClient client(account.host, account.port, account.useTLS, timeoutSeconds);
     client.connect();
     client.login(account.username, account.password);
     const std::int64_t exists = client.examineInbox();
 
     const auto searchOrNothing = [&client](std::string_view criteria) {
-        try {
-            return client.uidSearch(criteria);
-        } catch (const ImapError&) {
-            return std::vector<std::uint32_t>();
-        }
+        return orNothingWhenRefused([&] { return client.uidSearch(criteria); });
     };
     std::vector<std::uint32_t> found;
     if (lastUid > 0) {
@@ -244,12 +252,9 @@ ImapClient::NewMessages ImapClient::fetchNewMessages(const ImapAccount& account,
 
     if (!found.empty() && maxAgeSeconds > 0) {
         const Date now = clock();
-        std::map<std::uint32_t, Date> dates;
-        try {
-            dates = client.fetchInternalDates(found);
-        } catch (const ImapError&) {
-            // Without dates every candidate is let through.
-        }
+        // Without dates every candidate is let through.
+        const std::map<std::uint32_t, Date> dates =
+            orNothingWhenRefused([&] { return client.fetchInternalDates(found); });
         std::erase_if(found, [&](std::uint32_t uid) {
             const auto date = dates.find(uid);
             return date != dates.end() && secondsBetween(date->second, now) > maxAgeSeconds;

@@ -89,9 +89,12 @@ public:
     // Fetches the messages above `lastUid` (or, on the first run, those of the
     // last 24 hours, else the newest), at most `maxCount` of the highest UIDs
     // and none older than `maxAgeSeconds` by INTERNALDATE (0: no age limit).
+    // A search or date fetch the server refuses (NO, BAD) counts as finding
+    // nothing; a time-out or a broken reply fails the run as it is.
     static NewMessages fetchNewMessages(const ImapAccount& account, std::uint32_t lastUid,
                                         int maxCount = 8, double maxAgeSeconds = 600,
-                                        const Clock& clock = systemNow);
+                                        const Clock& clock = systemNow,
+                                        double timeoutSeconds = defaultTimeoutSeconds);
 
 private:
     void fillBuffer(std::vector<std::uint8_t>& buffer);

@@ -1,5 +1,6 @@
 #include "core/mail/ImapMailboxSession.hpp"
 
+#include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
 #include "core/mail/ImapNumber.hpp"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <limits>
 #include <memory>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -50,8 +50,9 @@ bool equalsIgnoringAsciiCase(std::string_view text, std::string_view upper) {
            });
 }
 
-// en_US_POSIX formatters in GMT, one set per thread (ICU formatters keep a
-// calendar of their own and are not safe to share while parsing).
+// en_US_POSIX formatters in GMT. ICU formatters keep a calendar of their own
+// and are not safe to share while parsing, and a set costs milliseconds to
+// build: a sync's short-lived threads borrow sets that outlive them.
 struct DateFormats {
     std::array<std::unique_ptr<icu::SimpleDateFormat>, 4> internalDate;
     std::unique_ptr<icu::SimpleDateFormat> searchDay;
@@ -80,9 +81,9 @@ struct DateFormats {
         return format;
     }
 
-    static DateFormats& forThisThread() {
-        thread_local DateFormats formats;
-        return formats;
+    static ObjectPool<DateFormats>::Lease lease() {
+        static ObjectPool<DateFormats> pool([] { return std::make_unique<DateFormats>(); });
+        return pool.lease();
     }
 };
 
@@ -193,23 +194,15 @@ std::optional<Date> parseInternalDate(std::string_view text) {
         return std::nullopt;
     }
     const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(value);
-    for (const auto& format : DateFormats::forThisThread().internalDate) {
+    const auto formats = DateFormats::lease();
+    for (const auto& format : formats->internalDate) {
         if (!format) {
             continue;
         }
         icu::ParsePosition position(0);
         const UDate parsed = format->parse(subject, position);
         if (position.getErrorIndex() < 0 && position.getIndex() == subject.length()) {
-            // The clock's nanoseconds reach only about 292 years either side
-            // of 1970; a date beyond that is no date for us.
-            constexpr double limit =
-                static_cast<double>(std::numeric_limits<Date::rep>::max() / 1'000'000'000 - 1);
-            const double seconds = parsed / 1000;
-            if (!(seconds > -limit && seconds < limit)) {
-                return std::nullopt;
-            }
-            return Date(std::chrono::duration_cast<Date::duration>(
-                std::chrono::duration<double, std::milli>(parsed)));
+            return dateFromMilliseconds(parsed);
         }
     }
     return std::nullopt;
@@ -234,7 +227,8 @@ std::string sinceCriterion(Date now) {
     const auto milliseconds =
         std::chrono::duration_cast<std::chrono::milliseconds>(dayBefore.time_since_epoch());
     icu::UnicodeString formatted;
-    if (const auto& format = DateFormats::forThisThread().searchDay) {
+    const auto formats = DateFormats::lease();
+    if (const auto& format = formats->searchDay) {
         format->format(static_cast<UDate>(milliseconds.count()), formatted);
     }
     return "SINCE " + text::toUtf8(formatted);

@@ -90,10 +90,20 @@ std::vector<std::uint8_t> ImapResponseReader::readLiteral(std::size_t count) {
     return literal;
 }
 
+static_assert(ImapResponseReader::maxReplySize == 320 * 1024 * 1024, "the error text names it");
+
 ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
     Reply reply;
+    std::size_t held = 0;
+    const auto hold = [&held](std::size_t bytes) {
+        held += bytes;
+        if (held > maxReplySize) {
+            throw ImapError::protocolError("响应过大（超过 320 MiB）");
+        }
+    };
     for (;;) {
         std::string line = readLine();
+        hold(sizeof(std::string) + line.size());
         if (literalCount(line)) {
             // The line after a literal continues the same response, so it is
             // never the completion; when it ends in a literal of its own
@@ -105,8 +115,10 @@ ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
                 if (*count > maxLiteralSize) {
                     throw ImapError::protocolError("字面量过大（超过 256 MiB）");
                 }
+                hold(static_cast<std::size_t>(*count));
                 reply.literals.push_back(readLiteral(static_cast<std::size_t>(*count)));
                 std::string rest = readLine();
+                hold(rest.size() + 1);
                 line += ' ';
                 const std::size_t restStart = line.size();
                 line += rest;

@@ -20,6 +20,11 @@ public:
     // make the client buffer without end.
     static constexpr std::size_t maxLineLength = 16 * 1024 * 1024;
     static constexpr std::size_t maxLiteralSize = 256 * 1024 * 1024;
+    // What one reply may hold in memory, lines (with their bookkeeping) and
+    // literals together: a message of the largest size and a good many lines
+    // besides. A server that keeps sending short lines, each in time, stops
+    // here too.
+    static constexpr std::size_t maxReplySize = maxLiteralSize + 64 * 1024 * 1024;
 
     // Appends at least one received byte to `buffer`, or throws.
     using Source = std::function<void(std::vector<std::uint8_t>& buffer)>;
@@ -46,9 +51,9 @@ public:
 
     // Reads up to the completion tagged `tag`: an OK completion returns the
     // reply; any other fails with ImapError::commandRejected carrying the
-    // text after the tag. A literal announced larger than maxLiteralSize, or
-    // a line joined across literals beyond maxLineLength, is an
-    // ImapError::protocolError.
+    // text after the tag. A literal announced larger than maxLiteralSize, a
+    // line joined across literals beyond maxLineLength, or a reply holding
+    // more than maxReplySize is an ImapError::protocolError.
     Reply readReply(std::string_view tag);
 
     // Drops the bytes not yet consumed.

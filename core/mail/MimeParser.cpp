@@ -1,5 +1,6 @@
 #include "core/mail/MimeParser.hpp"
 
+#include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
 #include "core/mail/MimeParserSupport.hpp"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -66,11 +66,15 @@ constexpr std::array<const char*, 6> dateFormats = {
     "EEE, d MMM yyyy HH:mm:ss Z",   "EEE, dd MMM yyyy HH:mm:ss Z",   "d MMM yyyy HH:mm:ss Z",
     "EEE, d MMM yyyy HH:mm:ss zzz", "EEE, dd MMM yyyy HH:mm:ss zzz", "d MMM yyyy HH:mm Z"};
 
-// Date formatters are not safe to share between threads; each thread keeps
-// its own, built once.
-const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
-    thread_local const std::vector<std::unique_ptr<icu::SimpleDateFormat>> formatters = [] {
-        std::vector<std::unique_ptr<icu::SimpleDateFormat>> made;
+constexpr Date oldestMailDate = std::chrono::sys_days(std::chrono::year(1000) / 1 / 1);
+
+using DateFormatters = std::vector<std::unique_ptr<icu::SimpleDateFormat>>;
+
+// Date formatters are not safe to share between threads, and building a set
+// costs milliseconds: a sync's threads borrow sets that outlive them.
+ObjectPool<DateFormatters>::Lease dateFormatters() {
+    static ObjectPool<DateFormatters> pool([] {
+        auto made = std::make_unique<DateFormatters>();
         const icu::Locale posix("en_US_POSIX");
         for (const char* format : dateFormats) {
             UErrorCode status = U_ZERO_ERROR;
@@ -79,23 +83,12 @@ const std::vector<std::unique_ptr<icu::SimpleDateFormat>>& dateFormatters() {
             if (U_SUCCESS(status)) {
                 // Lenient parsing would take "32 Jan" or trailing words.
                 formatter->setLenient(false);
-                made.push_back(std::move(formatter));
+                made->push_back(std::move(formatter));
             }
         }
         return made;
-    }();
-    return formatters;
-}
-
-std::optional<Date> dateFromMilliseconds(UDate milliseconds) {
-    // Date counts nanoseconds in 64 bits (years 1678 to 2261); a sender's
-    // date beyond that is no date this program can hold.
-    constexpr double limit =
-        static_cast<double>(std::numeric_limits<Date::rep>::max() / 1'000'000) - 1;
-    if (!(milliseconds > -limit && milliseconds < limit)) {
-        return std::nullopt;
-    }
-    return Date(std::chrono::milliseconds(static_cast<std::int64_t>(milliseconds)));
+    });
+    return pool.lease();
 }
 
 } // namespace
@@ -263,11 +256,18 @@ std::optional<Date> parseDate(std::optional<std::string_view> text) {
         static const std::optional<Regex> comment = fixedPattern(R"(\s*\([^)]*\)\s*$)");
         value = replaceOrKeep(comment, value, u"");
     }
-    for (const auto& formatter : dateFormatters()) {
+    const auto formatters = dateFormatters();
+    for (const auto& formatter : *formatters) {
         icu::ParsePosition position(0);
         const UDate parsed = formatter->parse(value, position);
         if (position.getErrorIndex() < 0 && position.getIndex() == value.length()) {
-            return dateFromMilliseconds(parsed);
+            // An obsolete two-digit year ("2 Jan 24") parses as the first
+            // century: no date rather than a wrong one, so that the time of
+            // parsing stands in.
+            if (const auto date = dateFromMilliseconds(parsed); date && *date >= oldestMailDate) {
+                return date;
+            }
+            return std::nullopt;
         }
     }
     return std::nullopt;

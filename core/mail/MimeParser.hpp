@@ -42,7 +42,7 @@ void collectParts(const HeaderTable& headers, std::string_view body,
                   std::vector<std::string>& textParts, std::vector<std::string>& htmlParts,
                   int depth);
 
-// An RFC 5322 date; nothing when absent, unreadable or beyond what a Date holds.
+// An RFC 5322 date; nothing when absent, unreadable or outside the years 0001 to 9999.
 std::optional<Date> parseDate(std::optional<std::string_view> text);
 
 // Decodes RFC 2047 encoded words.

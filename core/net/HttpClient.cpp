@@ -126,12 +126,20 @@ std::unique_ptr<curl_slist, CurlListDeleter> headerList(const HttpRequest& reque
 
 struct Transfer {
     HttpResponse response;
+    std::size_t maxBodySize = 0;
+    bool bodyTooLarge = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    const std::size_t length = size * count;
+    if (length > transfer->maxBodySize - transfer->response.body.size()) {
+        // Taking fewer bytes than given makes curl abort the transfer.
+        transfer->bodyTooLarge = true;
+        return 0;
+    }
+    transfer->response.body.append(data, length);
+    return length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -195,6 +203,12 @@ HttpTransportError::Kind kindOf(CURLcode code) {
     }
 }
 
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t mebibyte = 1024 * 1024;
+    return bytes % mebibyte == 0 ? std::to_string(bytes / mebibyte) + " MiB"
+                                 : std::to_string(bytes) + " 字节";
+}
+
 template <typename Value> void setOption(CURL* easy, CURLoption option, Value value) {
     if (curl_easy_setopt(easy, option, value) != CURLE_OK) {
         throw HttpTransportError(HttpTransportError::Kind::other, "");
@@ -239,6 +253,9 @@ std::string HttpTransportError::description() const {
     case Kind::tooManyRedirects:
         text = "重定向次数过多";
         break;
+    case Kind::bodyTooLarge:
+        text = "服务器的回应过大";
+        break;
     case Kind::other:
         text = "网络请求失败";
         break;
@@ -275,7 +292,7 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     CURL* easy = easyHandle.get();
     CURLM* multi = multiHandle.get();
 
-    Transfer transfer;
+    Transfer transfer{.response = {}, .maxBodySize = request.maxBodySize};
     char errorText[CURL_ERROR_SIZE] = {};
     const auto headers = headerList(request);
     const std::optional<std::string> extraCa = currentExtraCaFile();
@@ -356,6 +373,10 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
         }
     }
     curl_multi_remove_handle(multi, easy);
+    if (transfer.bodyTooLarge) {
+        // The handle, and with it the connection, goes when this returns.
+        throw HttpTransportError(Kind::bodyTooLarge, "超过 " + sizeText(request.maxBodySize));
+    }
     if (result != CURLE_OK) {
         std::string detail;
         if (!cancelled) {

@@ -3,6 +3,7 @@
 #include "core/base/CoreError.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -39,6 +40,10 @@ struct HttpRequest {
     // Bounds the whole request: connecting, sending, every redirect and
     // reading the answer.
     std::chrono::milliseconds timeout = std::chrono::seconds(30);
+    // The most body bytes the answer may bring; a longer one is refused
+    // while it arrives, so that a server cannot make the client buffer
+    // without end.
+    std::size_t maxBodySize = 1024 * 1024;
 };
 
 struct HttpResponse {
@@ -64,6 +69,7 @@ public:
         connectionFailed, // name resolution, connecting, a connection dropped
         tlsFailure,       // handshake failed or the certificate was not trusted
         tooManyRedirects,
+        bodyTooLarge, // more than the request's maxBodySize
         other,
     };
 

@@ -6,6 +6,9 @@
 #include "core/base/Text.hpp"
 #include "core/vault/VaultRepository.hpp"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace tovrin::WebDavSyncService {
 
 namespace {
@@ -39,6 +42,23 @@ VaultData commit(VaultRepository& repository, Date now,
 // deletion record exactly 90 days old is still 90 days old.
 Date syncTime(const Clock& clock) {
     return dateFromSeconds(secondsSinceEpoch(clock()));
+}
+
+// A server may name a file by a weak ETag during the first second after it
+// was written (Apache does), and a weak ETag never satisfies If-Match: the
+// repeat after a 412 then waits until the server can give a strong one.
+constexpr std::chrono::milliseconds strongETagDelay{1100};
+
+bool isWeak(const std::optional<std::string>& etag) {
+    return etag && etag->starts_with("W/");
+}
+
+// Returns early when a stop is requested; the next request then ends at once.
+void waitUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) {
+    std::mutex mutex;
+    std::condition_variable_any wake;
+    std::unique_lock lock(mutex);
+    wake.wait_for(lock, stop, duration, [] { return false; });
 }
 
 struct Target {
@@ -83,6 +103,9 @@ WebDavSyncResult bidirectional(VaultRepository& repository, const WebDavSyncConf
         const WebDavUploadOutcome outcome = upload(target.url, snapshot, config, remote.etag, stop);
         if (outcome.conflict) {
             if (retryAvailable) {
+                if (isWeak(remote.etag)) {
+                    waitUnlessStopped(strongETagDelay, stop);
+                }
                 continue;
             }
             throw WebDavSyncError::conflictRetryExhausted();

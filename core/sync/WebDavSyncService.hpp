@@ -30,6 +30,9 @@ class VaultRepository;
 namespace WebDavSyncService {
 
 inline constexpr std::chrono::seconds requestTimeout{30};
+// The largest answer a request takes; the sealed snapshot is the largest
+// there is, and one of a vault with tens of thousands of items fits.
+inline constexpr std::size_t maxAnswerSize = 64 * 1024 * 1024;
 inline constexpr std::string_view userAgent = "Tovrin/0.1";
 // Deletion records are kept, and suppress older copies, for 90 days.
 inline constexpr std::chrono::seconds deletionRecordLifetime{7'776'000};
@@ -38,7 +41,7 @@ inline constexpr std::chrono::seconds deletionRecordLifetime{7'776'000};
 
 // One request with the configuration's Basic credentials (when user name or
 // password is not empty), "User-Agent" and then `headers`, bounded by
-// `requestTimeout`. Any status is returned; only a request that got no HTTP
+// `requestTimeout` and `maxAnswerSize`. Any status is returned; only a request that got no HTTP
 // answer throws networkError.
 HttpResponse performRequest(std::string_view method, const std::string& url,
                             const WebDavSyncConfig& config, std::optional<std::string> body,

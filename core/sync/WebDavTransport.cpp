@@ -85,7 +85,8 @@ HttpResponse performRequest(std::string_view method, const std::string& url,
                         .url = url,
                         .headers = {{"User-Agent", std::string(userAgent)}},
                         .body = std::move(body),
-                        .timeout = requestTimeout};
+                        .timeout = requestTimeout,
+                        .maxBodySize = maxAnswerSize};
     if (!config.username.empty() || !config.password.empty()) {
         request.basicCredentials = HttpBasicCredentials{config.username, config.password};
     }

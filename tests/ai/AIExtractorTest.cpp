@@ -352,6 +352,16 @@ TEST_F(AIExtractorTest, NothingIsSentWithoutAUsableConfiguration) {
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(AIExtractorTest, AReplyFarLargerThanAChatAnswerIsRefused) {
+    server.enqueue(ChatStandIn::completion(std::string(4 * 1024 * 1024, 'x')));
+    try {
+        extractSample(makeConfig(server.baseURL()));
+        ADD_FAILURE() << "no error";
+    } catch (const HttpTransportError& error) {
+        EXPECT_EQ(error.description(), "服务器的回应过大（超过 4 MiB）");
+    }
+}
+
 TEST_F(AIExtractorTest, ReplyThatNeverComesEndsAtTheTimeOutOrWhenStopped) {
     // A stored time-out is taken as it is; one second keeps the test short.
     server.enqueue({.neverAnswer = true});

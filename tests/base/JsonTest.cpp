@@ -107,8 +107,17 @@ TEST(JsonTest, DatesAreWholeSecondsInUtc) {
     EXPECT_FALSE(json::parseDate("2024-05-06T24:00:00Z"));
     EXPECT_FALSE(json::parseDate("2024-05-06 07:08:09Z"));
     EXPECT_FALSE(json::parseDate("2024-5-06T07:08:09Z"));
-    EXPECT_FALSE(json::parseDate("4048-05-06T07:08:09Z")); // beyond what a Date holds
-    EXPECT_EQ(json::parseDate("2262-01-01T00:00:00Z"), dateFromSeconds(9214646400));
+    EXPECT_FALSE(json::parseDate("10000-01-01T00:00:00Z"));
+    // Every year the format can write, however far from now.
+    const std::pair<const char*, std::int64_t> extremes[] = {
+        {"0001-01-01T00:00:00Z", -62'135'596'800},
+        {"1600-02-29T12:00:00Z", -11'670'955'200},
+        {"2300-01-01T00:00:00Z", 10'413'792'000},
+        {"9999-12-31T23:59:59Z", 253'402'300'799}};
+    for (const auto& [text, seconds] : extremes) {
+        EXPECT_EQ(json::parseDate(text), dateFromSeconds(seconds)) << text;
+        EXPECT_EQ(json::formatDate(dateFromSeconds(seconds)), text);
+    }
 }
 
 TEST(JsonTest, InvalidUtf8IsReplacedInsteadOfFailingTheWrite) {

@@ -19,6 +19,7 @@ using testing::pause;
 using testing::raw;
 using testing::S;
 using testing::ScriptedImapServer;
+using testing::ScriptStep;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr double shortTimeout = 0.3;
@@ -150,7 +151,14 @@ TEST(ImapClientTest, ServerClosingInsideALiteralFailsTheCommand) {
 TEST(ImapClientTest, RunawayRepliesCloseTheConnection) {
     const std::string announcedTooLarge = "* 1 FETCH (UID 1 BODY[] {268435457}\r\n";
     const std::string endlessLine = "* " + std::string(ImapResponseReader::maxLineLength, 'x');
-    for (const std::string& reply : {announcedTooLarge, endlessLine}) {
+    // Each line in time and short, but more of them than one reply may hold.
+    std::string endlessLines;
+    const std::size_t lineCount = ImapResponseReader::maxReplySize / (sizeof(std::string) + 4) + 1;
+    endlessLines.reserve(lineCount * 6);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        endlessLines += "* OK\r\n";
+    }
+    for (const std::string& reply : {announcedTooLarge, endlessLine, endlessLines}) {
         ScriptedImapServer server(
             {S("* OK ready"), C("A0001 UID FETCH 1 (UID BODY.PEEK[])"), raw(reply), S("A0001 OK")});
         ImapClient client("127.0.0.1", server.port(), false, shortTimeout);
@@ -387,6 +395,47 @@ TEST(ImapClientTest, AFailedStepDropsTheConnectionWithoutLogout) {
     EXPECT_EQ(rejecting.received(), rejecting.scriptedClientLines());
 }
 
+TEST(ImapClientTest, OnlyARefusalOfAnOptionalStepCountsAsFindingNothing) {
+    // Each step whose NO or BAD answer means "nothing found": the commands
+    // up to it and the lastUid the run starts from.
+    struct Step {
+        const char* name;
+        std::uint32_t lastUid;
+        std::vector<ScriptStep> before;
+    };
+    const Step steps[] = {
+        {"search since yesterday", 0, {C("A0003 UID SEARCH SINCE 07-Mar-2026")}},
+        {"search of the newest by sequence",
+         0,
+         {C("A0003 UID SEARCH SINCE 07-Mar-2026"), S("* SEARCH"), S("A0003 OK"),
+          C("A0004 UID SEARCH 18:*")}},
+        {"fetch of the dates",
+         10,
+         {C("A0003 UID SEARCH UID 11:*"), S("* SEARCH 11"), S("A0003 OK"),
+          C("A0004 UID FETCH 11 (UID INTERNALDATE)")}},
+    };
+    const std::pair<ScriptStep, const char*> failures[] = {
+        {pause(400ms), "IMAP 连接或读取超时"},
+        {raw("* " + std::string(ImapResponseReader::maxLineLength, 'x') + "\r\n"),
+         "IMAP 协议解析错误：响应行过长（超过 16 MiB）"},
+    };
+    const Date now = utc(2026, 3, 8, 1, 30);
+    for (const Step& step : steps) {
+        for (const auto& [failure, description] : failures) {
+            SCOPED_TRACE(std::string(step.name) + ": " + description);
+            ScriptedImapServer server(
+                joined(loginAndExamine(25), step.before, std::vector{failure}));
+            EXPECT_EQ(imapErrorOf([&] {
+                          ImapClient::fetchNewMessages(
+                              accountFor(server), step.lastUid, 8, 600, [now] { return now; },
+                              shortTimeout);
+                      }).description(),
+                      description);
+            EXPECT_EQ(server.received(), server.scriptedClientLines());
+        }
+    }
+}
+
 TEST(ImapClientTest, ARejectedLoginNeverShowsThePassword) {
     // A server that echoes the command in its rejection, as sent (quoted)
     // and as typed: the error that reaches the account's lastError masks it.
@@ -428,12 +477,12 @@ TEST(ImapClientTest, LoginSendsQuotedValuesAndRefusesLineBreaks) {
           {"me\n", "secret"},
           {"me", std::string("se\0cret", 7)}}) {
         ScriptedImapServer untouched({S("* OK ready")});
-        const auto error = imapErrorOf(
-            [&] { ImapClient::fetchNewMessages(accountFor(untouched, username, password), 0); });
+        // Clang 14 cannot capture a structured binding in a lambda.
+        const ImapAccount account = accountFor(untouched, username, password);
+        const auto error = imapErrorOf([&] { ImapClient::fetchNewMessages(account, 0); });
         EXPECT_EQ(error.kind(), ImapError::Kind::invalidCredentials);
         EXPECT_EQ(error.description().find("DELETE"), std::string::npos);
-        const ImapTestResult test =
-            ImapClient::testConnection(accountFor(untouched, username, password));
+        const ImapTestResult test = ImapClient::testConnection(account);
         EXPECT_FALSE(test.ok);
         EXPECT_EQ(untouched.connections(), 0);
     }

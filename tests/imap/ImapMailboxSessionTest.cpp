@@ -78,7 +78,8 @@ TEST(ImapMailboxSessionTest, ReadsInternalDates) {
         {"17-Jul-1996", std::nullopt},
         {"17-Jul-1996 02:44:25 -0700 extra", std::nullopt},
         {"32-Jul-1996 02:44:25 -0700", std::nullopt},
-        {"08-Mar-4052 01:10:00 +0000", std::nullopt},
+        {"08-Mar-4052 01:10:00 +0000", utc(4052, 3, 8, 1, 10, 0)},
+        {"08-Mar-10000 01:10:00 +0000", std::nullopt},
     };
     for (const auto& [text, date] : cases) {
         EXPECT_EQ(parseInternalDate(text), date) << text;

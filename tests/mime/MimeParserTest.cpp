@@ -218,7 +218,8 @@ TEST(MimeParserTest, ParsesMailDates) {
         {"Tue, 32 Jan 2024 10:00:00 +0000", std::nullopt},
         {"Tue, 2 Jan 2024 10:00:00 +0000 trailing", std::nullopt},
         {"2024-01-02T10:00:00Z", std::nullopt},
-        // Years a Date cannot hold are no dates at all.
+        {"Fri, 31 Dec 9999 23:59:59 +0000", 253402300799},
+        // A year of two digits, or of five, is no date at all.
         {"Tue, 2 Jan 24 10:00:00 +0000", std::nullopt},
         {"Tue, 2 Jan 99999 10:00:00 +0000", std::nullopt},
         {"   ", std::nullopt},

@@ -139,6 +139,23 @@ TEST(VaultDataTest, DatesAreKeptToTheSecondOnly) {
     EXPECT_EQ(decoded.deletedIds.at("gone"), when);
 }
 
+TEST(VaultDataTest, DatesOfEveryWritableYearLoadAndRoundTripUnchanged) {
+    // Another program sharing the vault may write "never" as the last
+    // second of 9999, or any date far from now, in any date field.
+    const std::string sample = json::encodeDocument(sampleVault());
+    for (const char* date : {"0001-01-01T00:00:00Z", "1700-03-01T00:00:00Z", "2300-01-01T00:00:00Z",
+                             "9999-12-31T23:59:59Z"}) {
+        SCOPED_TRACE(date);
+        std::string text = sample;
+        for (const char* stored : {"2024-05-06T07:08:09Z", "2024-05-05T07:08:09Z"}) {
+            for (auto at = text.find(stored); at != std::string::npos; at = text.find(stored)) {
+                text.replace(at, std::string_view(stored).size(), date);
+            }
+        }
+        EXPECT_EQ(json::encodeDocument(json::decodeDocument<VaultData>(text)), text);
+    }
+}
+
 TEST(VaultDataTest, OneBadRecordAnywhereFailsTheWholeDocument) {
     const std::string totpWithoutDigits = [] {
         json::Json item = json::parse(totpJson);

@@ -224,6 +224,39 @@ TEST(HttpClientTest, TimeOutAndCancellationEndATransferThatHangs) {
     EXPECT_EQ(silent.requests().size(), requestsBefore);
 }
 
+TEST(HttpClientTest, ABodyBeyondTheRequestsCapIsRefusedWhileItArrives) {
+    // A whole gibibyte is announced; the transfer ends at the cap, long
+    // before the time-out, and the connection goes with it.
+    const std::string announcedHuge =
+        "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n" + std::string(1 << 20, 'x');
+    struct Case {
+        std::string answer;
+        bool fits;
+    };
+    const Case cases[] = {
+        {LocalHttpServer::answer(200, {}, std::string(1000, 'x')), true},
+        {LocalHttpServer::answer(200, {}, std::string(1001, 'x')), false},
+        {announcedHuge, false},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server([&](const auto&) { return c.answer; });
+        HttpRequest request{.url = server.url(), .timeout = 20s, .maxBodySize = 1000};
+        const auto started = std::chrono::steady_clock::now();
+        if (c.fits) {
+            EXPECT_EQ(HttpClient::send(request).body.size(), 1000u);
+            continue;
+        }
+        try {
+            HttpClient::send(request);
+            ADD_FAILURE() << "the answer was taken";
+        } catch (const HttpTransportError& error) {
+            EXPECT_EQ(error.kind(), Kind::bodyTooLarge);
+            EXPECT_EQ(error.description(), "服务器的回应过大（超过 1000 字节）");
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    }
+}
+
 TEST(HttpClientTest, AServerThatIsNotThereIsAConnectionFailure) {
     int port = 0;
     {

@@ -4,10 +4,16 @@
 #   bash apache.sh start DIR   starts it and writes DIR/apache.env
 #   bash apache.sh stop DIR    stops it by its PID
 #
-# Everything lives in DIR/apache: its own ServerRoot, PidFile, DavLockDB, a
-# Basic-auth password file and the DAV folder /dav/. A second port speaks TLS
-# with a certificate for 127.0.0.1 issued by a throw-away CA made here, so
-# https tests verify the server properly instead of switching checks off.
+# Everything lives in a folder of its own under /tmp (named in
+# DIR/apache.env): its ServerRoot, PidFile, DavLockDB, a Basic-auth password
+# file and the DAV folders. As root the workers run as www-data, which may
+# not reach a build tree inside a private folder; /tmp it always can. A
+# second port speaks TLS with a certificate for 127.0.0.1 issued by a
+# throw-away CA made here, so https tests verify the server properly instead
+# of switching checks off.
+#
+# /dav/ gives content ETags, which are strong at once; /dav-mtime/ keeps
+# Apache's default ETags, weak during the first second after a write.
 set -euo pipefail
 # The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -16,13 +22,16 @@ action=${1:?start or stop}
 base=${2:?folder for the server}
 mkdir -p "$base"
 base=$(cd "$base" && pwd)
-root="$base/apache"
+env_file="$base/apache.env"
 
 free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
 stop_server() {
+  [ -f "$env_file" ] || return 0
+  local root
+  root=$(sed -n 's/^APACHE_RUNTIME_DIR=//p' "$env_file" | head -n 1)
   if [ -f "$root/httpd.pid" ]; then
     local pid
     pid=$(cat "$root/httpd.pid")
@@ -31,8 +40,11 @@ stop_server() {
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
-    rm -f "$root/httpd.pid"
   fi
+  case "$root" in
+    /tmp/tovrin-apache.*) rm -rf "$root" ;;
+  esac
+  rm -f "$env_file"
 }
 
 if [ "$action" = stop ]; then
@@ -42,8 +54,9 @@ fi
 [ "$action" = start ] || { echo "usage: apache.sh start|stop DIR" >&2; exit 2; }
 
 stop_server
-rm -rf "$root"
-mkdir -p "$root/htdocs/dav" "$root/logs" "$root/lock" "$root/tls"
+root=$(mktemp -d /tmp/tovrin-apache.XXXXXX)
+chmod 0755 "$root"
+mkdir -p "$root/htdocs/dav" "$root/htdocs/dav-mtime" "$root/logs" "$root/lock" "$root/tls"
 
 user=tovrin
 password=$(python3 -c 'import secrets; print(secrets.token_hex(12))')
@@ -112,14 +125,17 @@ FileETag Digest
 <Directory "$root/htdocs">
   Require all granted
 </Directory>
-<Location "/dav/">
+<Directory "$root/htdocs/dav-mtime">
+  FileETag MTime Size
+</Directory>
+<LocationMatch "^/dav(-mtime)?/">
   Dav On
   AuthType Basic
   AuthName "Tovrin tests"
   AuthBasicProvider file
   AuthUserFile "$root/passwd"
   Require valid-user
-</Location>
+</LocationMatch>
 # For redirect tests: the same DAV folder under another path.
 Redirect 307 /moved/ http://127.0.0.1:$port/dav/
 <VirtualHost 127.0.0.1:$tls_port>
@@ -140,17 +156,42 @@ EOF
   fi
   port=""
 done
-[ -n "$port" ] || { echo "apache did not start" >&2; cat "$root/logs/"*.log >&2 || true; exit 1; }
+fail() {
+  echo "$1; its log:" >&2
+  cat "$root/logs/"*.log >&2 || true
+  [ -s "$root/httpd.pid" ] && kill "$(cat "$root/httpd.pid")" 2>/dev/null
+  rm -rf "$root"
+  exit 1
+}
+[ -n "$port" ] || fail "apache did not start"
+# A server that answers is not yet one that can write its DAV folder: one
+# upload must work, or every test would fail on its own without saying why.
+status=$(APACHE_PORT=$port APACHE_USER=$user APACHE_PASSWORD=$password python3 - <<'PY' || true
+import base64, http.client, os
+auth = base64.b64encode(f"{os.environ['APACHE_USER']}:{os.environ['APACHE_PASSWORD']}".encode())
+headers = {"Authorization": "Basic " + auth.decode()}
+statuses = []
+for method in ("PUT", "DELETE"):
+    connection = http.client.HTTPConnection("127.0.0.1", int(os.environ["APACHE_PORT"]), timeout=5)
+    connection.request(method, "/dav/probe", body=b"" if method == "PUT" else None, headers=headers)
+    statuses.append(str(connection.getresponse().status))
+    connection.close()
+print(" ".join(statuses))
+PY
+)
+[ "$status" = "201 204" ] || fail "apache cannot write its DAV folder (PUT and DELETE gave ${status:-no answer})"
 
-cat >"$base/apache.env" <<EOF
+cat >"$env_file" <<EOF
 APACHE_HOST=127.0.0.1
 APACHE_PORT=$port
 APACHE_TLS_PORT=$tls_port
 APACHE_DAV_URL=http://127.0.0.1:$port/dav/
+APACHE_MTIME_DAV_URL=http://127.0.0.1:$port/dav-mtime/
 APACHE_TLS_DAV_URL=https://127.0.0.1:$tls_port/dav/
 APACHE_USER=$user
 APACHE_PASSWORD=$password
 APACHE_CA_FILE=$root/tls/ca.pem
 APACHE_REQUEST_LOG=$root/logs/requests.log
+APACHE_RUNTIME_DIR=$root
 EOF
-chmod 600 "$base/apache.env"
+chmod 600 "$env_file"

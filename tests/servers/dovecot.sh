@@ -204,6 +204,18 @@ service anvil {
   }
 }
 CONF
+  if [ "$(id -u)" -ne 0 ]; then
+    # Only root may chroot or change user: every service runs unconfined as
+    # the user who started the server.
+    cat >>"$runtime/dovecot.conf" <<CONF
+service anvil {
+  chroot =
+}
+service imap-login {
+  chroot =
+}
+CONF
+  fi
 
   # SEARCH SINCE counts days in the server's time zone. The daemon gets none
   # of our open files: a test runner waits for the pipes it handed us to close.
@@ -225,6 +237,18 @@ CONF
     fi
     sleep 0.05
   done
+  # Open ports are not yet a working server (a service that cannot start
+  # leaves every login waiting): one login must succeed, or every test would
+  # run into its time-out instead of seeing why.
+  if [ -n "$pid" ] && ! DOVECOT_PORT=$plain_port DOVECOT_USER=user2 \
+    DOVECOT_PASSWORD=$(sed -n 's/^DOVECOT_PASSWORD_2=//p' "$env_tmp") timeout 10 python3 - <<'PY'; then
+import imaplib, os
+with imaplib.IMAP4("127.0.0.1", int(os.environ["DOVECOT_PORT"]), timeout=5) as imap:
+    imap.login(os.environ["DOVECOT_USER"], os.environ["DOVECOT_PASSWORD"])
+    imap.logout()
+PY
+    pid=""
+  fi
   if [ -z "$pid" ]; then
     echo "dovecot did not start; its log:" >&2
     cat "$runtime/startup.log" "$runtime/dovecot.log" >&2 || true

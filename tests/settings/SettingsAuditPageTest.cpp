@@ -109,7 +109,7 @@ TEST_F(SettingsAuditPageTest, ARowShowsUntitledForANamelessTargetAndTheLocalTime
     local.tm_min = 3;
     local.tm_sec = 7;
     local.tm_isdst = -1;
-    nameless.timestamp = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    nameless.timestamp = dateFromSeconds(std::mktime(&local));
     start({nameless});
     ASSERT_EQ(page().rows().size(), 1u);
     EXPECT_EQ(page().rows()[0]->targetText(), QStringLiteral("Untitled"));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace tovrin {
 namespace {
@@ -85,12 +86,21 @@ public:
         const auto apache = testing::serverEnvironment("apache");
         folderId_ = newItemId();
         folderUrl_ = apache.at("APACHE_DAV_URL") + folderId_ + "/";
+        folderPath_ = "/dav/" + folderId_;
         requestLog_ = apache.at("APACHE_REQUEST_LOG");
         credentials_ = HttpBasicCredentials{apache.at("APACHE_USER"), apache.at("APACHE_PASSWORD")};
         directory_ = std::filesystem::temp_directory_path() / ("tovrin-sync-" + newItemId());
     }
 
     void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    // Apache's own ETags, weak during the first second after a write, instead
+    // of the content ETags that are strong at once.
+    void useDefaultETags() {
+        folderUrl_ =
+            testing::serverEnvironment("apache").at("APACHE_MTIME_DAV_URL") + folderId_ + "/";
+        folderPath_ = "/dav-mtime/" + folderId_;
+    }
 
     std::unique_ptr<Device> device(const std::string& name) {
         return std::make_unique<Device>(directory_ / name, folderUrl_);
@@ -102,11 +112,10 @@ public:
     // as "METHOD path-in-folder status If-Match" ("-" when none was sent).
     std::vector<std::string> serverRequests() const {
         std::ifstream log(requestLog_);
-        const std::string folderPath = "/dav/" + folderId_;
         std::vector<std::string> lines;
         for (std::string line; std::getline(log, line);) {
-            if (const auto at = line.find(folderPath); at != std::string::npos) {
-                line.erase(at, folderPath.size());
+            if (const auto at = line.find(folderPath_ + "/"); at != std::string::npos) {
+                line.erase(at, folderPath_.size());
                 std::erase(line, '\\'); // the log escapes the quotes of ETags
                 lines.push_back(line);
             }
@@ -147,6 +156,7 @@ public:
 
     std::string folderId_;
     std::string folderUrl_;
+    std::string folderPath_;
     std::string requestLog_;
     HttpBasicCredentials credentials_;
     std::filesystem::path directory_;
@@ -261,6 +271,41 @@ TEST_F(WebDavSyncTest, AWriteBetweenFetchAndUploadIsMergedByOneRetry) {
     const std::vector<std::string> expected{"mine:laptop", "theirs:tablet"};
     EXPECT_EQ(issuers(laptop->repository.load()), expected);
     EXPECT_EQ(issuers(*remoteDocument()), expected);
+}
+
+TEST_F(WebDavSyncTest, AnUploadRightAfterAnotherDevicesWriteWaitsForAStrongETag) {
+    useDefaultETags();
+    auto laptop = device("laptop");
+    laptop->add(totp("mine", "GEZDGNBVGY3TQOJQ", baseTime(), "laptop"));
+    VaultData other;
+    other.totps.push_back(totp("theirs", "MFRGGZDFMZTWQ2LK", baseTime(), "tablet"));
+    putRemote(other);
+
+    const WebDavSyncResult result = laptop->sync(WebDavSyncMode::bidirectional);
+
+    // The file's weak ETag fails the first upload; the repeat fetches it
+    // again once the server gives a strong one. The other device's writes
+    // (without If-Match) are left out, and Apache logs a request only after
+    // answering it, so the sync's last line may come a moment late.
+    std::vector<std::string> cycle;
+    for (int attempt = 0; attempt < 100 && cycle.size() < 4; ++attempt) {
+        std::this_thread::sleep_for(attempt == 0 ? 0ms : 20ms);
+        cycle.clear();
+        for (const std::string& line : serverRequests()) {
+            if (line.starts_with("GET") || !line.ends_with(" -")) {
+                cycle.push_back(line);
+            }
+        }
+    }
+    EXPECT_TRUE(result.uploaded);
+    const std::vector<std::string> expected{"mine:laptop", "theirs:tablet"};
+    EXPECT_EQ(issuers(laptop->repository.load()), expected);
+    EXPECT_EQ(issuers(*remoteDocument()), expected);
+    ASSERT_EQ(cycle.size(), 4u);
+    EXPECT_EQ(cycle[0], "GET /vault.tvk 200 -");
+    EXPECT_TRUE(cycle[1].starts_with("PUT /vault.tvk 412 W/")) << cycle[1];
+    EXPECT_EQ(cycle[2], "GET /vault.tvk 200 -");
+    EXPECT_TRUE(cycle[3].starts_with("PUT /vault.tvk 204 \"")) << cycle[3];
 }
 
 TEST_F(WebDavSyncTest, AConflictThatPersistsIsRecordedAndChangesNothingElse) {

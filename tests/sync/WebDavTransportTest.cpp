@@ -260,6 +260,10 @@ TEST(WebDavTransportTest, FetchOpensTheRemoteFileOrSaysWhyNot) {
          {200, otherPassphrase},
          std::nullopt,
          cause + VaultCryptoError(VaultCryptoError::Code::decryptionFailed).description()},
+        {"larger than any snapshot",
+         {200, std::string(Service::maxAnswerSize + 1, 'x')},
+         std::nullopt,
+         "WebDAV 网络错误：服务器的回应过大（超过 64 MiB）"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,6 +40,7 @@ TEST(TotpEngineTest, TotpReproducesRfc6238) {
         {1111111111, "14050471", "67062674", "99943326"},
         {1234567890, "89005924", "91819424", "93441116"},
         {2000000000, "69279037", "90698825", "38618901"},
+        {20000000000, "65353130", "77737706", "47863826"},
     };
     const struct {
         TotpAlgorithm algorithm;
@@ -59,11 +60,6 @@ TEST(TotpEngineTest, TotpReproducesRfc6238) {
                       codes[i]);
         }
     }
-    // 20000000000 s lies beyond the dates a Date holds; its counter is checked directly.
-    const std::uint64_t counter = 20000000000 / 30;
-    EXPECT_EQ(TotpEngine::hotp(bytesOf(sha1Seed), counter, 8, TotpAlgorithm::sha1), "65353130");
-    EXPECT_EQ(TotpEngine::hotp(bytesOf(sha256Seed), counter, 8, TotpAlgorithm::sha256), "77737706");
-    EXPECT_EQ(TotpEngine::hotp(bytesOf(sha512Seed), counter, 8, TotpAlgorithm::sha512), "47863826");
 }
 
 TEST(TotpEngineTest, AlternatingKeysAndAlgorithmsNeverLeakIntoEachOther) {
