@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the images under docs/ offscreen: the design system's components
-# and symbols, and the screen-capture helper's card, in the dark and the light
-# scheme. Uses the test build (the one
+# and symbols in the dark and the light scheme, the screen-capture helper's
+# card, the shell's status menu, panel window and tray icon, and the panel in
+# its states. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,10 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DTOVRIN_SANITIZE=ON
 fi
-cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery
+cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
+  tovrin-shell-gallery tovrin-panel-gallery
 mkdir -p docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-permission-helper-gallery" docs
+for gallery in design permission-helper shell panel; do
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-$gallery-gallery" docs
+done
 echo "rendered into docs/"
