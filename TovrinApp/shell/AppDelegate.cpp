@@ -45,8 +45,12 @@ bool prefersDarkScheme() {
 } // namespace
 
 AppDelegateParts AppDelegateParts::forDesktop() {
+    return forDesktop(productionAppStoreServices());
+}
+
+AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     AppDelegateParts parts;
-    parts.store = std::make_unique<AppStore>(productionAppStoreServices());
+    parts.store = std::make_unique<AppStore>(std::move(services));
     parts.hotKey = makeDesktopGlobalHotKey();
     parts.clicks = makeDesktopGlobalClickMonitor();
     parts.exitProcess = [](int status) { std::_Exit(status); };
