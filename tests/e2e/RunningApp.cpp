@@ -100,8 +100,15 @@ bool RunningApp::panelFocused() const {
 }
 
 bool RunningApp::openPanelWithHotKey() {
-    pressKeys({QStringLiteral("alt+space")});
-    return waitFor([this] { return panelFocused(); });
+    // The key is grabbed a moment after the icon is docked; a press before
+    // that goes to whatever had the focus, so it is pressed again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pressKeys({QStringLiteral("alt+space")});
+        if (waitFor([this] { return panelFocused(); }, 2000)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RunningApp::terminate() {
