@@ -219,9 +219,9 @@ TEST_F(MailEndToEndTest, AnnouncesAndCopiesTheCodeOfAVerificationMailAndKeepsIt)
     EXPECT_EQ(vault.emails.front().bestOtpCode(), std::optional<std::string>("482913"));
 }
 
-// Each program's save after its mail poll also syncs: the first puts its
-// vault on the server, the second merges it with its own.
-TEST_F(MailEndToEndTest, SyncsTwoDataFoldersThroughWebDav) {
+// An edit in each program syncs its vault: the first puts it on the server,
+// the second merges it with its own.
+TEST_F(EndToEndTest, SyncsTwoDataFoldersThroughWebDav) {
     const auto apache = testing::serverEnvironment("apache");
     const WebDavSyncConfig sync =
         WebDavSyncConfig::make({.enabled = true,
@@ -232,41 +232,39 @@ TEST_F(MailEndToEndTest, SyncsTwoDataFoldersThroughWebDav) {
                                 .autoSyncOnSave = true});
     const std::filesystem::path laptop = dataDirectory() / "laptop";
     const std::filesystem::path desktop = dataDirectory() / "desktop";
-    const auto prepare = [&](const std::filesystem::path& folder, const TotpItem& item) {
+    for (const auto& [folder, item] :
+         {std::pair{laptop, totpItem("totp-laptop", "GitHub", "JBSWY3DPEHPK3PXP")},
+          std::pair{desktop, totpItem("totp-desktop", "Gitea", "GEZDGNBVGY3TQOJQ")}}) {
         VaultRepository(folder).mutate([&](VaultData& vault) {
             vault.settings.language = AppLanguage::en;
             vault.settings.globalHotkeyEnabled = true;
             vault.totps = {item};
-            vault.imapAccounts = {account_};
             vault.syncConfig = sync;
         });
-    };
-    const auto hasItems = [](const std::filesystem::path& folder, std::size_t count) {
-        return VaultRepository(folder).load().totps.size() == count;
-    };
-    prepare(laptop, totpItem("totp-laptop", "GitHub", "JBSWY3DPEHPK3PXP"));
-    prepare(desktop, totpItem("totp-desktop", "Gitea", "GEZDGNBVGY3TQOJQ"));
+    }
 
-    int mails = 0;
     for (const auto& folder : {laptop, desktop}) {
         RunningApp app(QString::fromStdString(folder.string()), verdictFile());
         ASSERT_TRUE(waitFor([&] { return app.hasTrayIcon(); })) << app.errors().toStdString();
         ASSERT_TRUE(app.openPanelWithHotKey());
-        testing::processEventsFor(1000);
-        testing::deliverToMaildir(
-            maildir_, testing::plainTextMessage("Your code", "Your verification code is 1" +
-                                                                 std::to_string(10000 + mails)));
-        testing::pressKeys({QStringLiteral("ctrl+r")});
-        ++mails;
-        ASSERT_TRUE(waitFor([&] { return notifications_.received.size() >= std::size_t(mails); }))
-            << app.errors().toStdString();
+        // Pin, the fourth entry of the row's menu.
+        ASSERT_TRUE(app.chooseInFirstRowMenu({QStringLiteral("Down"), QStringLiteral("Down"),
+                                              QStringLiteral("Down"), QStringLiteral("Down"),
+                                              QStringLiteral("Return")}));
         ASSERT_TRUE(waitFor([&] {
             return VaultRepository(folder).load().syncConfig.lastSyncAt.has_value();
-        })) << "no sync after the save";
+        })) << "no sync after the edit: "
+            << VaultRepository(folder).load().syncConfig.lastError.value_or("no error");
         EXPECT_TRUE(app.terminate()) << app.errors().toStdString();
     }
-    EXPECT_TRUE(hasItems(laptop, 1));
-    EXPECT_TRUE(hasItems(desktop, 2)) << "the desktop did not take the laptop's item";
+    const VaultData laptopVault = VaultRepository(laptop).load();
+    ASSERT_EQ(laptopVault.totps.size(), 1u);
+    EXPECT_TRUE(laptopVault.totps.front().favorite);
+    const VaultData desktopVault = VaultRepository(desktop).load();
+    ASSERT_EQ(desktopVault.totps.size(), 2u) << "the desktop did not take the laptop's item";
+    for (const TotpItem& item : desktopVault.totps) {
+        EXPECT_TRUE(item.favorite) << item.id;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 #include <csignal>
+#include <optional>
 
 namespace tovrin::testing {
 namespace {
@@ -13,6 +14,40 @@ namespace {
 // embedded in the tray host's window named "panel".
 const QByteArray windowClass = QByteArrayLiteral("(\"tovrin-app-e2e\" \"Tovrin\")");
 constexpr int panelWidth = 416;
+// The first row's middle, from the panel window's top left corner: below
+// the header and the tab bar.
+constexpr QPoint firstRowInPanel{panelWidth / 2, 125};
+
+// The focused window's place on the screen, when it is the panel.
+std::optional<QRect> focusedPanelGeometry() {
+    const QByteArray focus =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+    if (focus.isEmpty()) {
+        return std::nullopt;
+    }
+    QRect geometry;
+    const QByteArray info =
+        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(focus)});
+    for (const QByteArray& line : info.split('\n')) {
+        const QByteArray field = line.trimmed();
+        const auto value = [&](const char* name) {
+            return field.startsWith(name) ? field.mid(int(qstrlen(name))).trimmed().toInt() : -1;
+        };
+        if (int x = value("Absolute upper-left X:"); x >= 0) {
+            geometry.moveLeft(x);
+        } else if (int y = value("Absolute upper-left Y:"); y >= 0) {
+            geometry.moveTop(y);
+        } else if (int width = value("Width:"); width >= 0) {
+            geometry.setWidth(width);
+        } else if (int height = value("Height:"); height >= 0) {
+            geometry.setHeight(height);
+        }
+    }
+    if (geometry.width() != panelWidth) {
+        return std::nullopt;
+    }
+    return geometry;
+}
 
 } // namespace
 
@@ -89,14 +124,22 @@ bool RunningApp::hasTrayIcon() const {
 }
 
 bool RunningApp::panelFocused() const {
-    const QByteArray focus =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
-    if (focus.isEmpty()) {
+    return focusedPanelGeometry().has_value();
+}
+
+bool RunningApp::chooseInFirstRowMenu(const QStringList& keys) {
+    const auto panel = focusedPanelGeometry();
+    if (!panel) {
         return false;
     }
-    const QByteArray info =
-        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(focus)});
-    return info.contains(QByteArrayLiteral("Width: ") + QByteArray::number(panelWidth));
+    const QPoint row = panel->topLeft() + firstRowInPanel;
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(row.x()), QString::number(row.y()),
+             QStringLiteral("click"), QStringLiteral("3")});
+    // The menu takes the keyboard once it is mapped.
+    QThread::msleep(400);
+    pressKeys(keys);
+    return true;
 }
 
 bool RunningApp::openPanelWithHotKey() {

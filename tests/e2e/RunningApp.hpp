@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,6 +39,10 @@ public:
     bool panelFocused() const;
     // Opens the panel with the hot key and waits for the focus.
     bool openPanelWithHotKey();
+
+    // Opens the context menu of the open panel's first row with a right
+    // click and walks it with `keys` ("Down", "Return").
+    bool chooseInFirstRowMenu(const QStringList& keys);
 
     // SIGTERM, then waits for the end; true for a clean exit with status 0.
     bool terminate();
