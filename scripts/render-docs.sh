@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the images under docs/ offscreen: the design system's components
-# and symbols in the dark and the light scheme, the screen-capture helper's
-# card, the shell's status menu, panel window and tray icon, and the panel in
-# its states. Uses the test build (the one
+# and symbols, and the screen-capture helper's card, in the dark and the light
+# scheme, the shell's status menu, panel window and tray icon, the panel in its
+# states, and the settings pages in both languages and schemes. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +13,10 @@ if [ ! -f "$build/build.ninja" ]; then
     -DTOVRIN_SANITIZE=ON
 fi
 cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
-  tovrin-shell-gallery tovrin-panel-gallery
+  tovrin-shell-gallery tovrin-panel-gallery tovrin-settings-render
 mkdir -p docs
 for gallery in design permission-helper shell panel; do
   ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-$gallery-gallery" docs
 done
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/tests/settings/tovrin-settings-render" docs
 echo "rendered into docs/"
