@@ -34,7 +34,10 @@ needs_x11() { [ "$1" = QrScan ]; }
 for name in "${names[@]}"; do
   echo "== $name"
   runner=()
-  if needs_x11 "$name"; then
+  # The shell's start-up needs a display with a tray host.
+  if [ "$name" = ShellStartup ]; then
+    runner=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh)
+  elif needs_x11 "$name"; then
     runner=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh)
   fi
   # The shell's start-up needs a display with a tray host.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the images under docs/ offscreen: the design system's components
 # and symbols, and the screen-capture helper's card, in the dark and the light
-# scheme, the shell's status menu, panel window and tray icon, the panel in its
-# states, and the settings pages in both languages and schemes. Uses the test build (the one
+# scheme, the shell's status menu, panel window and tray icon, the settings
+# pages (the mail and AI pages with sample accounts, rules and results) and
+# the panel in its states, in both languages and schemes. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +14,13 @@ if [ ! -f "$build/build.ninja" ]; then
     -DTOVRIN_SANITIZE=ON
 fi
 cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
-  tovrin-shell-gallery tovrin-panel-gallery tovrin-settings-render
+  tovrin-shell-gallery tovrin-settings-render tovrin-panel-gallery SettingsMailPagesRenderTest
 mkdir -p docs
-for gallery in design permission-helper shell panel; do
-  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-$gallery-gallery" docs
-done
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-permission-helper-gallery" docs
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-shell-gallery" docs
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/tests/settings/tovrin-settings-render" docs
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-panel-gallery" docs
+TOVRIN_DOCS_DIR="$PWD/docs" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+  "$build/tests/settings/SettingsMailPagesRenderTest"
 echo "rendered into docs/"
