@@ -1,6 +1,6 @@
 // What the panel costs on a large vault: opening it (building the view and
-// painting its first frame) and one second's tick while it is shown. Both
-// should fit in one frame (16 ms).
+// painting its first frame), switching its tab, and one second's tick while
+// it is shown. Each should fit in one frame (16 ms).
 #include "bench/ScratchDirectory.hpp"
 #include "core/base/SecureRandom.hpp"
 #include "core/totp/TotpEngine.hpp"
@@ -104,22 +104,49 @@ void BM_ReopenPanel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenPanel)->Arg(0)->Arg(1)->Arg(2)->ArgName("tab")->Unit(benchmark::kMillisecond);
 
+// The panel open on the 2FA tab with its first frame painted.
+struct OpenPanel {
+    Fixture fixture{MainTab::totp};
+    PopoverView view{*fixture.store};
+    QImage image = frame();
+
+    OpenPanel() {
+        view.show();
+        view.render(&image);
+    }
+
+    // Lets what the store queued land, as in the event loop, and paints.
+    void paint() {
+        QCoreApplication::processEvents();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+};
+
+// A tab switch in the open panel: the store publishes the other list, the
+// view swaps it in and paints the frame.
+void BM_SwitchTab(benchmark::State& state) {
+    OpenPanel panel;
+    const MainTab tabs[] = {MainTab::email, MainTab::secrets, MainTab::totp};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        panel.fixture.store->setSelectedTab(tabs[next]);
+        next = (next + 1) % std::size(tabs);
+        panel.paint();
+    }
+}
+BENCHMARK(BM_SwitchTab)->Unit(benchmark::kMillisecond);
+
 // One second of the open 2FA tab: the ticker publishes new codes for every
 // item, the visible rows repaint what changed, and the frame is painted.
 void BM_TickRepaint(benchmark::State& state) {
-    Fixture fixture(MainTab::totp);
-    PopoverView view(*fixture.store);
-    view.show();
-    QImage image = frame();
-    view.render(&image);
+    OpenPanel panel;
     auto now = systemNow();
-    const VaultData& vault = fixture.store->vault();
+    const VaultData& vault = panel.fixture.store->vault();
     for (auto _ : state) {
         now += std::chrono::seconds(1);
-        fixture.store->ticker().update(vault.totps, vault.secrets, now);
-        QCoreApplication::processEvents(); // the repaint of the dirty rows
-        view.render(&image);
-        benchmark::DoNotOptimize(image.bits());
+        panel.fixture.store->ticker().update(vault.totps, vault.secrets, now);
+        panel.paint(); // with the repaint of the dirty rows
     }
 }
 BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMillisecond);

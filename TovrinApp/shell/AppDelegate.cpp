@@ -50,8 +50,11 @@ bool prefersDarkScheme() {
 } // namespace
 
 AppDelegateParts AppDelegateParts::forDesktop() {
+    return forDesktop(productionAppStoreServices());
+}
+
+AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     AppDelegateParts parts;
-    AppStoreServices services = productionAppStoreServices();
     services.qrScanner = std::make_shared<ShellQrScanService>();
     // The helper lives for the whole process.
     services.screenRecordingHelper = std::shared_ptr<ScreenRecordingHelperPresenter>(

@@ -35,6 +35,8 @@ struct AppDelegateParts {
     // The store on the data folder, the hot key and click watching of this
     // desktop, `std::_Exit`.
     static AppDelegateParts forDesktop();
+    // The same with the store on `services`.
+    static AppDelegateParts forDesktop(AppStoreServices services);
 };
 
 // The process shell: owns the store and the hot key for the life of the

@@ -1,5 +1,6 @@
 #include "mailsync/MailSyncFixture.hpp"
 
+#include "support/DovecotAccount.hpp"
 #include "support/Maildir.hpp"
 #include "support/ServerEnvironment.hpp"
 
@@ -90,21 +91,12 @@ MailSyncTest::~MailSyncTest() {
 }
 
 std::string MailSyncTest::maildir(int index) const {
-    return serverEnvironment("dovecot").at("DOVECOT_MAILDIR_" + std::to_string(index));
+    return dovecotMaildir(index);
 }
 
 ImapAccount MailSyncTest::dovecotAccount(int index, std::string label) {
-    const auto environment = serverEnvironment("dovecot");
-    const std::string number = std::to_string(index);
     emptyMaildir(maildir(index));
-    return ImapAccount::make({.id = "account-" + number,
-                              .label = std::move(label),
-                              .host = environment.at("DOVECOT_HOST"),
-                              .port = std::stoi(environment.at("DOVECOT_PORT")),
-                              .useTLS = false,
-                              .username = environment.at("DOVECOT_USER_" + number),
-                              .password = environment.at("DOVECOT_PASSWORD_" + number),
-                              .enabled = true});
+    return testing::dovecotAccount(index, std::move(label));
 }
 
 void MailSyncTest::deliver(int index, std::string_view message, Date received) {

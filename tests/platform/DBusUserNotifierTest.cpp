@@ -1,5 +1,7 @@
 #include "platform/DBusUserNotifier.hpp"
 
+#include "support/NotificationServer.hpp"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,51 +26,8 @@ bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
     return done();
 }
 
-struct ReceivedNotification {
-    QString appName;
-    QString summary;
-    QString body;
-    QVariantMap hints;
-    int expireTimeout = 0;
-};
-
-// The server side of org.freedesktop.Notifications, on a bus connection of
-// its own so that calls really cross the bus.
-class NotificationServer : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    NotificationServer()
-        : connection_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                    QStringLiteral("notification-server"))) {}
-    ~NotificationServer() override { stop(); }
-
-    bool start() {
-        return connection_.registerObject(DBusUserNotifier::objectPath, this,
-                                          QDBusConnection::ExportAllSlots) &&
-               connection_.registerService(DBusUserNotifier::serviceName);
-    }
-    void stop() {
-        connection_.unregisterService(DBusUserNotifier::serviceName);
-        connection_.unregisterObject(DBusUserNotifier::objectPath);
-    }
-
-    std::vector<ReceivedNotification> received;
-
-public slots:
-    QStringList GetCapabilities() {
-        return {QStringLiteral("body"), QStringLiteral("body-markup")};
-    }
-    uint Notify(const QString& appName, uint, const QString&, const QString& summary,
-                const QString& body, const QStringList&, const QVariantMap& hints,
-                int expireTimeout) {
-        received.push_back({appName, summary, body, hints, expireTimeout});
-        return static_cast<uint>(received.size());
-    }
-
-private:
-    QDBusConnection connection_;
-};
+using testing::NotificationServer;
+using testing::ReceivedNotification;
 
 class DBusUserNotifierTest : public ::testing::Test {
 protected:
@@ -137,5 +96,3 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
-
-#include "DBusUserNotifierTest.moc"

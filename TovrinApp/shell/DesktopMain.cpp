@@ -1,0 +1,54 @@
+#include "shell/DesktopMain.hpp"
+
+#include "shell/AppDelegate.hpp"
+#include "shell/SingleInstance.hpp"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace tovrin {
+namespace {
+
+// Placing the panel at the tray, seeing clicks outside it and the hot key
+// need X11; under Wayland the program runs on XWayland unless the user chose
+// a platform.
+void preferX11UnderWayland() {
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("DISPLAY")) {
+        return;
+    }
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+} // namespace
+
+int runDesktopApplication(int argc, char** argv, const ServicesAdjustment& adjust) {
+    preferX11UnderWayland();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Tovrin"));
+    QApplication::setDesktopFileName(SingleInstance::serviceName);
+
+    SingleInstance instance;
+    if (instance.claim() == SingleInstance::Claim::taken) {
+        if (SingleInstance::showRunningPanel()) {
+            return 0;
+        }
+        std::fputs("Tovrin is already running but does not answer.\n", stderr);
+        return 1;
+    }
+
+    AppStoreServices services = productionAppStoreServices();
+    if (adjust) {
+        adjust(services);
+    }
+    AppDelegate delegate(AppDelegateParts::forDesktop(std::move(services)));
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate,
+                     &AppDelegate::showPanel);
+    delegate.applicationDidFinishLaunching();
+    QApplication::exec();
+    return 0;
+}
+
+} // namespace tovrin

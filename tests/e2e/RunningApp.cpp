@@ -1,0 +1,173 @@
+#include "e2e/RunningApp.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <csignal>
+#include <optional>
+
+namespace tovrin::testing {
+namespace {
+
+// The program's windows carry this class; its tray icon is one of them,
+// embedded in the tray host's window named "panel".
+const QByteArray windowClass = QByteArrayLiteral("(\"tovrin-app-e2e\" \"Tovrin\")");
+constexpr int panelWidth = 416;
+// The first row's middle, from the panel window's top left corner: below
+// the header and the tab bar.
+constexpr QPoint firstRowInPanel{panelWidth / 2, 125};
+
+// The focused window's place on the screen, when it is the panel.
+std::optional<QRect> focusedPanelGeometry() {
+    const QByteArray focus =
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+    if (focus.isEmpty()) {
+        return std::nullopt;
+    }
+    QRect geometry;
+    const QByteArray info =
+        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(focus)});
+    for (const QByteArray& line : info.split('\n')) {
+        const QByteArray field = line.trimmed();
+        const auto value = [&](const char* name) {
+            return field.startsWith(name) ? field.mid(int(qstrlen(name))).trimmed().toInt() : -1;
+        };
+        if (int x = value("Absolute upper-left X:"); x >= 0) {
+            geometry.moveLeft(x);
+        } else if (int y = value("Absolute upper-left Y:"); y >= 0) {
+            geometry.moveTop(y);
+        } else if (int width = value("Width:"); width >= 0) {
+            geometry.setWidth(width);
+        } else if (int height = value("Height:"); height >= 0) {
+            geometry.setHeight(height);
+        }
+    }
+    if (geometry.width() != panelWidth) {
+        return std::nullopt;
+    }
+    return geometry;
+}
+
+} // namespace
+
+QByteArray runTool(const QString& program, const QStringList& arguments) {
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+void pressKeys(const QStringList& keys) {
+    for (const QString& key : keys) {
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        // Gives the program a moment to act on one key before the next.
+        QThread::msleep(60);
+    }
+}
+
+RunningApp::RunningApp(const QString& dataDirectory, const QString& verdictFile) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TOVRIN_DATA_DIR"), dataDirectory);
+    environment.insert(QStringLiteral("TOVRIN_E2E_VERDICT_FILE"), verdictFile);
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    // Qt's own allocations at exit are not ours to report; the unit tests
+    // check for leaks.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+    process_.setProcessEnvironment(environment);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(QStringLiteral(TOVRIN_E2E_APP), {});
+    process_.waitForStarted();
+}
+
+RunningApp::~RunningApp() {
+    if (isRunning()) {
+        process_.kill();
+        process_.waitForFinished();
+    }
+}
+
+bool RunningApp::hasTrayIcon() const {
+    const QByteArray panels =
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")});
+    for (const QByteArray& panel : panels.split('\n')) {
+        if (!panel.isEmpty() &&
+            runTool(QStringLiteral("xwininfo"),
+                    {QStringLiteral("-tree"), QStringLiteral("-id"), QString::fromLatin1(panel)})
+                .contains(windowClass)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RunningApp::panelFocused() const {
+    return focusedPanelGeometry().has_value();
+}
+
+bool RunningApp::chooseInFirstRowMenu(const QStringList& keys) {
+    const auto panel = focusedPanelGeometry();
+    if (!panel) {
+        return false;
+    }
+    const QPoint row = panel->topLeft() + firstRowInPanel;
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(row.x()), QString::number(row.y()),
+             QStringLiteral("click"), QStringLiteral("3")});
+    // The menu takes the keyboard once it is mapped.
+    QThread::msleep(400);
+    pressKeys(keys);
+    return true;
+}
+
+bool RunningApp::openPanelWithHotKey() {
+    // The key is grabbed a moment after the icon is docked; a press before
+    // that goes to whatever had the focus, so it is pressed again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        pressKeys({QStringLiteral("alt+space")});
+        if (waitFor([this] { return panelFocused(); }, 2000)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RunningApp::terminate() {
+    if (!isRunning()) {
+        return false;
+    }
+    ::kill(static_cast<pid_t>(pid()), SIGTERM);
+    if (!process_.waitForFinished(15000)) {
+        return false;
+    }
+    return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+QByteArray RunningApp::errors() {
+    errors_ += process_.readAllStandardError();
+    return errors_;
+}
+
+} // namespace tovrin::testing
