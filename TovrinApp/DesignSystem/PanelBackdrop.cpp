@@ -1,0 +1,99 @@
+#include "DesignSystem/PanelBackdrop.hpp"
+
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/ShadowImage.hpp"
+#include "DesignSystem/SurfaceShape.hpp"
+
+#include <QPaintEngine>
+#include <QPainter>
+
+namespace tovrin {
+
+namespace {
+
+constexpr qreal kHairlineWidth = 0.75;
+constexpr QPointF kShadowOffset{0, 4};
+
+struct ShadowStyle {
+    qreal opacity;
+    qreal radius;
+};
+
+ShadowStyle shadowStyle(bool isDark) {
+    return isDark ? ShadowStyle{0.38, 14} : ShadowStyle{0.16, 11};
+}
+
+// No compositor here blurs what lies behind a window, so the card is nearly
+// opaque: a hint of the desktop shows through, never enough to muddle text.
+QColor cardFill(bool isDark) {
+    return isDark ? QColor(32, 33, 36, 246) : QColor(246, 246, 248, 246);
+}
+
+QColor hairline(bool isDark) {
+    return isDark ? DesignPalette::white(0.16) : DesignPalette::black(0.09);
+}
+
+} // namespace
+
+PanelBackdrop::PanelBackdrop(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setContentsMargins(24, 24, 24, 24);
+}
+
+void PanelBackdrop::setCornerRadius(qreal radius) {
+    if (m_cornerRadius == radius) {
+        return;
+    }
+    m_cornerRadius = radius;
+    update();
+}
+
+void PanelBackdrop::setCardMargins(const QMargins& margins) {
+    if (contentsMargins() == margins) {
+        return;
+    }
+    setContentsMargins(margins);
+    update();
+}
+
+QRectF PanelBackdrop::cardRect() const {
+    return QRectF(contentsRect());
+}
+
+// The shadow's corner radius is capped at half the card's shorter side, as a
+// larger radius has no shape to follow.
+const QImage& PanelBackdrop::shadowImage(qreal devicePixelRatio, bool isDark) {
+    const QRectF card = cardRect();
+    const qreal radius = std::min(m_cornerRadius, std::min(card.width(), card.height()) / 2);
+    if (m_shadow.isNull() || m_shadowSize != size() || m_shadowRadius != radius ||
+        m_shadowDark != isDark || m_shadow.devicePixelRatio() != devicePixelRatio) {
+        const ShadowStyle style = shadowStyle(isDark);
+        m_shadow =
+            ShadowImage::render(size(), devicePixelRatio, continuousRoundedRect(card, radius),
+                                kShadowOffset, style.opacity, style.radius);
+        m_shadowSize = size();
+        m_shadowRadius = radius;
+        m_shadowDark = isDark;
+        ++m_shadowBuildCount;
+    }
+    return m_shadow;
+}
+
+void PanelBackdrop::paintEvent(QPaintEvent*) {
+    const QRectF card = cardRect();
+    if (card.isEmpty()) {
+        return;
+    }
+    const bool isDark = DesignPalette::isDarkPalette(palette());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // While rendered into an image the painter's device is still the widget;
+    // the engine paints on the image, whose pixel ratio the shadow must match.
+    const QPaintDevice* target = painter.paintEngine()->paintDevice();
+    painter.drawImage(QPointF(0, 0), shadowImage(target->devicePixelRatioF(), isDark));
+    const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
+    shape.fill(painter, card, cardFill(isDark));
+    shape.strokeInside(painter, card, hairline(isDark), kHairlineWidth);
+}
+
+} // namespace tovrin

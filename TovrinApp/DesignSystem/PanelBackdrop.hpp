@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QImage>
+#include <QMargins>
+#include <QWidget>
+
+namespace tovrin {
+
+// The panel card's background: a soft outer shadow in the transparent margin
+// around the card, a near-opaque fill (Linux gives no blur of what lies
+// behind a window) and a hairline inside the card's edge. Content laid out on
+// the backdrop sits inside the card: the card margins are its contents margins.
+//
+// The shadow is blurred once per size, scheme and device pixel ratio and kept
+// as an image, so a repaint only blits it.
+class PanelBackdrop : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr qreal kDefaultCornerRadius = 24;
+
+    explicit PanelBackdrop(QWidget* parent = nullptr);
+
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+
+    // The transparent margin between the widget's edge and the card.
+    QMargins cardMargins() const { return contentsMargins(); }
+    void setCardMargins(const QMargins& margins);
+
+    QRectF cardRect() const;
+
+    // How many times the shadow has been blurred (once per change of size,
+    // radius, scheme or pixel ratio).
+    int shadowBuildCount() const { return m_shadowBuildCount; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage& shadowImage(qreal devicePixelRatio, bool isDark);
+
+    qreal m_cornerRadius = kDefaultCornerRadius;
+    QImage m_shadow;
+    QSize m_shadowSize;
+    qreal m_shadowRadius = -1;
+    bool m_shadowDark = false;
+    int m_shadowBuildCount = 0;
+};
+
+} // namespace tovrin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "DesignSystem/ActionBarIconGlyph.hpp"
+
+#include <QObject>
+
+class QVariantAnimation;
+
+namespace tovrin {
+
+// An action-bar glyph that turns clockwise once every 0.9 s while it runs.
+// Each start begins again from 0 degrees; `angleChanged` asks the owner to
+// repaint.
+class SpinningActionBarIconGlyph : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kTurnMs = 900;
+
+    explicit SpinningActionBarIconGlyph(ActionBarIconGlyph glyph, QObject* parent = nullptr);
+
+    const ActionBarIconGlyph& glyph() const { return m_glyph; }
+    void setSymbolName(const QString& symbolName) { m_glyph.symbolName = symbolName; }
+
+    void start();
+    void stop();
+    bool isRunning() const;
+    qreal angle() const { return m_angle; }
+
+    void paint(QPainter& painter, QPointF centre, const QColor& color) const;
+
+signals:
+    void angleChanged(qreal degrees);
+
+private:
+    ActionBarIconGlyph m_glyph;
+    qreal m_angle = 0;
+    QVariantAnimation* m_animation;
+};
+
+} // namespace tovrin

@@ -1,0 +1,108 @@
+#include "DesignSystem/SurfaceShape.hpp"
+
+#include <QColor>
+#include <QPainter>
+#include <algorithm>
+
+namespace tovrin {
+
+namespace {
+
+// A continuous corner starts this many radii before the corner point, so the
+// curve can ease into the straight edge.
+constexpr qreal kCornerExtent = 1.528;
+// How far the control points sit along the edges, as a share of the corner's
+// extent: 0.822 keeps the corner's apex where a circular corner of the same
+// radius has it; 0.5523 draws a quarter circle, used as the corner extent
+// shrinks to the radius (the shape becomes a capsule).
+constexpr qreal kContinuousHandle = 0.822;
+constexpr qreal kCircularHandle = 0.5523;
+
+} // namespace
+
+QPainterPath continuousRoundedRect(const QRectF& rect, qreal cornerRadius) {
+    QPainterPath path;
+    if (rect.isEmpty()) {
+        return path;
+    }
+    const qreal halfSide = std::min(rect.width(), rect.height()) / 2;
+    const qreal radius = std::max<qreal>(0, cornerRadius);
+    if (radius <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    const qreal extent = std::min(radius * kCornerExtent, halfSide);
+    const qreal blend = std::clamp((extent / radius - 1) / (kCornerExtent - 1), 0.0, 1.0);
+    const qreal handle = extent * (kCircularHandle + (kContinuousHandle - kCircularHandle) * blend);
+
+    const qreal left = rect.left();
+    const qreal top = rect.top();
+    const qreal right = rect.right();
+    const qreal bottom = rect.bottom();
+    path.moveTo(left + extent, top);
+    path.lineTo(right - extent, top);
+    path.cubicTo(right - extent + handle, top, right, top + extent - handle, right, top + extent);
+    path.lineTo(right, bottom - extent);
+    path.cubicTo(right, bottom - extent + handle, right - extent + handle, bottom, right - extent,
+                 bottom);
+    path.lineTo(left + extent, bottom);
+    path.cubicTo(left + extent - handle, bottom, left, bottom - extent + handle, left,
+                 bottom - extent);
+    path.lineTo(left, top + extent);
+    path.cubicTo(left, top + extent - handle, left + extent - handle, top, left + extent, top);
+    path.closeSubpath();
+    return path;
+}
+
+QPainterPath SurfaceShape::path(const QRectF& rect, qreal inset) const {
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    QPainterPath path;
+    if (inner.isEmpty()) {
+        return path;
+    }
+    switch (m_kind) {
+    case Kind::Circle: {
+        const qreal diameter = std::min(inner.width(), inner.height());
+        QRectF square(0, 0, diameter, diameter);
+        square.moveCenter(inner.center());
+        path.addEllipse(square);
+        break;
+    }
+    case Kind::Capsule: {
+        const qreal radius = std::min(inner.width(), inner.height()) / 2;
+        path.addRoundedRect(inner, radius, radius);
+        break;
+    }
+    case Kind::RoundedRect:
+        path = continuousRoundedRect(inner, m_cornerRadius - inset);
+        break;
+    }
+    return path;
+}
+
+void SurfaceShape::fill(QPainter& painter, const QRectF& rect, const QColor& color) const {
+    if (color.alpha() == 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path(rect), color);
+    painter.restore();
+}
+
+void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& color,
+                                qreal width) const {
+    if (color.alpha() == 0 || width <= 0) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path(rect, width / 2));
+    painter.restore();
+}
+
+} // namespace tovrin

@@ -1,0 +1,20 @@
+#include "DesignSystem/TactilePillButton.hpp"
+
+namespace tovrin {
+
+namespace {
+
+ScaledButton::Response tactileResponse() {
+    ScaledButton::Response response;
+    response.pressedScale = TactilePillButton::kPressedScale;
+    response.pressedOpacity = TactilePillButton::kPressedOpacity;
+    response.press = easeOutTransition(90);
+    return response;
+}
+
+} // namespace
+
+TactilePillButton::TactilePillButton(QWidget* parent)
+    : ScaledButton(tactileResponse(), 0, parent) {}
+
+} // namespace tovrin

@@ -1,0 +1,107 @@
+#include "DesignSystem/TovrinBrandIcon.hpp"
+
+#include "DesignSystem/DesignPalette.hpp"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <cmath>
+
+// The icons are compiled into the static app library; naming the resource's
+// initialiser here keeps the linker from dropping it.
+static void initIconResources() {
+    Q_INIT_RESOURCE(tovrin_icons);
+}
+
+namespace tovrin {
+
+void addBrandAsterisk(QPainterPath& path, QPointF centre, qreal radius) {
+    constexpr qreal kSin60 = 0.8660254;
+    const qreal x = centre.x();
+    const qreal y = centre.y();
+    path.moveTo(x - radius, y);
+    path.lineTo(x + radius, y);
+    path.moveTo(x - radius / 2, y - radius * kSin60);
+    path.lineTo(x + radius / 2, y + radius * kSin60);
+    path.moveTo(x - radius / 2, y + radius * kSin60);
+    path.lineTo(x + radius / 2, y - radius * kSin60);
+}
+
+namespace TovrinBrandIcon {
+
+namespace {
+
+// The icon file for `name` in `directory`, an SVG document; empty when it is
+// missing.
+QString iconPath(const QString& directory, const char* name) {
+    const QString path = directory + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".svg");
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+} // namespace
+
+bool drawMenuBarGlyph(QPainter& painter, const QColor& color) {
+    if (!painter.isActive()) {
+        return false;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, 1.4);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // Drawn in a top-left origin; the glyph is symmetric about its middle,
+    // so the card sits 3.1 from the top as from the bottom.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(1, 3.1, 18, 11.8), 3.7, 3.7);
+    painter.drawPath(card);
+    pen.setWidthF(1.0);
+    painter.setPen(pen);
+    QPainterPath asterisks;
+    for (const qreal x : {5.3, 10.0, 14.7}) {
+        addBrandAsterisk(asterisks, QPointF(x, 9.0), 1.65);
+    }
+    painter.drawPath(asterisks);
+    painter.restore();
+    return true;
+}
+
+QImage menuBarImage(const QColor& color, qreal devicePixelRatio) {
+    QImage image(int(std::ceil(kMenuBarImageSize.width() * devicePixelRatio)),
+                 int(std::ceil(kMenuBarImageSize.height() * devicePixelRatio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    drawMenuBarGlyph(painter, color);
+    return image;
+}
+
+QIcon menuBarIcon(bool isDark) {
+    const QColor color = DesignPalette::ofScheme(isDark).primary;
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(QPixmap::fromImage(menuBarImage(color, ratio)));
+    }
+    return icon;
+}
+
+QIcon applicationIcon(bool isDark, const QString& directory) {
+    static const bool resourcesReady = (initIconResources(), true);
+    Q_UNUSED(resourcesReady);
+    const char* preferred = isDark ? "AppIconDark" : "AppIcon";
+    const char* other = isDark ? "AppIcon" : "AppIconDark";
+    QString path = iconPath(directory, preferred);
+    if (path.isEmpty()) {
+        path = iconPath(directory, other);
+    }
+    if (path.isEmpty() || !QSvgRenderer(path).isValid()) {
+        return {};
+    }
+    return QIcon(path);
+}
+
+} // namespace TovrinBrandIcon
+
+} // namespace tovrin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace tovrin {
+
+// The drawn identity: the tray image and the application icons.
+namespace TovrinBrandIcon {
+
+inline constexpr QSizeF kMenuBarImageSize{20, 18};
+inline constexpr const char* kAccessibleName = "Tovrin";
+// Where the application icons "AppIcon" and "AppIconDark" are kept.
+inline constexpr const char* kIconDirectory = ":/icons";
+
+// Draws the tray glyph (a rounded card holding three asterisks) in a 20 x 18
+// area at the painter's origin. Returns false and draws nothing when the
+// painter is not active.
+bool drawMenuBarGlyph(QPainter& painter, const QColor& color);
+
+// The tray glyph in `color`, at `devicePixelRatio` and tagged with it.
+QImage menuBarImage(const QColor& color, qreal devicePixelRatio);
+
+// The tray icon in the panel's text colour for a dark or light scheme
+// (a tray cannot tint a template image here), at 1x and 2x.
+QIcon menuBarIcon(bool isDark);
+
+// The application icon for a dark or light scheme: "AppIconDark" when dark,
+// else "AppIcon", the other one when the preferred one is missing; a null
+// icon when neither exists or neither can be read.
+QIcon applicationIcon(bool isDark, const QString& directory = QString::fromLatin1(kIconDirectory));
+
+} // namespace TovrinBrandIcon
+
+// The asterisk of both brand drawings: three strokes of radius `radius`
+// through `centre`, at 0, 60 and 120 degrees.
+void addBrandAsterisk(QPainterPath& path, QPointF centre, qreal radius);
+
+} // namespace tovrin

@@ -1,0 +1,82 @@
+#include "panel/PanelLockView.hpp"
+
+#include "DesignSystem/DesignFont.hpp"
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/OtpPrimaryPillButton.hpp"
+#include "DesignSystem/SymbolTable.hpp"
+#include "panel/PanelText.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tovrin {
+
+namespace {
+
+constexpr qreal emblemSize = 54;
+constexpr qreal spacing = 14;
+constexpr qreal buttonHeight = 34;
+
+QFont titleFont() {
+    return DesignFont::system(14.5, QFont::DemiBold);
+}
+
+} // namespace
+
+PanelLockView::PanelLockView(QWidget* parent)
+    : QWidget(parent),
+      unlock_(new OtpPrimaryPillButton(
+          QString(),
+          {.cornerRadius = 17, .height = buttonHeight, .horizontalPadding = 24, .fullWidth = false},
+          this)) {
+    setObjectName("lockView");
+    unlock_->setObjectName("unlockButton");
+    unlock_->setSymbol("lock.open.fill");
+    unlock_->setFocusPolicy(Qt::NoFocus);
+    connect(unlock_, &QAbstractButton::clicked, this, &PanelLockView::unlockRequested);
+}
+
+void PanelLockView::setL10n(const L10n& L) {
+    title_ = qtText(L.tovrinLocked());
+    setAccessibleName(title_);
+    const QString unlock = qtText(L.unlock());
+    if (unlock_->text() != unlock) {
+        unlock_->setText(unlock);
+        unlock_->setAccessibleName(unlock);
+        unlock_->adjustSize();
+        resizeEvent(nullptr);
+    }
+    update();
+}
+
+qreal PanelLockView::contentTop() const {
+    const qreal content =
+        emblemSize + spacing + QFontMetricsF(titleFont()).height() + spacing + buttonHeight;
+    return (height() - content) / 2;
+}
+
+void PanelLockView::resizeEvent(QResizeEvent*) {
+    const qreal top =
+        contentTop() + emblemSize + spacing + QFontMetricsF(titleFont()).height() + spacing;
+    const QRectF face = unlock_->faceRect();
+    unlock_->move(qRound((width() - face.width()) / 2 - face.left()), qRound(top - face.top()));
+}
+
+void PanelLockView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const DesignPalette palette = DesignPalette::of(*this);
+    const qreal top = contentTop();
+    const QRectF emblem((width() - emblemSize) / 2, top, emblemSize, emblemSize);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DesignPalette::withOpacity(palette.accent, 0.14));
+    painter.drawEllipse(emblem);
+    SymbolTable::paint(painter, emblem, u"touchid", 26, palette.accent);
+    painter.setFont(titleFont());
+    painter.setPen(palette.primary);
+    painter.drawText(
+        QRectF(0, emblem.bottom() + spacing, width(), QFontMetricsF(titleFont()).height()),
+        Qt::AlignCenter, title_);
+}
+
+} // namespace tovrin

@@ -1,0 +1,103 @@
+#include "panel/PopoverListSources.hpp"
+
+#include "panel/EmailRowView.hpp"
+#include "panel/PopoverView.hpp"
+#include "panel/SecretRowView.hpp"
+#include "panel/TotpRowView.hpp"
+#include "state/AppStore.hpp"
+
+namespace tovrin {
+
+namespace {
+
+bool copied(const AppStore& store, const std::string& copiedId) {
+    return store.copiedId() == copiedId;
+}
+
+} // namespace
+
+void TotpListSource::rederive() {
+    items_ = store_.sortedTotps();
+}
+
+QString TotpListSource::rowId(int index) const {
+    return QString::fromStdString("totp-" + items_[static_cast<std::size_t>(index)].id);
+}
+
+int TotpListSource::rowHeight(int index, int width) const {
+    const TotpItem& item = items_[static_cast<std::size_t>(index)];
+    return TotpRowView::heightFor(item, view_.isTotpRevealed(item.id), width);
+}
+
+QWidget* TotpListSource::createRow(QWidget* parent) {
+    return new TotpRowView(store_.ticker(), parent);
+}
+
+void TotpListSource::bindRow(QWidget* row, int index) {
+    const TotpItem& item = items_[static_cast<std::size_t>(index)];
+    static_cast<TotpRowView*>(row)->bind({.item = item,
+                                          .isSelected = index == store_.selectedIndex(),
+                                          .isCopied = copied(store_, "totp-" + item.id),
+                                          .isCmdCopied = copied(store_, "totp-cmd-" + item.id),
+                                          .isSecretRevealed = view_.isTotpRevealed(item.id)},
+                                         store_.l10n(), view_.totpRowActions(item));
+}
+
+void EmailListSource::rederive() {
+    items_ = store_.visibleEmails();
+}
+
+QString EmailListSource::rowId(int index) const {
+    return QString::fromStdString("email-" + items_[static_cast<std::size_t>(index)].id);
+}
+
+int EmailListSource::rowHeight(int, int) const {
+    return EmailRowView::heightFor();
+}
+
+QWidget* EmailListSource::createRow(QWidget* parent) {
+    return new EmailRowView(parent);
+}
+
+void EmailListSource::bindRow(QWidget* row, int index) {
+    const EmailOtpRecord& record = items_[static_cast<std::size_t>(index)];
+    static_cast<EmailRowView*>(row)->bind(
+        {.email = record,
+         .isSelected = index == store_.selectedIndex(),
+         .isExtracting = store_.aiExtractingIds().contains(record.id),
+         .isCopied = copied(store_, "email-" + record.id),
+         .isAiConfigured = store_.vault().aiConfig.isConfigured(),
+         .now = store_.now()},
+        store_.l10n(), view_.emailRowActions(record));
+}
+
+void SecretListSource::rederive() {
+    items_ = store_.sortedSecrets();
+}
+
+QString SecretListSource::rowId(int index) const {
+    return QString::fromStdString("sec-" + items_[static_cast<std::size_t>(index)].id);
+}
+
+int SecretListSource::rowHeight(int index, int width) const {
+    const SecretItem& sec = items_[static_cast<std::size_t>(index)];
+    return SecretRowView::heightFor(sec, view_.isSecretRevealed(sec.id), width);
+}
+
+QWidget* SecretListSource::createRow(QWidget* parent) {
+    return new SecretRowView(store_.ticker(), parent);
+}
+
+void SecretListSource::bindRow(QWidget* row, int index) {
+    const SecretItem& sec = items_[static_cast<std::size_t>(index)];
+    static_cast<SecretRowView*>(row)->bind({.sec = sec,
+                                            .isSelected = index == store_.selectedIndex(),
+                                            .isPrimaryCopied = copied(store_, "sec-" + sec.id),
+                                            .isUserCopied = copied(store_, "sec-user-" + sec.id),
+                                            .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
+                                            .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
+                                            .isRevealed = view_.isSecretRevealed(sec.id)},
+                                           store_.l10n(), view_.secretRowActions(sec));
+}
+
+} // namespace tovrin

@@ -1,0 +1,127 @@
+#include "panel/PopoverToastOverlay.hpp"
+
+#include "DesignSystem/DesignFont.hpp"
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/ShadowImage.hpp"
+#include "DesignSystem/SurfaceShape.hpp"
+#include "DesignSystem/SymbolTable.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace tovrin {
+
+namespace {
+
+constexpr qreal horizontalPadding = 12;
+constexpr qreal verticalPadding = 6.5;
+constexpr qreal symbolSize = 11.5;
+constexpr qreal symbolSpacing = 5.5;
+constexpr qreal shadowRadius = 8;
+constexpr qreal shadowOffset = 3;
+constexpr qreal riseDistance = 12;
+constexpr qreal sideMargin = 16;
+
+QFont messageFont() {
+    return DesignFont::system(11, QFont::Medium);
+}
+
+} // namespace
+
+PopoverToastOverlay::PopoverToastOverlay(QWidget* parent) : QWidget(parent) {
+    setObjectName("toast");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    transition_.setDuration(160);
+    transition_.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&transition_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toDouble();
+        update();
+    });
+    connect(&transition_, &QVariantAnimation::finished, this, [this] {
+        if (!shown_) {
+            message_.clear();
+        }
+        update();
+    });
+}
+
+void PopoverToastOverlay::setToastMessage(const std::optional<std::string>& message) {
+    const bool show = message && !message->empty();
+    if (show) {
+        message_ = QString::fromStdString(*message);
+        setAccessibleName(message_);
+    }
+    if (show != shown_) {
+        shown_ = show;
+        transition_.stop();
+        transition_.setStartValue(progress_);
+        transition_.setEndValue(show ? 1.0 : 0.0);
+        transition_.start();
+    }
+    update();
+}
+
+void PopoverToastOverlay::finishTransitions() {
+    transition_.stop();
+    progress_ = shown_ ? 1 : 0;
+    if (!shown_) {
+        message_.clear();
+    }
+    update();
+}
+
+QRectF PopoverToastOverlay::capsuleRect() const {
+    const QFontMetricsF metrics(messageFont());
+    const qreal glyph = SymbolTable::glyphExtent(symbolSize);
+    const qreal maxText = width() - 2 * sideMargin - 2 * horizontalPadding - glyph - symbolSpacing;
+    const QRectF textBounds = metrics.boundingRect(QRectF(0, 0, maxText, metrics.lineSpacing() * 2),
+                                                   Qt::TextWordWrap | Qt::AlignLeft, message_);
+    const qreal textHeight = std::min(textBounds.height(), metrics.lineSpacing() * 2);
+    const QSizeF size(glyph + symbolSpacing + std::min(textBounds.width(), maxText) +
+                          2 * horizontalPadding,
+                      std::max(textHeight, glyph) + 2 * verticalPadding);
+    return QRectF((width() - size.width()) / 2, height() - bottomSpacing - size.height(),
+                  size.width(), size.height());
+}
+
+void PopoverToastOverlay::paintEvent(QPaintEvent*) {
+    if (message_.isEmpty() || progress_ <= 0) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(progress_);
+    painter.translate(0, (1 - progress_) * riseDistance);
+    const DesignPalette palette = DesignPalette::of(*this);
+    const QRectF capsule = capsuleRect();
+    const SurfaceShape shape = SurfaceShape::capsule();
+    const int pad = static_cast<int>(shadowRadius * 2 + shadowOffset);
+    const QSize shadowSize = capsule.size().toSize() + QSize(2 * pad, 2 * pad);
+    if (shadow_.isNull() || shadowSize_ != shadowSize ||
+        shadow_.devicePixelRatio() != devicePixelRatioF()) {
+        shadowSize_ = shadowSize;
+        shadow_ = ShadowImage::render(shadowSize, devicePixelRatioF(),
+                                      shape.path(QRectF(QPointF(pad, pad), capsule.size())),
+                                      QPointF(0, shadowOffset), 0.18, shadowRadius);
+    }
+    painter.drawImage(capsule.topLeft() - QPointF(pad, pad), shadow_);
+    const QColor fill = palette.isDark
+                            ? DesignPalette::withOpacity(QColor::fromRgbF(0.2, 0.2, 0.2), 0.96)
+                            : DesignPalette::white(0.96);
+    shape.fill(painter, capsule, fill);
+    shape.strokeInside(painter, capsule, DesignPalette::withOpacity(palette.primary, 0.12), 0.6);
+    const qreal glyph = SymbolTable::glyphExtent(symbolSize);
+    const qreal left = capsule.left() + horizontalPadding;
+    SymbolTable::paint(painter, QRectF(left, capsule.center().y() - glyph / 2, glyph, glyph),
+                       u"checkmark.circle.fill", symbolSize, palette.accent);
+    painter.setFont(messageFont());
+    painter.setPen(palette.primary);
+    const QRectF textRect(left + glyph + symbolSpacing, capsule.top() + verticalPadding,
+                          capsule.right() - horizontalPadding - (left + glyph + symbolSpacing),
+                          capsule.height() - 2 * verticalPadding);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, message_);
+}
+
+} // namespace tovrin

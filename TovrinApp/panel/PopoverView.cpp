@@ -1,0 +1,462 @@
+#include "panel/PopoverView.hpp"
+
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/HeaderIconButton.hpp"
+#include "DesignSystem/OtpSecondaryPillButton.hpp"
+#include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/PanelHoverHeaderState.hpp"
+#include "panel/AddHeaderCircleButton.hpp"
+#include "panel/FooterClipboardPillView.hpp"
+#include "panel/FooterLockButton.hpp"
+#include "panel/FooterPillButton.hpp"
+#include "panel/PanelEmptyState.hpp"
+#include "panel/PanelListView.hpp"
+#include "panel/PanelLockView.hpp"
+#include "panel/PanelTabBar.hpp"
+#include "panel/PanelText.hpp"
+#include "panel/PopoverHeaderTitleView.hpp"
+#include "panel/PopoverListSources.hpp"
+#include "panel/PopoverToastOverlay.hpp"
+#include "state/AppStore.hpp"
+
+#include <QPainter>
+#include <algorithm>
+
+namespace tovrin {
+
+namespace {
+
+constexpr int horizontalPadding = 16;
+constexpr int verticalPadding = 14;
+constexpr int rowSpacing = 11;
+constexpr int headerHeight = 30;
+constexpr int footerHeight = 24;
+constexpr int footerPadding = 2;
+constexpr int controlSpacing = 6;
+constexpr int tabListSpacing = 9;
+
+// Places a scaled button so that its face's top left lies at `x`, `y`.
+void placeFace(ScaledButton* button, qreal x, qreal y) {
+    const QRectF face = button->faceRect();
+    button->move(qRound(x - face.left()), qRound(y - face.top()));
+}
+
+qreal faceWidth(const ScaledButton* button) {
+    return button->faceRect().width();
+}
+
+// The hairline between the main area and the footer.
+class PanelDivider : public QWidget {
+public:
+    explicit PanelDivider(QWidget* parent) : QWidget(parent) {
+        setObjectName("divider");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const DesignPalette palette = DesignPalette::of(*this);
+        painter.fillRect(QRectF(0, 0, width(), 0.5),
+                         DesignPalette::withOpacity(palette.primary, palette.byScheme(0.14, 0.08)));
+    }
+};
+
+} // namespace
+
+PopoverView::PopoverView(AppStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), hoverHeader_(new PanelHoverHeaderState(this)),
+      backdrop_(new PanelBackdrop(this)) {
+    setObjectName("popoverView");
+    setAccessibleName("Tovrin");
+    setAttribute(Qt::WA_TranslucentBackground);
+    backdrop_->setObjectName("cardBackdrop");
+    backdrop_->setCardMargins({});
+    buildHeader();
+    buildMain();
+    buildFooter();
+    divider_ = new PanelDivider(this);
+    toast_ = new PopoverToastOverlay(this);
+    connectStore();
+    resize(panelCardSize);
+    refreshChrome();
+    refreshMainArea();
+    toast_->setToastMessage(store_.toastMessage());
+    toast_->finishTransitions();
+}
+
+PopoverView::~PopoverView() = default;
+
+void PopoverView::setEditorFactory(EditorFactory factory) {
+    editorFactory_ = std::move(factory);
+    editorModal_ = ActiveModal();
+    if (editor_) {
+        editor_->deleteLater();
+        editor_ = nullptr;
+    }
+    refreshMainArea();
+}
+
+// ---- building ----
+
+void PopoverView::buildHeader() {
+    headerTitle_ = new PopoverHeaderTitleView(*hoverHeader_, this);
+    addButton_ = new AddHeaderCircleButton(QString(), this);
+    connect(addButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("add", hovering); });
+    connect(addButton_, &QAbstractButton::clicked, this, &PopoverView::showAddMenu);
+
+    refreshButton_ = new HeaderIconButton("arrow.clockwise", QString(), this);
+    refreshButton_->setObjectName("refreshButton");
+    refreshButton_->setFocusPolicy(Qt::NoFocus);
+    connect(refreshButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("refresh", hovering); });
+    connect(refreshButton_, &QAbstractButton::clicked, this,
+            [this] { store_.syncMail(true, false); });
+
+    settingsButton_ = new HeaderIconButton("gearshape", QString(), this);
+    settingsButton_->setObjectName("settingsButton");
+    settingsButton_->setFocusPolicy(Qt::NoFocus);
+    connect(settingsButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("settings", hovering); });
+    connect(settingsButton_, &QAbstractButton::clicked, this, [this] {
+        if (store_.onRequestOpenSettings) {
+            store_.onRequestOpenSettings();
+        }
+    });
+    for (ScaledButton* button :
+         std::initializer_list<ScaledButton*>{addButton_, refreshButton_, settingsButton_}) {
+        button->adjustSize();
+    }
+}
+
+void PopoverView::buildMain() {
+    mainArea_ = new QWidget(this);
+    mainArea_->setObjectName("mainArea");
+    lockView_ = new PanelLockView(mainArea_);
+    connect(lockView_, &PanelLockView::unlockRequested, this, [this] { store_.unlock(); });
+
+    listArea_ = new QWidget(mainArea_);
+    listArea_->setObjectName("listArea");
+    tabBar_ = new PanelTabBar(listArea_);
+    connect(tabBar_, &PanelTabBar::tabChosen, this,
+            [this](MainTab tab) { store_.setSelectedTab(tab); });
+
+    totpSource_ = std::make_unique<TotpListSource>(*this, store_);
+    emailSource_ = std::make_unique<EmailListSource>(*this, store_);
+    secretSource_ = std::make_unique<SecretListSource>(*this, store_);
+
+    auto* totpEmpty = new PanelEmptyState("totpEmpty");
+    connect(totpEmpty, &PanelEmptyState::buttonClicked, this, [this] { store_.scanScreenQR(); });
+    auto* emailEmpty = new PanelEmptyState("emailEmpty");
+    connect(emailEmpty, &PanelEmptyState::buttonClicked, this, [this] {
+        const auto& accounts = store_.vault().imapAccounts;
+        if (std::any_of(accounts.begin(), accounts.end(),
+                        [](const ImapAccount& account) { return account.enabled; })) {
+            store_.syncMail(true, false);
+        } else if (store_.onRequestOpenSettings) {
+            store_.onRequestOpenSettings();
+        }
+    });
+    auto* secretEmpty = new PanelEmptyState("secretsEmpty");
+    connect(secretEmpty, &PanelEmptyState::buttonClicked, this, [this] {
+        store_.setActiveModal(ActiveModal::addSecret(std::nullopt, CredentialKind::kv));
+    });
+
+    lists_[rawValue(MainTab::totp)] = new PanelListView(*totpSource_, totpEmpty, listArea_);
+    lists_[rawValue(MainTab::email)] = new PanelListView(*emailSource_, emailEmpty, listArea_);
+    lists_[rawValue(MainTab::secrets)] = new PanelListView(*secretSource_, secretEmpty, listArea_);
+    lists_[rawValue(MainTab::totp)]->setObjectName("totpList");
+    lists_[rawValue(MainTab::email)]->setObjectName("emailList");
+    lists_[rawValue(MainTab::secrets)]->setObjectName("secretsList");
+}
+
+void PopoverView::buildFooter() {
+    clearMailButton_ = new FooterClearEmailsButton(this);
+    connect(clearMailButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("clear-mail", hovering); });
+    connect(clearMailButton_, &QAbstractButton::clicked, this, [this] {
+        hoverHeader_->setHover("clear-mail", false);
+        store_.clearMailCache();
+    });
+    clipboardPill_ = new FooterClipboardPillView(store_.clipboard(), this);
+    connect(clipboardPill_, &QAbstractButton::clicked, this,
+            [this] { store_.clearClipboardNow(); });
+    connect(clipboardPill_, &FooterClipboardPillView::layoutChanged, this,
+            &PopoverView::layoutFooter);
+    lockButton_ = new FooterLockButton(this);
+    lockButton_->adjustSize();
+    connect(lockButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("lock", hovering); });
+    connect(lockButton_, &QAbstractButton::clicked, this, [this] { store_.lock(); });
+    quitButton_ = new FooterQuitButton(this);
+    connect(quitButton_, &ScaledButton::hoverChanged, this,
+            [this](bool hovering) { hoverHeader_->setHover("quit", hovering); });
+    connect(quitButton_, &QAbstractButton::clicked, this, [this] { store_.quit(); });
+}
+
+void PopoverView::connectStore() {
+    connect(&store_, &AppStore::vaultChanged, this, &PopoverView::vaultChanged);
+    connect(&store_, &AppStore::selectedTabChanged, this, [this] {
+        // A new tab starts at its first row.
+        store_.setSelectedIndex(0);
+        refreshMainArea();
+    });
+    connect(&store_, &AppStore::activeModalChanged, this, [this] {
+        refreshMainArea();
+        refreshChrome();
+    });
+    connect(&store_, &AppStore::panelOpenNonceChanged, this, [this] {
+        hoverHeader_->clearHover();
+        store_.setSelectedIndex(0);
+    });
+    connect(&store_, &AppStore::selectedIndexChanged, this, &PopoverView::selectedIndexChanged);
+    connect(&store_, &AppStore::isLockedChanged, this, [this](bool locked) {
+        if (locked) {
+            resetReveals();
+        }
+        refreshChrome();
+        refreshMainArea();
+    });
+    connect(&store_, &AppStore::isSyncingMailChanged, this, [this] {
+        refreshChrome();
+        refreshEmptyStates();
+    });
+    connect(&store_, &AppStore::aiExtractingIdsChanged, this,
+            [this] { refreshList(MainTab::email, false); });
+    connect(&store_, &AppStore::copiedIdChanged, this, [this] { refreshLists(false); });
+    connect(&store_, &AppStore::toastMessageChanged, this,
+            [this](const std::optional<std::string>& message) {
+                toast_->setToastMessage(message);
+                toast_->raise();
+            });
+    // The 1 s tick also catches a reveal whose deadline passed while the
+    // machine slept (a timer does not count suspended time).
+    connect(&store_.ticker(), &TotpTicker::totpCodesChanged, this,
+            &PopoverView::hideExpiredReveals);
+}
+
+// ---- reacting to the store ----
+
+void PopoverView::vaultChanged() {
+    listStale_ = {true, true, true};
+    refreshChrome();
+    refreshMainArea();
+}
+
+void PopoverView::refreshChrome() {
+    const L10n L = store_.l10n();
+    const bool locked = store_.isLocked();
+    headerTitle_->setL10n(L);
+    addButton_->setHelpText(qtText(L.add()));
+    refreshButton_->setHelpText(qtText(L.syncMail()));
+    refreshButton_->setAccessibleName(qtText(L.syncMail()));
+    refreshButton_->setEmphasized(store_.isSyncingMail());
+    refreshButton_->setSpinning(store_.isSyncingMail());
+    refreshButton_->setEnabled(!store_.isSyncingMail());
+    settingsButton_->setHelpText(qtText(L.settings()));
+    settingsButton_->setAccessibleName(qtText(L.settings()));
+    addButton_->setVisible(!locked);
+    refreshButton_->setVisible(!locked);
+
+    clearMailButton_->setTitle(qtText(L.clear()));
+    clearMailButton_->setHelpText(
+        QString::fromStdString(L.pick("清空邮箱验证码", "Clear mail codes")));
+    clearMailButton_->setVisible(!locked && store_.activeModal().isNone() &&
+                                 store_.selectedTab() == MainTab::email &&
+                                 store_.visibleEmailCount() > 0);
+    clipboardPill_->setL10n(L);
+    lockButton_->setHelpText(qtText(L.lock()));
+    lockButton_->setVisible(store_.vault().settings.requireTouchID && !locked);
+    quitButton_->setTitle(qtText(L.quit()));
+    quitButton_->setHelpText(qtText(L.quit()));
+    lockView_->setL10n(L);
+    layoutHeader();
+    layoutFooter();
+}
+
+void PopoverView::refreshMainArea() {
+    const bool locked = store_.isLocked();
+    const ActiveModal& modal = store_.activeModal();
+    lockView_->setVisible(locked);
+    const bool showEditor = !locked && !modal.isNone();
+    if (showEditor && (!editor_ || !(editorModal_ == modal))) {
+        if (editor_) {
+            editor_->deleteLater();
+        }
+        editorModal_ = modal;
+        editor_ =
+            editorFactory_ ? editorFactory_(store_, modal, mainArea_) : new QWidget(mainArea_);
+        editor_->setObjectName(editor_->objectName().isEmpty() ? QString("editor")
+                                                               : editor_->objectName());
+        editor_->setGeometry(mainArea_->rect());
+    }
+    if (editor_) {
+        editor_->setVisible(showEditor);
+    }
+    listArea_->setVisible(!locked && modal.isNone());
+    if (listArea_->isVisibleTo(this)) {
+        refreshTabBar();
+        for (const MainTab tab : allMainTabs) {
+            lists_[rawValue(tab)]->setVisible(tab == store_.selectedTab());
+        }
+        refreshList(store_.selectedTab(), listStale_[rawValue(store_.selectedTab())]);
+    }
+}
+
+void PopoverView::refreshTabBar() {
+    tabBar_->set(store_.selectedTab(),
+                 {static_cast<qint64>(store_.vault().totps.size()),
+                  static_cast<qint64>(store_.visibleEmailCount()),
+                  static_cast<qint64>(store_.vault().secrets.size())},
+                 store_.l10n());
+}
+
+void PopoverView::refreshList(MainTab tab, bool rederive) {
+    // Lists of hidden tabs wait until they are shown.
+    if (tab != store_.selectedTab() || !listArea_->isVisibleTo(this)) {
+        listStale_[rawValue(tab)] = listStale_[rawValue(tab)] || rederive;
+        return;
+    }
+    if (rederive || listStale_[rawValue(tab)]) {
+        switch (tab) {
+        case MainTab::totp:
+            totpSource_->rederive();
+            break;
+        case MainTab::email:
+            emailSource_->rederive();
+            break;
+        case MainTab::secrets:
+            secretSource_->rederive();
+            break;
+        }
+        listStale_[rawValue(tab)] = false;
+        refreshEmptyStates();
+    }
+    lists_[rawValue(tab)]->reload();
+}
+
+void PopoverView::refreshLists(bool rederive) {
+    for (const MainTab tab : allMainTabs) {
+        refreshList(tab, rederive);
+    }
+}
+
+void PopoverView::refreshEmptyStates() {
+    const L10n L = store_.l10n();
+    static_cast<PanelEmptyState*>(list(MainTab::totp)->emptyState())
+        ->set("qrcode.viewfinder", qtText(L.noTwoFAItems()), qtText(L.scanQR()), true);
+    const auto& accounts = store_.vault().imapAccounts;
+    const bool hasAccount = std::any_of(accounts.begin(), accounts.end(),
+                                        [](const ImapAccount& account) { return account.enabled; });
+    auto* emailEmpty = static_cast<PanelEmptyState*>(list(MainTab::email)->emptyState());
+    if (hasAccount) {
+        emailEmpty->set("envelope.badge.shield.half.filled", qtText(L.noMailCodes()),
+                        qtText(L.syncMail()), !store_.isSyncingMail());
+    } else {
+        emailEmpty->set("envelope.badge.shield.half.filled",
+                        QString::fromStdString(L.pick("未添加邮箱", "No mail accounts")),
+                        qtText(L.addAccount()), true);
+    }
+    static_cast<PanelEmptyState*>(list(MainTab::secrets)->emptyState())
+        ->set("lock.shield", qtText(L.noCredentials()), qtText(L.addCredential()), true);
+}
+
+void PopoverView::selectedIndexChanged() {
+    const MainTab tab = store_.selectedTab();
+    refreshList(tab, false);
+    if (const auto rowId = store_.selectedRowId()) {
+        lists_[rawValue(tab)]->scrollToRowCentred(QString::fromStdString(*rowId));
+    }
+}
+
+// ---- layout ----
+
+void PopoverView::resizeEvent(QResizeEvent*) {
+    backdrop_->setGeometry(rect());
+    const QRect content =
+        rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    headerRect_ = QRect(content.left(), content.top(), content.width(), headerHeight);
+    footerRect_ =
+        QRect(content.left(), content.bottom() + 1 - footerHeight, content.width(), footerHeight);
+    mainRect_ = QRect(content.left(), headerRect_.bottom() + 1 + rowSpacing, content.width(),
+                      footerRect_.top() - rowSpacing - 1 - rowSpacing -
+                          (headerRect_.bottom() + 1 + rowSpacing));
+    mainArea_->setGeometry(mainRect_);
+    lockView_->setGeometry(mainArea_->rect());
+    listArea_->setGeometry(mainArea_->rect());
+    if (editor_) {
+        editor_->setGeometry(mainArea_->rect());
+    }
+    tabBar_->setGeometry(0, 0, listArea_->width(), PanelTabBar::height);
+    const int listTop = PanelTabBar::height + tabListSpacing;
+    for (PanelListView* list : lists_) {
+        list->setGeometry(0, listTop, listArea_->width(), listArea_->height() - listTop);
+    }
+    divider_->setGeometry(footerRect_.left(), footerRect_.top() - rowSpacing - 1,
+                          footerRect_.width(), 1);
+    toast_->setGeometry(rect());
+    toast_->raise();
+    layoutHeader();
+    layoutFooter();
+}
+
+void PopoverView::layoutHeader() {
+    if (headerRect_.isEmpty()) {
+        return;
+    }
+    qreal right = headerRect_.right() + 1;
+    const qreal top = headerRect_.top();
+    const auto placeRight = [&](ScaledButton* button) {
+        right -= faceWidth(button);
+        placeFace(button, right, top + (headerHeight - button->faceRect().height()) / 2);
+        right -= controlSpacing;
+    };
+    placeRight(settingsButton_);
+    if (refreshButton_->isVisibleTo(this)) {
+        placeRight(refreshButton_);
+    }
+    if (addButton_->isVisibleTo(this)) {
+        placeRight(addButton_);
+    }
+    headerTitle_->setGeometry(headerRect_.left(), headerRect_.top(),
+                              std::max(0, qRound(right) - headerRect_.left()), headerHeight);
+}
+
+void PopoverView::layoutFooter() {
+    if (footerRect_.isEmpty()) {
+        return;
+    }
+    const qreal top = footerRect_.top();
+    const auto centredTop = [&](ScaledButton* button) {
+        return top + (footerHeight - button->faceRect().height()) / 2;
+    };
+    qreal left = footerRect_.left() + footerPadding;
+    if (clearMailButton_->isVisibleTo(this)) {
+        placeFace(clearMailButton_, left, centredTop(clearMailButton_));
+        left += faceWidth(clearMailButton_) + controlSpacing;
+    }
+    if (clipboardPill_->isShowing()) {
+        placeFace(clipboardPill_, left, centredTop(clipboardPill_));
+    }
+    qreal right = footerRect_.right() + 1 - footerPadding;
+    right -= faceWidth(quitButton_);
+    placeFace(quitButton_, right, centredTop(quitButton_));
+    if (lockButton_->isVisibleTo(this)) {
+        right -= controlSpacing + faceWidth(lockButton_);
+        placeFace(lockButton_, right, centredTop(lockButton_));
+    }
+}
+
+void PopoverView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A secret must not be on screen the next time the panel opens.
+    resetReveals();
+}
+
+void PopoverView::finishTransitions() {
+    tabBar_->finishTransitions();
+    toast_->finishTransitions();
+}
+
+} // namespace tovrin

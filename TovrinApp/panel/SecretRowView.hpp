@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/model/SecretItem.hpp"
+#include "panel/PanelRowBase.hpp"
+
+#include <optional>
+
+namespace tovrin {
+
+class IssuerAvatar;
+class LoginTotpPillView;
+class RevealedPlaintextStripView;
+class RowMiniIconButton;
+class TotpTicker;
+
+// One row of the credentials tab: avatar, pin star, name, the AI-access badge,
+// the subtitle and, on the right, the masked value of a key-value secret or a
+// short confirmation. A login adds its TOTP pill and a username button; every
+// row has the AI-command button. A click copies the password or the value.
+class SecretRowView : public PanelRowBase {
+    Q_OBJECT
+public:
+    struct Inputs {
+        SecretItem sec;
+        bool isSelected = false;
+        bool isPrimaryCopied = false;
+        bool isUserCopied = false;
+        bool isTotpCopied = false;
+        bool isCmdCopied = false;
+        bool isRevealed = false;
+    };
+    enum class Trailing { nothing, maskedValue, primaryCopied, userCopied, totpCopied };
+
+    SecretRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
+
+    void bind(Inputs inputs, const L10n& L, SecretRowActions actions);
+    static int heightFor(const SecretItem& sec, bool isRevealed, int width);
+
+    const Inputs& inputs() const { return inputs_; }
+    Trailing trailing() const;
+    QString subtitleText() const;
+    LoginTotpPillView* totpPill() const { return totpPill_; }
+    RowMiniIconButton* usernameButton() const { return username_; }
+    RowMiniIconButton* terminalButton() const { return terminal_; }
+    RevealedPlaintextStripView* strip() const { return strip_; }
+
+    void fillContextMenu(QMenu& menu) const override;
+    void activateMain() override;
+
+protected:
+    QRectF mainArea() const override;
+    void paintMain(QPainter& painter, const DesignPalette& palette) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hoverChanged() override;
+
+private:
+    bool anyCopied() const;
+    void relayoutChildren();
+    qreal controlsWidth() const;
+
+    const TotpTicker& ticker_;
+    Inputs inputs_;
+    L10n L_;
+    SecretRowActions actions_;
+    IssuerAvatar* avatar_;
+    LoginTotpPillView* totpPill_;
+    RowMiniIconButton* username_;
+    RowMiniIconButton* terminal_;
+    RevealedPlaintextStripView* strip_ = nullptr;
+};
+
+} // namespace tovrin

@@ -1,0 +1,97 @@
+#include "panel/TotpCodeTrailingView.hpp"
+
+#include "DesignSystem/CountdownRing.hpp"
+#include "DesignSystem/DesignFont.hpp"
+#include "DesignSystem/DesignPalette.hpp"
+#include "panel/CopiedLabel.hpp"
+#include "panel/PanelText.hpp"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace tovrin {
+
+namespace {
+
+QFont codeFont() {
+    return DesignFont::monospaced(TotpCodeTrailingView::codeSize, QFont::DemiBold);
+}
+
+} // namespace
+
+TotpCodeTrailingView::TotpCodeTrailingView(QWidget* row) : ring_(new CountdownRing(row)) {
+    ring_->setObjectName("countdownRing");
+    ring_->hide();
+}
+
+bool TotpCodeTrailingView::set(const std::optional<TotpCode>& code, bool isCopied, const L10n& L) {
+    const qreal before = width();
+    const Content contentBefore = content();
+    code_ = code;
+    isCopied_ = isCopied;
+    copiedText_ = qtText(L.copied());
+    if (content() == Content::code) {
+        ring_->setCountdown(static_cast<int>(code_->remainingSeconds),
+                            static_cast<int>(code_->period));
+        if (contentBefore != Content::code) {
+            ring_->finishTransitions();
+        }
+    }
+    ring_->setVisible(content() == Content::code);
+    return before != width();
+}
+
+TotpCodeTrailingView::Content TotpCodeTrailingView::content() const {
+    if (isCopied_) {
+        return Content::copied;
+    }
+    return code_ ? Content::code : Content::nothing;
+}
+
+qreal TotpCodeTrailingView::width() const {
+    switch (content()) {
+    case Content::copied:
+        return CopiedLabel::width(copiedText_, CopiedLabel::trailingSize);
+    case Content::code:
+        return QFontMetricsF(codeFont())
+                   .horizontalAdvance(QString::fromStdString(code_->groupedCode())) +
+               ringSpacing + CountdownRing::kSize;
+    case Content::nothing:
+        break;
+    }
+    return 0;
+}
+
+void TotpCodeTrailingView::place(const QRectF& rect) {
+    if (content() != Content::code) {
+        return;
+    }
+    const QPoint topLeft(qRound(rect.right() - CountdownRing::kSize),
+                         qRound(rect.center().y() - CountdownRing::kSize / 2.0));
+    if (ring_->pos() != topLeft) {
+        ring_->move(topLeft);
+    }
+    ring_->resize(CountdownRing::kSize, CountdownRing::kSize);
+}
+
+void TotpCodeTrailingView::paint(QPainter& painter, const QRectF& rect,
+                                 const DesignPalette& palette) const {
+    switch (content()) {
+    case Content::copied:
+        CopiedLabel::paint(painter, rect, copiedText_, CopiedLabel::trailingSize, palette);
+        return;
+    case Content::code: {
+        const QRectF textRect(rect.left(), rect.top(),
+                              rect.width() - ringSpacing - CountdownRing::kSize, rect.height());
+        painter.setFont(codeFont());
+        painter.setPen(isCodeUrgent(*code_) ? palette.red : palette.accent);
+        painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,
+                         QString::fromStdString(code_->groupedCode()));
+        return;
+    }
+    case Content::nothing:
+        return;
+    }
+}
+
+} // namespace tovrin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/model/TotpItem.hpp"
+#include "panel/PanelRowBase.hpp"
+#include "panel/TotpCodeTrailingView.hpp"
+
+#include <optional>
+
+namespace tovrin {
+
+class IssuerAvatar;
+class RevealedPlaintextStripView;
+class RowMiniIconButton;
+class TotpTicker;
+
+// One row of the 2FA tab: avatar, pin star, name and subtitle, the current
+// code with its ring (or "Copied"), the AI-command button and, when
+// revealed, the stored secret in a strip below. A click on the main area
+// copies the code the ticker holds at that moment.
+class TotpRowView : public PanelRowBase {
+    Q_OBJECT
+public:
+    struct Inputs {
+        TotpItem item;
+        bool isSelected = false;
+        bool isCopied = false;
+        bool isCmdCopied = false;
+        bool isSecretRevealed = false;
+    };
+
+    TotpRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
+
+    // Updates the row in place; only what changed is repainted.
+    void bind(Inputs inputs, const L10n& L, TotpRowActions actions);
+    static int heightFor(const TotpItem& item, bool isSecretRevealed, int width);
+
+    const Inputs& inputs() const { return inputs_; }
+    std::optional<TotpCode> currentCode() const;
+    const TotpCodeTrailingView& trailing() const { return trailing_; }
+    RowMiniIconButton* terminalButton() const { return terminal_; }
+    RevealedPlaintextStripView* strip() const { return strip_; }
+    IssuerAvatar* avatar() const { return avatar_; }
+
+    void fillContextMenu(QMenu& menu) const override;
+    void activateMain() override;
+
+protected:
+    QRectF mainArea() const override;
+    void paintMain(QPainter& painter, const DesignPalette& palette) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hoverChanged() override;
+
+private:
+    void tickerChanged();
+    QRectF trailingRect() const;
+    void relayoutChildren();
+
+    const TotpTicker& ticker_;
+    Inputs inputs_;
+    L10n L_;
+    TotpRowActions actions_;
+    IssuerAvatar* avatar_;
+    TotpCodeTrailingView trailing_;
+    RowMiniIconButton* terminal_;
+    RevealedPlaintextStripView* strip_ = nullptr;
+};
+
+} // namespace tovrin

@@ -1,0 +1,308 @@
+#include "shell/AppDelegate.hpp"
+
+#include "DesignSystem/TovrinBrandIcon.hpp"
+#include "platform/DesktopServices.hpp"
+#include "platform/PowerOffNotifier.hpp"
+#include "shell/FloatingOtpPanel.hpp"
+#include "shell/GlobalHotKeyService.hpp"
+#include "shell/PanelGeometry.hpp"
+#include "shell/ShellContent.hpp"
+#include "shell/StatusMenu.hpp"
+#include "shell/TerminationSignal.hpp"
+#include "state/AppStore.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+namespace tovrin {
+namespace {
+
+constexpr QSize settingsWindowSize{740, 540};
+constexpr int prewarmDelayMs = 150;
+// Room around the tray icon that still counts as the icon.
+constexpr int statusButtonSlop = 4;
+// Where the tray gives no icon position, a click on the icon reaches us only
+// after the press has already dismissed the panel as an outside click; a
+// click this soon after a dismissal was meant to close the panel.
+constexpr double reopenGuardSeconds = 0.3;
+
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+bool prefersDarkScheme() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
+
+} // namespace
+
+AppDelegateParts AppDelegateParts::forDesktop() {
+    AppDelegateParts parts;
+    parts.store = std::make_unique<AppStore>(productionAppStoreServices());
+    parts.hotKey = makeDesktopGlobalHotKey();
+    parts.clicks = makeDesktopGlobalClickMonitor();
+    parts.exitProcess = [](int status) { std::_Exit(status); };
+    return parts;
+}
+
+AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
+    : QObject(parent), store_(std::move(parts.store)),
+      hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
+      clicks_(std::move(parts.clicks)), relaunchGuard_(std::move(parts.relaunchGuard)),
+      exitProcess_(std::move(parts.exitProcess)) {}
+
+AppDelegate::~AppDelegate() {
+    qApp->removeEventFilter(this);
+    store_->onMenuBarFlashChanged = {};
+    store_->onHotkeySettingChanged = {};
+    store_->onRequestOpenSettings = {};
+    store_->onRequestDismissPanel = {};
+    store_->onRequestSuppressAutoDismiss = {};
+}
+
+double AppDelegate::nowSeconds() const {
+    return std::chrono::duration<double>(store_->services().clock->sinceBoot()).count();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    updateAppIcon();
+    // A change of the desktop's colours swaps the icons.
+    qApp->installEventFilter(this);
+    if (relaunchGuard_.atLaunch) {
+        relaunchGuard_.atLaunch();
+    }
+    installTerminationHandlers();
+    installStatusItem();
+    installPanel();
+    wireStoreCallbacks();
+    applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
+    QTimer::singleShot(prewarmDelayMs, this, [this] { panel_->prewarm(); });
+}
+
+void AppDelegate::applicationWillTerminate() {
+    if (terminated_) {
+        return;
+    }
+    terminated_ = true;
+    store_->flushPendingSave();
+    hotKeyService_->unregisterHotKey();
+    if (relaunchGuard_.atTermination) {
+        relaunchGuard_.atTermination();
+    }
+}
+
+void AppDelegate::terminateOnSignal() {
+    applicationWillTerminate();
+    exitProcess_(0);
+}
+
+void AppDelegate::installTerminationHandlers() {
+    powerOffObserver_ = new PowerOffNotifier(this);
+    connect(powerOffObserver_, &PowerOffNotifier::poweringOff, this, [this] {
+        if (relaunchGuard_.atPowerOff) {
+            relaunchGuard_.atPowerOff();
+        }
+    });
+    sigtermSource_ = new TerminationSignal(this);
+    connect(sigtermSource_, &TerminationSignal::received, this, &AppDelegate::terminateOnSignal);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+}
+
+void AppDelegate::installStatusItem() {
+    statusMenu_ = std::make_unique<StatusMenu>();
+    statusMenu_->retranslate(store_->l10n());
+    connect(statusMenu_.get(), &QMenu::aboutToShow, this,
+            [this] { statusMenu_->retranslate(store_->l10n()); });
+    connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
+    connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
+    connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store_->quit(); });
+
+    statusItem_ = new QSystemTrayIcon(this);
+    statusItem_->setObjectName(QStringLiteral("statusItem"));
+    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+    statusItem_->setToolTip(QStringLiteral("Tovrin"));
+    statusItem_->setContextMenu(statusMenu_.get());
+    connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
+    statusItem_->show();
+}
+
+void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::DoubleClick) {
+        // The menu shows by itself; a double click already toggled twice.
+        return;
+    }
+    if (reason == QSystemTrayIcon::Trigger &&
+        QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
+        statusMenu_->popup(QCursor::pos());
+        return;
+    }
+    const bool trayTellsPlace = !statusItem_->geometry().isEmpty();
+    if (!trayTellsPlace) {
+        lastPointerAnchor_ = QRect(QCursor::pos(), QSize(1, 1));
+        if (!panel_->isActivelyShown() && lastDismissAt_ >= 0 &&
+            nowSeconds() - lastDismissAt_ < reopenGuardSeconds) {
+            return;
+        }
+    }
+    togglePanel();
+}
+
+std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
+    if (statusItem_ != nullptr && !statusItem_->geometry().isEmpty()) {
+        return statusItem_->geometry();
+    }
+    return lastPointerAnchor_;
+}
+
+void AppDelegate::installPanel() {
+    auto* content = makePanelContent(*store_, nullptr);
+    content->resize(panelCardSize);
+    panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
+                                                [this] { return nowSeconds(); });
+    panel_->setWindowTitle(QStringLiteral("Tovrin"));
+    addMainMenuShortcuts(*panel_);
+    panel_->shouldIgnoreOutsideClick = [this](QPoint point) {
+        if (statusItem_ == nullptr || statusItem_->geometry().isEmpty()) {
+            return false;
+        }
+        const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop,
+                            statusButtonSlop);
+        return statusItem_->geometry().marginsAdded(slop).contains(point);
+    };
+    panel_->onDismiss = [this] {
+        lastDismissAt_ = nowSeconds();
+        store_->setPanelVisible(false);
+        store_->setActiveModal(ActiveModal());
+    };
+}
+
+void AppDelegate::togglePanel() {
+    if (panel_->isActivelyShown()) {
+        panel_->dismiss();
+        return;
+    }
+    openPanel();
+}
+
+void AppDelegate::showPanel() {
+    if (!panel_->isActivelyShown()) {
+        openPanel();
+    }
+}
+
+void AppDelegate::openPanel() {
+    store_->reloadIfChangedOnDisk();
+    store_->setPanelVisible(true);
+    store_->setSelectedIndex(0);
+    store_->setPanelOpenNonce(store_->panelOpenNonce() + 1);
+    panel_->show(statusButtonScreenRect(), panelCardSize);
+}
+
+void AppDelegate::wireStoreCallbacks() {
+    store_->onMenuBarFlashChanged = [this](const std::optional<std::string>& text) {
+        showMenuBarFlash(text);
+    };
+    store_->onHotkeySettingChanged = [this](bool enabled) { applyHotKeySetting(enabled); };
+    store_->onRequestOpenSettings = [this] {
+        panel_->dismiss();
+        openSettings();
+    };
+    store_->onRequestDismissPanel = [this] { panel_->dismiss(); };
+    store_->onRequestSuppressAutoDismiss = [this](bool flag) {
+        panel_->setSuppressAutoDismiss(flag);
+    };
+}
+
+// The tray has no room for text beside its icon; the newest code goes into
+// the icon's tooltip.
+void AppDelegate::showMenuBarFlash(const std::optional<std::string>& text) {
+    QString tooltip = QStringLiteral("Tovrin");
+    if (text && !text->empty()) {
+        tooltip += QStringLiteral(" · ") + QString::fromStdString(*text);
+    }
+    statusItem_->setToolTip(tooltip);
+}
+
+void AppDelegate::applyHotKeySetting(bool enabled) {
+    if (!enabled) {
+        hotKeyService_->unregisterHotKey();
+        return;
+    }
+    const HotKeyGrab grab = hotKeyService_->registerHotKey([this] { togglePanel(); });
+    const L10n l10n = store_->l10n();
+    switch (grab.outcome) {
+    case HotKeyGrab::Outcome::grabbed:
+        return;
+    case HotKeyGrab::Outcome::taken:
+        store_->showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
+                                    "Alt+Space is already taken by another program"));
+        return;
+    case HotKeyGrab::Outcome::unavailable:
+        store_->showToast(
+            l10n.pick("此桌面不支持全局快捷键", "This desktop offers no global hot key"));
+        return;
+    }
+}
+
+void AppDelegate::openSettings() {
+    if (!settingsWindow_) {
+        settingsWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window);
+        settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
+        // Titled once: a later change of language keeps the first title.
+        settingsWindow_->setWindowTitle(QStringLiteral("Tovrin ") + qt(store_->l10n().settings()));
+        auto* layout = new QVBoxLayout(settingsWindow_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(makeSettingsContent(*store_, settingsWindow_.get()));
+        settingsWindow_->resize(settingsWindowSize);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), settingsWindowSize);
+            frame.moveCenter(screen->availableGeometry().center());
+            settingsWindow_->move(frame.topLeft());
+        }
+        addMainMenuShortcuts(*settingsWindow_);
+    }
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+// The keys of the main menu: Quit and Close. Text fields bring the Edit keys
+// (undo, redo, cut, copy, paste, select all) themselves.
+void AppDelegate::addMainMenuShortcuts(QWidget& window) {
+    auto* quit = new QAction(QStringLiteral("Quit Tovrin"), &window);
+    quit->setObjectName(QStringLiteral("mainMenuQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [this] { store_->quit(); });
+    window.addAction(quit);
+    if (&window == panel_.get()) {
+        // The panel's Ctrl+W is the store's keyboard command.
+        return;
+    }
+    auto* close = new QAction(QStringLiteral("Close"), &window);
+    close->setObjectName(QStringLiteral("mainMenuClose"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(close, &QAction::triggered, &window, &QWidget::close);
+    window.addAction(close);
+}
+
+void AppDelegate::updateAppIcon() {
+    const QIcon icon = TovrinBrandIcon::applicationIcon(prefersDarkScheme());
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
+    if (statusItem_ != nullptr) {
+        statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+    }
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        QTimer::singleShot(0, this, &AppDelegate::updateAppIcon);
+    }
+    return false;
+}
+
+} // namespace tovrin

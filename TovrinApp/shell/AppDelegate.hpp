@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/GlobalClickMonitor.hpp"
+#include "platform/GlobalHotKey.hpp"
+#include "shell/RelaunchGuardHooks.hpp"
+#include "state/AppStore.hpp"
+
+#include <QObject>
+#include <QRect>
+#include <QSystemTrayIcon>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tovrin {
+
+class FloatingOtpPanel;
+class GlobalHotKeyService;
+class PowerOffNotifier;
+class StatusMenu;
+class TerminationSignal;
+
+// What the delegate is made of; production takes the desktop's, tests their own.
+struct AppDelegateParts {
+    std::unique_ptr<AppStore> store;
+    std::unique_ptr<GlobalHotKey> hotKey;
+    std::unique_ptr<GlobalClickMonitor> clicks;
+    RelaunchGuardHooks relaunchGuard;
+    // How SIGTERM ends the process once the save is written: at once, with
+    // no further teardown.
+    std::function<void(int status)> exitProcess;
+
+    // The store on the data folder, the hot key and click watching of this
+    // desktop, `std::_Exit`.
+    static AppDelegateParts forDesktop();
+};
+
+// The process shell: owns the store and the hot key for the life of the
+// process, puts the tray icon with its menu up, carries the floating panel
+// and the settings window, and makes every way of ending the process write
+// the pending save first.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(AppDelegateParts parts, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // Everything that needs the event loop's application: tray, panel,
+    // callbacks, hot key, stop paths, pre-warm.
+    void applicationDidFinishLaunching();
+    // The event loop is about to end (quit, or the session ends).
+    void applicationWillTerminate();
+
+    void togglePanel();
+    // Opens the panel unless it is shown (a second start of the program).
+    void showPanel();
+    void openSettings();
+
+    // The tray icon's place on the screen; where the tray does not tell it,
+    // the pointer's place at the last click on it; nothing before that.
+    std::optional<QRect> statusButtonScreenRect() const;
+
+    AppStore& store() { return *store_; }
+    FloatingOtpPanel* panel() const { return panel_.get(); }
+    QSystemTrayIcon* statusItem() const { return statusItem_; }
+    StatusMenu* statusMenu() const { return statusMenu_.get(); }
+    QWidget* settingsWindow() const { return settingsWindow_.get(); }
+    GlobalHotKeyService& hotKeyService() { return *hotKeyService_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void installStatusItem();
+    void installPanel();
+    void installTerminationHandlers();
+    void wireStoreCallbacks();
+    void applyHotKeySetting(bool enabled);
+    void updateAppIcon();
+    void openPanel();
+    void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
+    void showMenuBarFlash(const std::optional<std::string>& text);
+    void addMainMenuShortcuts(QWidget& window);
+    void terminateOnSignal();
+    double nowSeconds() const;
+
+    std::unique_ptr<AppStore> store_;
+    std::unique_ptr<GlobalHotKeyService> hotKeyService_;
+    std::unique_ptr<GlobalClickMonitor> clicks_;
+    RelaunchGuardHooks relaunchGuard_;
+    std::function<void(int)> exitProcess_;
+
+    QSystemTrayIcon* statusItem_ = nullptr;
+    std::unique_ptr<StatusMenu> statusMenu_;
+    std::unique_ptr<FloatingOtpPanel> panel_;
+    std::unique_ptr<QWidget> settingsWindow_;
+    PowerOffNotifier* powerOffObserver_ = nullptr;
+    TerminationSignal* sigtermSource_ = nullptr;
+
+    std::optional<QRect> lastPointerAnchor_;
+    double lastDismissAt_ = -1;
+    bool terminated_ = false;
+};
+
+} // namespace tovrin

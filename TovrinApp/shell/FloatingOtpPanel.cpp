@@ -1,0 +1,288 @@
+#include "shell/FloatingOtpPanel.hpp"
+
+#include "platform/GlobalClickMonitor.hpp"
+#include "platform/ReducedMotion.hpp"
+#include "shell/PanelEntranceEffect.hpp"
+#include "shell/PanelGeometry.hpp"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEasingCurve>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QVariantAnimation>
+
+namespace tovrin {
+namespace {
+
+constexpr int entranceMotionMs = 170;
+constexpr int entranceFadeMs = 150;
+// How far below the window's top edge the entrance grows from.
+constexpr double entrancePivotDepth = 14;
+constexpr int prewarmOffset = 20;
+
+QEasingCurve entranceCurve() {
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.22, 1), QPointF(0.36, 1), QPointF(1, 1));
+    return curve;
+}
+
+FloatingOtpPanel::Clock steadyClock() {
+    return [timer = std::make_shared<QElapsedTimer>()]() {
+        if (!timer->isValid()) {
+            timer->start();
+        }
+        return double(timer->nsecsElapsed()) / 1e9;
+    };
+}
+
+std::vector<PanelScreen> currentScreens(std::size_t& primary) {
+    std::vector<PanelScreen> screens;
+    primary = 0;
+    const QScreen* primaryScreen = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primaryScreen) {
+            primary = screens.size();
+        }
+        screens.push_back({screen->geometry(), screen->availableGeometry()});
+    }
+    return screens;
+}
+
+bool anyMenuVisible() {
+    if (QApplication::activePopupWidget() != nullptr) {
+        return true;
+    }
+    const auto windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->isVisible() && qobject_cast<const QMenu*>(window) != nullptr;
+    });
+}
+
+} // namespace
+
+FloatingOtpPanel::FloatingOtpPanel(QWidget* content, QSize cardSize,
+                                   std::unique_ptr<GlobalClickMonitor> clicks, Clock clock)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::NoDropShadowWindowHint),
+      content_(content), clicks_(std::move(clicks)),
+      clock_(clock ? std::move(clock) : steadyClock()),
+      entranceMotion_(new QVariantAnimation(this)),
+      entranceFade_(new QPropertyAnimation(this, "windowOpacity", this)) {
+    setObjectName(QStringLiteral("floatingOtpPanel"));
+    setAccessibleName(QStringLiteral("Tovrin"));
+    // Must be set before the window first exists.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    content_->setParent(this);
+    resize(PanelGeometry::windowSize(cardSize));
+
+    entranceMotion_->setStartValue(0.0);
+    entranceMotion_->setEndValue(1.0);
+    entranceMotion_->setDuration(entranceMotionMs);
+    entranceMotion_->setEasingCurve(entranceCurve());
+    connect(entranceMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (entrance_) {
+            entrance_->setProgress(value.toDouble());
+        }
+    });
+    connect(entranceMotion_, &QVariantAnimation::finished, this, &FloatingOtpPanel::stopEntrance);
+    entranceFade_->setStartValue(0.0);
+    entranceFade_->setEndValue(1.0);
+    entranceFade_->setDuration(entranceFadeMs);
+    entranceFade_->setEasingCurve(entranceCurve());
+}
+
+FloatingOtpPanel::~FloatingOtpPanel() {
+    removeMonitors();
+}
+
+QRect FloatingOtpPanel::cardRectOnScreen() const {
+    return PanelGeometry::cardRectOnScreen(geometry());
+}
+
+QRect FloatingOtpPanel::cardRectInWindow() const {
+    return PanelGeometry::cardRectInWindow(size());
+}
+
+void FloatingOtpPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    content_->setGeometry(cardRectInWindow());
+}
+
+void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
+    const bool animate = !shown_ && !desktopPrefersReducedMotion();
+    std::size_t primary = 0;
+    const auto screens = currentScreens(primary);
+    setGeometry(QRect(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
+                      PanelGeometry::windowSize(cardSize)));
+    shown_ = true;
+    shownAt_ = clock_();
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    stopEntrance();
+    if (animate) {
+        startEntrance();
+    } else {
+        setWindowOpacity(1);
+    }
+    QWidget::show();
+    raise();
+    activateWindow();
+    removeMonitors();
+    installMonitors();
+}
+
+void FloatingOtpPanel::startEntrance() {
+    const QRect card = cardRectInWindow();
+    const QPointF pivot(card.width() > 0 ? card.width() / 2.0 : 0,
+                        card.height() > 0 ? entrancePivotDepth - card.top() : 0);
+    entrance_ = new PanelEntranceEffect(pivot, content_);
+    content_->setGraphicsEffect(entrance_);
+    setWindowOpacity(0);
+    entranceMotion_->start();
+    entranceFade_->start();
+}
+
+// Also the end of a finished entrance: drawing through the effect costs a
+// pixmap per frame, so it goes as soon as it is no longer needed.
+void FloatingOtpPanel::stopEntrance() {
+    entranceMotion_->stop();
+    entranceFade_->stop();
+    if (entrance_) {
+        content_->setGraphicsEffect(nullptr);
+    }
+    setWindowOpacity(1);
+}
+
+void FloatingOtpPanel::dismiss() {
+    if (!shown_) {
+        return;
+    }
+    shown_ = false;
+    removeMonitors();
+    stopEntrance();
+    hide();
+    if (onDismiss) {
+        onDismiss();
+    }
+}
+
+// A first show costs the polish of every widget, the layout and the glyphs of
+// every text; rendering once offscreen pays for them without putting anything
+// on the screen.
+void FloatingOtpPanel::prewarm() {
+    if (shown_) {
+        return;
+    }
+    winId();
+    ensurePolished();
+    QImage scratch(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(devicePixelRatio());
+    scratch.fill(Qt::transparent);
+    render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+}
+
+void FloatingOtpPanel::installMonitors() {
+    monitoring_ = true;
+    qApp->installEventFilter(this);
+    if (clicks_) {
+        clicks_->start([this] { handle(PanelTrigger::outsideClick, QCursor::pos()); });
+    }
+    applicationStateWatch_ = connect(
+        qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationInactive) {
+                handle(PanelTrigger::otherApplicationActivated, QCursor::pos());
+            }
+        });
+}
+
+void FloatingOtpPanel::removeMonitors() {
+    if (!monitoring_) {
+        return;
+    }
+    monitoring_ = false;
+    qApp->removeEventFilter(this);
+    if (clicks_) {
+        clicks_->stop();
+    }
+    disconnect(applicationStateWatch_);
+}
+
+PanelSituation FloatingOtpPanel::situation(QPoint pointer) const {
+    PanelSituation now;
+    now.shown = shown_;
+    now.suppressAutoDismiss = suppressAutoDismiss_;
+    now.secondsSinceShown = clock_() - shownAt_;
+    now.pointerOnCard = cardRectOnScreen().contains(pointer);
+    now.pointerExempt = shouldIgnoreOutsideClick && shouldIgnoreOutsideClick(pointer);
+    now.menuOpen = anyMenuVisible();
+    const QWidget* modal = QApplication::activeModalWidget();
+    now.dialogOpen = modal != nullptr && modal != this && isAncestorOf(modal);
+    return now;
+}
+
+void FloatingOtpPanel::handle(PanelTrigger trigger, QPoint pointer) {
+    // Presses on this program's own windows are not outside clicks: the
+    // panel's margin has its own rule, and another window of ours takes the
+    // focus, which has its rule too.
+    if (trigger == PanelTrigger::outsideClick && QApplication::topLevelAt(pointer) != nullptr) {
+        return;
+    }
+    switch (PanelDismissRules::respond(trigger, situation(pointer))) {
+    case PanelResponse::keep:
+        return;
+    case PanelResponse::dismiss:
+        dismiss();
+        return;
+    case PanelResponse::escape:
+        if (onEscapePressed) {
+            onEscapePressed();
+        } else {
+            dismiss();
+        }
+        return;
+    }
+}
+
+void FloatingOtpPanel::mousePressEvent(QMouseEvent* event) {
+    if (!cardRectInWindow().contains(event->position().toPoint())) {
+        handle(PanelTrigger::marginClick, event->globalPosition().toPoint());
+    }
+    event->accept();
+}
+
+void FloatingOtpPanel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && shown_ && !isActiveWindow()) {
+        handle(PanelTrigger::focusLost, QCursor::pos());
+    }
+}
+
+bool FloatingOtpPanel::handleKey(QKeyEvent& event) {
+    if (onKeyDown && onKeyDown(event)) {
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        handle(PanelTrigger::escapeKey, QCursor::pos());
+        return true;
+    }
+    return false;
+}
+
+// Keys reach the panel before the focused field, as long as the panel has
+// the focus and the store has not asked it to stand aside.
+bool FloatingOtpPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !shown_ || suppressAutoDismiss_ || !isActiveWindow()) {
+        return false;
+    }
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) {
+        return false;
+    }
+    return handleKey(static_cast<QKeyEvent&>(*event));
+}
+
+} // namespace tovrin

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shell/PanelDismissRules.hpp"
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+class QVariantAnimation;
+class QPropertyAnimation;
+
+namespace tovrin {
+
+class GlobalClickMonitor;
+class PanelEntranceEffect;
+
+// The window that carries the panel: frameless, translucent, above other
+// windows, out of the taskbar. It shows its content as a card inside a
+// transparent margin (room for the card's shadow), opens under or over the
+// tray icon, and closes itself when the user turns elsewhere: a click outside
+// it, Escape, the loss of the focus, another program becoming active, unless
+// `suppressAutoDismiss` is set.
+class FloatingOtpPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // Monotonic seconds; tests pass their own.
+    using Clock = std::function<double()>;
+
+    FloatingOtpPanel(QWidget* content, QSize cardSize, std::unique_ptr<GlobalClickMonitor> clicks,
+                     Clock clock = {});
+    ~FloatingOtpPanel() override;
+
+    // Called at the end of every dismissal.
+    std::function<void()> onDismiss;
+    // Replaces the default Escape action (dismiss).
+    std::function<void()> onEscapePressed;
+    // Gets every key press first; true means it was used.
+    std::function<bool(QKeyEvent&)> onKeyDown;
+    // True exempts a screen point outside the card from the outside-click and
+    // focus-loss rules.
+    std::function<bool(QPoint)> shouldIgnoreOutsideClick;
+
+    bool suppressAutoDismiss() const { return suppressAutoDismiss_; }
+    void setSuppressAutoDismiss(bool suppress) { suppressAutoDismiss_ = suppress; }
+
+    bool isActivelyShown() const { return shown_; }
+    QWidget* content() const { return content_; }
+
+    // Shows (or, when shown, moves) the panel for a card of `cardSize` at
+    // `anchor`; without one, in the top-right corner.
+    void show(std::optional<QRect> anchor, QSize cardSize);
+    // Closes the panel, also while `suppressAutoDismiss` is set.
+    void dismiss();
+    // Does the work of a first show ahead of time, without showing anything.
+    void prewarm();
+
+    QRect cardRectOnScreen() const;
+    QRect cardRectInWindow() const;
+
+    // Applies the dismissal rules to `trigger` with the pointer at `pointer`.
+    void handle(PanelTrigger trigger, QPoint pointer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    PanelSituation situation(QPoint pointer) const;
+    void startEntrance();
+    void stopEntrance();
+    void installMonitors();
+    void removeMonitors();
+    bool handleKey(QKeyEvent& event);
+
+    QWidget* content_;
+    std::unique_ptr<GlobalClickMonitor> clicks_;
+    Clock clock_;
+    bool shown_ = false;
+    bool suppressAutoDismiss_ = false;
+    bool monitoring_ = false;
+    double shownAt_ = 0;
+    QPointer<PanelEntranceEffect> entrance_;
+    QVariantAnimation* entranceMotion_;
+    QPropertyAnimation* entranceFade_;
+    QMetaObject::Connection applicationStateWatch_;
+};
+
+} // namespace tovrin

@@ -1,0 +1,153 @@
+// What the panel costs on a large vault: opening it (building the view and
+// painting its first frame) and one second's tick while it is shown. Both
+// should fit in one frame (16 ms).
+#include "bench/ScratchDirectory.hpp"
+#include "core/base/SecureRandom.hpp"
+#include "core/totp/TotpEngine.hpp"
+#include "core/vault/VaultRepository.hpp"
+#include "panel/PopoverView.hpp"
+#include "state/AppStore.hpp"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+namespace tovrin {
+namespace {
+
+VaultData largeVault() {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    const Date created = dateFromSeconds(1'700'000'000);
+    for (int index = 0; index < 1000; ++index) {
+        vault.totps.emplace_back("totp-" + std::to_string(index),
+                                 "Issuer " + std::to_string(index), "user@example.com",
+                                 TotpEngine::encodeBase32(secureRandomBytes(20)), 6, 30,
+                                 TotpAlgorithm::sha1, index % 50 == 0, std::vector<std::string>{},
+                                 created, created);
+    }
+    for (int index = 0; index < 200; ++index) {
+        vault.secrets.emplace_back(
+            "sec-" + std::to_string(index), index % 2 ? CredentialKind::login : CredentialKind::kv,
+            "Credential " + std::to_string(index), "example.com", "alice", "password",
+            index % 4 == 1 ? TotpEngine::encodeBase32(secureRandomBytes(20)) : "",
+            AiAccessPolicy::prompt, "", std::vector<std::string>{}, false, created, created);
+    }
+    const Date received = systemNow() - std::chrono::seconds(20);
+    for (int index = 0; index < 100; ++index) {
+        EmailOtpRecord record;
+        record.id = "account:" + std::to_string(index);
+        record.accountId = "account";
+        record.from = "service.example";
+        record.senderDomain = "service.example";
+        record.subject = "Your code";
+        record.receivedAt = received;
+        record.regexOtpCode = std::to_string(100000 + index);
+        vault.emails.push_back(EmailOtpRecord::make(std::move(record)));
+    }
+    return vault;
+}
+
+struct Fixture {
+    bench::ScratchDirectory scratch;
+    std::unique_ptr<AppStore> store;
+
+    explicit Fixture(MainTab tab) {
+        VaultRepository(scratch.path()).save(largeVault());
+        store = std::make_unique<AppStore>(productionAppStoreServices(scratch.path()));
+        store->setSelectedTab(tab);
+        store->setPanelVisible(true);
+    }
+};
+
+QImage frame() {
+    QImage image(PopoverView::panelCardSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Building the panel and painting its first frame, for the list of `tab`.
+void BM_OpenPanel(benchmark::State& state) {
+    Fixture fixture(static_cast<MainTab>(state.range(0)));
+    QImage image = frame();
+    for (auto _ : state) {
+        PopoverView view(*fixture.store);
+        view.show();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+        state.PauseTiming();
+        view.hide();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPanel)->Arg(0)->Arg(1)->Arg(2)->ArgName("tab")->Unit(benchmark::kMillisecond);
+
+// Opening the panel as the application does: the view exists from start-up
+// (built once, hidden between uses); an open bumps the nonce, shows it and
+// paints the first frame.
+void BM_ReopenPanel(benchmark::State& state) {
+    Fixture fixture(static_cast<MainTab>(state.range(0)));
+    PopoverView view(*fixture.store);
+    view.show();
+    QImage image = frame();
+    view.render(&image);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.hide();
+        state.ResumeTiming();
+        fixture.store->setPanelOpenNonce(fixture.store->panelOpenNonce() + 1);
+        fixture.store->setPanelVisible(true);
+        view.show();
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_ReopenPanel)->Arg(0)->Arg(1)->Arg(2)->ArgName("tab")->Unit(benchmark::kMillisecond);
+
+// One second of the open 2FA tab: the ticker publishes new codes for every
+// item, the visible rows repaint what changed, and the frame is painted.
+void BM_TickRepaint(benchmark::State& state) {
+    Fixture fixture(MainTab::totp);
+    PopoverView view(*fixture.store);
+    view.show();
+    QImage image = frame();
+    view.render(&image);
+    auto now = systemNow();
+    const VaultData& vault = fixture.store->vault();
+    for (auto _ : state) {
+        now += std::chrono::seconds(1);
+        fixture.store->ticker().update(vault.totps, vault.secrets, now);
+        QCoreApplication::processEvents(); // the repaint of the dirty rows
+        view.render(&image);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMillisecond);
+
+// An edit elsewhere in the vault while the panel is open: the lists are
+// derived again and the visible rows bound in place.
+void BM_PublishWhileOpen(benchmark::State& state) {
+    Fixture fixture(MainTab::totp);
+    PopoverView view(*fixture.store);
+    view.show();
+    bool favorite = false;
+    for (auto _ : state) {
+        favorite = !favorite;
+        fixture.store->editVault([&](VaultData& vault) { vault.totps[500].favorite = favorite; });
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PublishWhileOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace tovrin
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "platform/DesktopServices.hpp"
+
+#include "platform/X11GlobalClickMonitor.hpp"
+#include "platform/X11GlobalHotKey.hpp"
+
+#include <QGuiApplication>
+#include <utility>
+
+namespace tovrin {
+namespace {
+
+struct X11Display {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = XCB_NONE;
+};
+
+std::optional<X11Display> x11Display() {
+    auto* application = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (application == nullptr || application->connection() == nullptr) {
+        return std::nullopt;
+    }
+    xcb_connection_t* connection = application->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    return X11Display{connection, screen->root};
+}
+
+class UnavailableGlobalHotKey final : public GlobalHotKey {
+public:
+    HotKeyGrab grab(std::function<void()>) override {
+        return {HotKeyGrab::Outcome::unavailable, QGuiApplication::platformName().toStdString()};
+    }
+    void release() override {}
+};
+
+class UnavailableGlobalClickMonitor final : public GlobalClickMonitor {
+public:
+    bool start(std::function<void()>) override { return false; }
+    void stop() override {}
+};
+
+} // namespace
+
+std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
+    if (const auto display = x11Display()) {
+        return std::make_unique<X11GlobalHotKey>(display->connection, display->root);
+    }
+    return std::make_unique<UnavailableGlobalHotKey>();
+}
+
+std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor() {
+    if (const auto display = x11Display()) {
+        return std::make_unique<X11GlobalClickMonitor>(display->connection, display->root);
+    }
+    return std::make_unique<UnavailableGlobalClickMonitor>();
+}
+
+} // namespace tovrin

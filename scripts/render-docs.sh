@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Renders the images under docs/ offscreen: the design system's components
+# and symbols in the dark and the light scheme. Uses the test build (the one
+# scripts/test.sh makes) unless TOVRIN_BUILD names another.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${TOVRIN_BUILD:-build/test}
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DTOVRIN_SANITIZE=ON
+fi
+cmake --build "$build" --target tovrin-design-gallery
+mkdir -p docs
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
+echo "rendered into docs/"

@@ -1,0 +1,171 @@
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/GlassSubtleSurface.hpp"
+#include "DesignSystem/OtpInputSurface.hpp"
+#include "DesignSystem/PanelBackdrop.hpp"
+#include "support/app/WidgetImage.hpp"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::testing;
+
+namespace {
+
+// The panel's card geometry: 368 x 444 inside margins of 6, 24, 30, 24.
+struct Backdrop {
+    explicit Backdrop(bool dark) {
+        widget.setPalette(schemePalette(dark));
+        widget.setCardMargins(QMargins(24, 6, 24, 30));
+        widget.resize(24 + 368 + 24, 6 + 444 + 30);
+    }
+    PanelBackdrop widget;
+};
+
+} // namespace
+
+TEST(PanelBackdropTest, ShadowShowsBelowTheCardAndFadesBeforeTheWindowEdge) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Backdrop backdrop(dark);
+        const QImage image = renderWidget(backdrop.widget);
+        const QRectF card = backdrop.widget.cardRect();
+        EXPECT_EQ(card, QRectF(24, 6, 368, 444));
+        const qreal midX = card.center().x();
+        const qreal midY = card.center().y();
+
+        // The band just below the card carries the shadow, strongest close to it.
+        const int near = pixelAt(image, midX, card.bottom() + 3).alpha();
+        const int far = pixelAt(image, midX, card.bottom() + 14).alpha();
+        EXPECT_GT(near, dark ? 40 : 15);
+        EXPECT_GT(near, far);
+        EXPECT_GT(far, 0);
+        // The outer edge of the margin is clear.
+        EXPECT_LE(pixelAt(image, 0, midY).alpha(), 1);
+        EXPECT_LE(pixelAt(image, image.width() - 1, midY).alpha(), 1);
+        EXPECT_EQ(pixelAt(image, 0, 0).alpha(), 0);
+        EXPECT_LE(pixelAt(image, midX, image.height() - 1).alpha(), 2);
+        // The card is nearly opaque, and the shadow never darkens it: just
+        // inside the bottom edge it has the same colour as in its middle.
+        const QColor middle = pixelAt(image, midX, midY);
+        EXPECT_GE(middle.alpha(), 240);
+        EXPECT_EQ(pixelAt(image, midX, card.bottom() - 3), middle);
+        // The hairline lies inside the card's edge.
+        EXPECT_NE(pixelAt(image, card.left(), midY), middle);
+        EXPECT_GE(pixelAt(image, card.left(), midY).alpha(), 240);
+    }
+}
+
+TEST(PanelBackdropTest, DarkShadowIsStrongerThanLight) {
+    Backdrop dark(true);
+    Backdrop light(false);
+    const QImage darkImage = renderWidget(dark.widget);
+    const QImage lightImage = renderWidget(light.widget);
+    const QRectF card = dark.widget.cardRect();
+    EXPECT_GT(pixelAt(darkImage, card.center().x(), card.bottom() + 4).alpha(),
+              pixelAt(lightImage, card.center().x(), card.bottom() + 4).alpha());
+}
+
+TEST(PanelBackdropTest, ShadowIsBlurredOncePerSizeSchemeAndPixelRatio) {
+    Backdrop backdrop(true);
+    renderWidget(backdrop.widget);
+    renderWidget(backdrop.widget);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 1);
+
+    const QImage sharp = renderWidget(backdrop.widget, 2);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 2);
+    // At twice the pixel ratio the shadow lands where it did, at full resolution.
+    const QRectF card = backdrop.widget.cardRect();
+    EXPECT_GT(pixelAt(sharp, card.center().x(), card.bottom() + 3).alpha(), 40);
+    EXPECT_LE(pixelAt(sharp, 0, card.center().y()).alpha(), 1);
+
+    backdrop.widget.setPalette(schemePalette(false));
+    renderWidget(backdrop.widget, 2);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 3);
+    backdrop.widget.resize(300, 300);
+    renderWidget(backdrop.widget, 2);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 4);
+}
+
+TEST(GlassSubtleSurfaceTest, TintFollowsSchemeSelectionAndEmphasis) {
+    const DesignPalette dark = DesignPalette::of(schemePalette(true));
+    const DesignPalette light = DesignPalette::of(schemePalette(false));
+    ASSERT_TRUE(dark.isDark);
+    ASSERT_FALSE(light.isDark);
+    const QColor accent(0, 122, 255);
+    struct Case {
+        const char* name;
+        const DesignPalette& palette;
+        GlassSubtleSurface::State state;
+        QColor fill;
+        QColor stroke;
+        qreal strokeWidth;
+    };
+    const Case cases[] = {
+        {"dark selected is white",
+         dark,
+         {false, false, true},
+         DesignPalette::white(0.16),
+         DesignPalette::withOpacity(accent, 0.62),
+         1.0},
+        {"light selected is accent",
+         light,
+         {true, false, true},
+         DesignPalette::withOpacity(accent, 0.13),
+         DesignPalette::withOpacity(accent, 0.44),
+         1.0},
+        {"emphasis wins over selection",
+         dark,
+         {true, true, true},
+         DesignPalette::withOpacity(accent, 0.34),
+         DesignPalette::withOpacity(accent, 0.52),
+         0.5},
+        {"light plain hovered",
+         light,
+         {true, false, false},
+         DesignPalette::black(0.10),
+         DesignPalette::black(0.10),
+         0.5},
+        {"dark plain",
+         dark,
+         {false, false, false},
+         DesignPalette::white(0.10),
+         DesignPalette::white(0.10),
+         0.5},
+    };
+    for (const Case& c : cases) {
+        const GlassSubtleSurface::Colors colors = GlassSubtleSurface::colors(c.palette, c.state);
+        EXPECT_EQ(colors.fill, c.fill) << c.name;
+        EXPECT_EQ(colors.stroke, c.stroke) << c.name;
+        EXPECT_EQ(colors.strokeWidth, c.strokeWidth) << c.name;
+    }
+}
+
+TEST(DesignPaletteTest, SchemeFollowsTheWindowColourAndAccentTheHighlight) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(127, 127, 127));
+    palette.setColor(QPalette::Highlight, QColor(200, 40, 90));
+    EXPECT_TRUE(DesignPalette::of(palette).isDark);
+    palette.setColor(QPalette::Window, QColor(129, 129, 129));
+    EXPECT_FALSE(DesignPalette::of(palette).isDark);
+    EXPECT_EQ(DesignPalette::of(palette).accent, QColor(200, 40, 90));
+}
+
+TEST(OtpInputSurfaceTest, FieldSpansItsContainerTenPixelsInAndNeverShorterThanItsHeight) {
+    QWidget container;
+    auto* layout = new QVBoxLayout(&container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit;
+    edit->setFrame(false);
+    auto* surface = new OtpInputSurface(edit);
+    layout->addWidget(surface);
+    layout->addStretch();
+    container.resize(300, 120);
+    container.show();
+    layout->activate();
+    EXPECT_EQ(surface->width(), 300);
+    EXPECT_GE(surface->height(), OtpInputSurface::kDefaultHeight);
+    EXPECT_EQ(edit->geometry().left(), OtpInputSurface::kHorizontalPadding);
+    EXPECT_EQ(edit->geometry().right(), 300 - 1 - OtpInputSurface::kHorizontalPadding);
+}

@@ -1,0 +1,112 @@
+#include "DesignSystem/TovrinBrandIcon.hpp"
+
+#include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/TovrinEmblemView.hpp"
+#include "support/app/WidgetImage.hpp"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tovrin;
+using namespace tovrin::testing;
+
+namespace {
+
+void copyIcon(const char* name, const QTemporaryDir& dir) {
+    ASSERT_TRUE(
+        QFile::copy(QString(":/icons/") + name + ".svg", dir.filePath(QString(name) + ".svg")));
+}
+
+} // namespace
+
+TEST(TovrinBrandIconTest, ApplicationIconsShipAsResources) {
+    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(true).isNull());
+    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(false).isNull());
+}
+
+TEST(TovrinBrandIconTest, TheOtherIconStandsInWhenThePreferredOneIsMissing) {
+    QTemporaryDir onlyLight;
+    copyIcon("AppIcon", onlyLight);
+    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(true, onlyLight.path()).isNull());
+
+    QTemporaryDir onlyDark;
+    copyIcon("AppIconDark", onlyDark);
+    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(false, onlyDark.path()).isNull());
+
+    QTemporaryDir none;
+    EXPECT_TRUE(TovrinBrandIcon::applicationIcon(true, none.path()).isNull());
+
+    // A preferred icon that exists but cannot be read gives no icon.
+    QTemporaryDir damaged;
+    copyIcon("AppIcon", damaged);
+    QFile broken(damaged.filePath("AppIconDark.svg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not an image");
+    broken.close();
+    EXPECT_TRUE(TovrinBrandIcon::applicationIcon(true, damaged.path()).isNull());
+}
+
+TEST(TovrinBrandIconTest, TrayImageIsDrawnInTheGivenColourAtItsPixelRatio) {
+    const QColor color = DesignPalette::white(0.88);
+    const QImage image = TovrinBrandIcon::menuBarImage(color, 2);
+    EXPECT_EQ(image.size(), QSize(40, 36));
+    EXPECT_EQ(image.devicePixelRatio(), 2);
+    // The card's left edge and the middle asterisk's centre are drawn; the
+    // corners of the image and the space between card and asterisks are not.
+    EXPECT_GT(pixelAt(image, 1, 9).alpha(), 150);
+    EXPECT_GT(pixelAt(image, 10, 9).alpha(), 150);
+    EXPECT_EQ(pixelAt(image, 0, 0).alpha(), 0);
+    EXPECT_EQ(pixelAt(image, 10, 5).alpha(), 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 100) {
+                ASSERT_TRUE(sameRgb(pixel, Qt::white, 3)) << x << "," << y;
+            }
+        }
+    }
+
+    QPainter painter;
+    EXPECT_FALSE(TovrinBrandIcon::drawMenuBarGlyph(painter, color));
+
+    // The tray icon follows the panel's text colour of the scheme.
+    const QImage dark = TovrinBrandIcon::menuBarIcon(true).pixmap(QSize(20, 18)).toImage();
+    const QImage light = TovrinBrandIcon::menuBarIcon(false).pixmap(QSize(20, 18)).toImage();
+    EXPECT_GT(dark.pixelColor(10, 9).lightnessF(), 0.8);
+    EXPECT_LT(light.pixelColor(10, 9).lightnessF(), 0.2);
+}
+
+TEST(TovrinEmblemViewTest, WithoutIconsTheDrawnEmblemShows) {
+    QTemporaryDir none;
+    TovrinEmblemView emblem(none.path());
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 238));
+    emblem.setPalette(light);
+    emblem.resize(emblem.sizeHint());
+    const QImage image = renderWidget(emblem, 4);
+    // The capsule between the first two asterisks, in the light scheme's blue.
+    const QColor capsule = pixelAt(image, 10, 8.8);
+    EXPECT_GT(capsule.alpha(), 240);
+    EXPECT_TRUE(sameRgb(capsule, DesignPalette::rgb(0.145, 0.388, 0.922), 8))
+        << qPrintable(capsule.name());
+
+    TovrinEmblemView withIcon;
+    withIcon.setPalette(light);
+    withIcon.resize(withIcon.sizeHint());
+    EXPECT_NE(renderWidget(withIcon, 4), image);
+}
+
+TEST(TovrinEmblemViewTest, APaletteChangeShowsTheOtherSchemesIcon) {
+    TovrinEmblemView emblem;
+    emblem.resize(emblem.sizeHint());
+    emblem.setPalette(schemePalette(false));
+    const QImage light = renderWidget(emblem, 2);
+    emblem.setPalette(schemePalette(true));
+    const QImage dark = renderWidget(emblem, 2);
+    EXPECT_NE(light, dark);
+    // The light icon's card is pale at its foot, the dark one's nearly black.
+    EXPECT_GT(pixelAt(light, 12, 21).lightnessF(), 0.6);
+    EXPECT_LT(pixelAt(dark, 12, 21).lightnessF(), 0.2);
+}
