@@ -1,5 +1,6 @@
 #include "shell/ShellContent.hpp"
 
+#include "panel/InlineEditorFactory.hpp"
 #include "panel/PopoverView.hpp"
 #include "state/AppStore.hpp"
 
@@ -25,7 +26,9 @@ QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent
 } // namespace
 
 QWidget* makePanelContent(AppStore& store, QWidget* parent) {
-    return new PopoverView(store, parent);
+    auto* panel = new PopoverView(store, parent);
+    panel->setEditorFactory(makeInlineEditor);
+    return panel;
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {
