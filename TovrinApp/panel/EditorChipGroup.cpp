@@ -101,6 +101,10 @@ void EditorChipGroup::setChips(const std::vector<Chip>& chips) {
     updateGeometry();
 }
 
+QAbstractButton* EditorChipGroup::chip(int index) const {
+    return chips_[size_t(index)];
+}
+
 QString EditorChipGroup::label(int index) const {
     return chips_[size_t(index)]->label.text;
 }
@@ -116,7 +120,6 @@ void EditorChipGroup::setSelectedIndex(int index) {
         style_.slidingPillResponse > 0 && selected_ >= 0 && index >= 0 && isVisible();
     selected_ = index;
     for (ChipButton* button : chips_) {
-        button->setChecked(false);
         button->update();
     }
     slide_.stop();

@@ -52,7 +52,7 @@ public:
     void setSelectedIndex(int index);
     int selectedIndex() const { return selected_; }
     int count() const { return int(chips_.size()); }
-    QAbstractButton* chip(int index) const { return chips_[size_t(index)]; }
+    QAbstractButton* chip(int index) const;
     QString label(int index) const;
     QRectF pillRect() const { return pill_; }
     void finishTransitions();

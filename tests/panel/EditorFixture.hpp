@@ -1,6 +1,8 @@
 #pragma once
 
 #include "PanelFixture.hpp"
+#include "panel/EditorCaption.hpp"
+#include "panel/EditorErrorRow.hpp"
 #include "panel/InlineSecretEditorView.hpp"
 #include "panel/InlineTotpEditorView.hpp"
 

@@ -261,7 +261,7 @@ TEST_F(InlineTotpEditorTest, RevealAndCopyAskTheDeviceOwnerFirst) {
 }
 
 TEST(InlineTotpEditorRefusalTest, ARefusedPromptRevealsAndCopiesNothing) {
-    EditorFixture panel(DeviceOwnerVerdict::Outcome::failed);
+    EditorFixture panel(DeviceOwnerVerdict::Outcome::refused);
     VaultData vault = englishVault();
     vault.totps.push_back(makeTotp("t1", "GitLab"));
     panel.startEditors(vault);
