@@ -141,10 +141,10 @@ void InlineTotpEditorView::buildForm() {
         group->setParent(options);
         chips->addWidget(group, 1);
     }
-    // The algorithm group has three chips: give it the room of three.
+    // The algorithm group has three chips: give it twice the room of the others.
     chips->setStretch(0, 2);
     chips->setStretch(1, 2);
-    chips->setStretch(2, 3);
+    chips->setStretch(2, 4);
     optionsLayout->addLayout(chips);
     form->addWidget(options);
     connect(digitsChips_, &EditorChipGroup::chosen, this,

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace tovrin::testing {
@@ -24,8 +25,13 @@ protected:
         panel.settle();
     }
     bool dark() const { return GetParam(); }
-    QImage shot() {
+    // The view with the form scrolled so that `visible` shows.
+    QImage shot(QWidget* visible = nullptr) {
         panel.settle();
+        if (visible) {
+            auto* scroll = panel.view().findChild<QScrollArea*>("formScroll");
+            scroll->ensureWidgetVisible(visible, 0, 6);
+        }
         panel.view().finishTransitions();
         return renderWidget(panel.view(), 2);
     }
@@ -48,12 +54,14 @@ protected:
             return;
         }
         const QSize one = states.front().size();
+        const qreal ratio = states.front().devicePixelRatio();
         QImage sheet(one.width() * int(states.size()), one.height(),
                      QImage::Format_ARGB32_Premultiplied);
+        sheet.setDevicePixelRatio(ratio);
         sheet.fill(Qt::transparent);
         QPainter painter(&sheet);
         for (size_t index = 0; index < states.size(); ++index) {
-            painter.drawImage(int(index) * one.width(), 0, states[index]);
+            painter.drawImage(QPointF(index * one.width() / ratio, 0), states[index]);
         }
         painter.end();
         const QString path = QDir(QString::fromLocal8Bit(folder))
@@ -72,10 +80,10 @@ TEST_P(InlineEditorRenderTest, TotpEditor) {
     typeKeys(editor->accountField(), "octocat@example.com");
     typeKeys(editor->secretField()->edit(), "JBSWY3DPEHPK3PXP");
     editor->digitsChips()->chip(1)->click();
-    const QImage filled = shot();
+    const QImage filled = shot(editor->secretField());
     editor->secretField()->edit()->setText("18");
     editor->save();
-    const QImage failed = shot();
+    const QImage failed = shot(editor->errorRow());
     ASSERT_TRUE(editor->errorRow()->isVisible());
     EXPECT_GT(redPixels(*editor->errorRow()), 20);
     EXPECT_TRUE(inkBounds(empty).has_value());
@@ -92,10 +100,10 @@ TEST_P(InlineEditorRenderTest, SecretEditor) {
     typeKeys(editor->usernameField(), "octocat@example.com");
     typeKeys(editor->valueField()->edit(), "correct horse");
     editor->policyChips()->chip(1)->click();
-    const QImage filled = shot();
+    const QImage filled = shot(editor->valueField());
     editor->usernameField()->clear();
     editor->save();
-    const QImage failed = shot();
+    const QImage failed = shot(editor->errorRow());
     ASSERT_TRUE(editor->errorRow()->isVisible());
     EXPECT_GT(redPixels(*editor->errorRow()), 20);
     EXPECT_NE(empty, filled);
