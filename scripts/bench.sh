@@ -28,7 +28,14 @@ names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for program in "$build"/bench/bench_*; do names+=("${program##*/bench_}"); done
 fi
+# Benchmarks that read the screen get a private X server of their own, the
+# size of a large desktop monitor.
+needs_x11() { [ "$1" = QrScan ]; }
 for name in "${names[@]}"; do
   echo "== $name"
-  TOVRIN_SERVERS_DIR="$servers" "$build/bench/bench_$name" --benchmark_counters_tabular=true
+  runner=()
+  if needs_x11 "$name"; then
+    runner=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh)
+  fi
+  TOVRIN_SERVERS_DIR="$servers" "${runner[@]}" "$build/bench/bench_$name" --benchmark_counters_tabular=true
 done

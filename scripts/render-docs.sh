@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the images under docs/ offscreen: the design system's components
-# and symbols, and the panel's inline editors, in the dark and the light scheme. Uses the test build (the one
+# and symbols, the screen-capture helper's card and the panel's inline
+# editors, in the dark and the light scheme. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DTOVRIN_SANITIZE=ON
 fi
-cmake --build "$build" --target tovrin-design-gallery InlineEditorRenderTest
+cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
+  InlineEditorRenderTest
 mkdir -p docs
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-permission-helper-gallery" docs
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen TOVRIN_RENDER_DIR=docs \
   "$build/tests/panel/InlineEditorRenderTest"
 echo "rendered into docs/"

@@ -3,7 +3,7 @@
 # private XDG_RUNTIME_DIR. Xvfb picks a free display itself (-displayfd), so
 # tests may run in parallel without racing for a display number. With
 # TOVRIN_TRAY=1 a tray host (trayer) is started first, so a tray icon has
-# somewhere to dock.
+# somewhere to dock. TOVRIN_XVFB_SCREEN sets the screen (default 1280x800x24).
 #   under-x11.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -22,7 +22,7 @@ if [ -z "${TOVRIN_UNDER_X11:-}" ]; then
   exit "$status"
 fi
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp -nolisten unix-abstract 2>/dev/null & echo "pid $!")
+exec 3< <(Xvfb -displayfd 1 -screen 0 "${TOVRIN_XVFB_SCREEN:-1280x800x24}" -nolisten tcp -nolisten unix-abstract 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&3
 display=""
 read -r -t 10 display <&3 || true
