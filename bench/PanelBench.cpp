@@ -21,11 +21,10 @@ VaultData largeVault() {
     vault.settings.language = AppLanguage::en;
     const Date created = dateFromSeconds(1'700'000'000);
     for (int index = 0; index < 1000; ++index) {
-        vault.totps.emplace_back("totp-" + std::to_string(index),
-                                 "Issuer " + std::to_string(index), "user@example.com",
-                                 TotpEngine::encodeBase32(secureRandomBytes(20)), 6, 30,
-                                 TotpAlgorithm::sha1, index % 50 == 0, std::vector<std::string>{},
-                                 created, created);
+        vault.totps.emplace_back(
+            "totp-" + std::to_string(index), "Issuer " + std::to_string(index), "user@example.com",
+            TotpEngine::encodeBase32(secureRandomBytes(20)), 6, 30, TotpAlgorithm::sha1,
+            index % 50 == 0, std::vector<std::string>{}, created, created);
     }
     for (int index = 0; index < 200; ++index) {
         vault.secrets.emplace_back(

@@ -94,6 +94,13 @@ X11GlobalHotKey::Masks X11GlobalHotKey::readModifierMasks() const {
     return masks;
 }
 
+std::array<std::uint16_t, 4> X11GlobalHotKey::modifierVariants() const {
+    const auto lock = std::uint16_t(XCB_MOD_MASK_LOCK);
+    return {masks_.alt, std::uint16_t(masks_.alt | lock),
+            std::uint16_t(masks_.alt | masks_.numLock),
+            std::uint16_t(masks_.alt | masks_.numLock | lock)};
+}
+
 HotKeyGrab X11GlobalHotKey::grab(std::function<void()> onPressed) {
     release();
     onPressed_ = std::move(onPressed);
@@ -102,10 +109,7 @@ HotKeyGrab X11GlobalHotKey::grab(std::function<void()> onPressed) {
         return {HotKeyGrab::Outcome::unavailable, "no key code for the space bar"};
     }
     masks_ = readModifierMasks();
-    const std::array<std::uint16_t, 4> variants = {
-        masks_.alt, static_cast<std::uint16_t>(masks_.alt | XCB_MOD_MASK_LOCK),
-        static_cast<std::uint16_t>(masks_.alt | masks_.numLock),
-        static_cast<std::uint16_t>(masks_.alt | masks_.numLock | XCB_MOD_MASK_LOCK)};
+    const auto variants = modifierVariants();
     std::array<xcb_void_cookie_t, 4> cookies{};
     for (std::size_t i = 0; i < variants.size(); ++i) {
         cookies[i] = xcb_grab_key_checked(connection_, 1, root_, variants[i], keycode_,
@@ -132,11 +136,7 @@ HotKeyGrab X11GlobalHotKey::grab(std::function<void()> onPressed) {
 }
 
 void X11GlobalHotKey::ungrabVariants() {
-    const std::array<std::uint16_t, 4> variants = {
-        masks_.alt, static_cast<std::uint16_t>(masks_.alt | XCB_MOD_MASK_LOCK),
-        static_cast<std::uint16_t>(masks_.alt | masks_.numLock),
-        static_cast<std::uint16_t>(masks_.alt | masks_.numLock | XCB_MOD_MASK_LOCK)};
-    for (const auto modifiers : variants) {
+    for (const auto modifiers : modifierVariants()) {
         xcb_ungrab_key(connection_, keycode_, root_, modifiers);
     }
     xcb_flush(connection_);

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <xcb/xcb.h>
 
@@ -30,6 +31,8 @@ private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     Masks readModifierMasks() const;
     xcb_keycode_t spaceKeycode() const;
+    // Alt alone and with every combination of Caps Lock and Num Lock.
+    std::array<std::uint16_t, 4> modifierVariants() const;
     void ungrabVariants();
 
     xcb_connection_t* connection_;

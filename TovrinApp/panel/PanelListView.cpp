@@ -23,9 +23,10 @@ PanelListView::PanelListView(PanelListSource& source, QWidget* emptyState, QWidg
     setWidgetResizable(false);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    content_->setAutoFillBackground(false);
     content_->setObjectName("listContent");
     setWidget(content_);
+    // setWidget() turns the fill on; the rows lie on the card itself.
+    content_->setAutoFillBackground(false);
     if (emptyState_) {
         emptyState_->setParent(content_);
         emptyState_->hide();

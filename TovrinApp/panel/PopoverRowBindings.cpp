@@ -73,17 +73,14 @@ EmailRowActions PopoverView::emailRowActions(const EmailOtpRecord& record) {
     return actions;
 }
 
-void PopoverView::openLink(const EmailOtpRecord& record, const QUrl& url) {
-    const std::string link = url.toString(QUrl::FullyEncoded).toStdString();
-    const auto& opener = store_.services().urlOpener;
-    // A link the system could not open has not been used: the record stays,
-    // and the user is told instead of seeing "Opened".
-    if (!opener || !opener->openWebLink(link)) {
-        store_.showToast(store_.l10n().pick("无法打开链接", "Could not open link"));
-        return;
+void PopoverView::openLink(const EmailOtpRecord& record, const QUrl&) {
+    // The store opens the record's own link text (the row offers only web
+    // links) and, when the system could not open it, says so and leaves the
+    // record unused.
+    if (store_.openEmailLink(record)) {
+        store_.showToast(
+            store_.l10n().pick("已打开链接 · 30s 后清理", "Opened link · Clears in 30s"));
     }
-    store_.markEmailUsed(record.id);
-    store_.showToast(store_.l10n().pick("已打开链接 · 30s 后清理", "Opened link · Clears in 30s"));
 }
 
 SecretRowActions PopoverView::secretRowActions(const SecretItem& sec) {

@@ -97,6 +97,10 @@ void PopoverView::setEditorFactory(EditorFactory factory) {
     refreshMainArea();
 }
 
+void PopoverView::setCardBackdropVisible(bool visible) {
+    backdrop_->setVisible(visible);
+}
+
 // ---- building ----
 
 void PopoverView::buildHeader() {

@@ -62,6 +62,9 @@ public:
     ~PopoverView() override;
 
     void setEditorFactory(EditorFactory factory);
+    // The view draws its card itself unless its host does (a host that also
+    // draws the card's shadow in a margin around it).
+    void setCardBackdropVisible(bool visible);
     AppStore& store() const { return store_; }
     PanelHoverHeaderState& hoverHeader() const { return *hoverHeader_; }
 

@@ -10,6 +10,7 @@
 #include "shell/StatusMenu.hpp"
 #include "shell/TerminationSignal.hpp"
 #include "state/AppStore.hpp"
+#include "state/KeyPress.hpp"
 
 #include <QAction>
 #include <QApplication>
@@ -33,9 +34,13 @@ constexpr int statusButtonSlop = 4;
 // click this soon after a dismissal was meant to close the panel.
 constexpr double reopenGuardSeconds = 0.3;
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
-bool prefersDarkScheme() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
+bool prefersDarkScheme() {
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
 
 } // namespace
 
@@ -117,6 +122,10 @@ void AppDelegate::installStatusItem() {
     connect(statusMenu_.get(), &QMenu::aboutToShow, this,
             [this] { statusMenu_->retranslate(store_->l10n()); });
     connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
+    connect(statusMenu_->scanAction(), &QAction::triggered, this,
+            [this] { store_->scanScreenQR(); });
+    connect(statusMenu_->syncAction(), &QAction::triggered, this,
+            [this] { store_->syncMail(true, false); });
     connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
     connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store_->quit(); });
 
@@ -130,10 +139,12 @@ void AppDelegate::installStatusItem() {
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Context || reason == QSystemTrayIcon::DoubleClick) {
-        // The menu shows by itself; a double click already toggled twice.
+    if (reason == QSystemTrayIcon::Context) {
+        // The menu shows by itself.
         return;
     }
+    // A second press soon after the first comes as a double click alone (the
+    // first came as a trigger): it is the click that closes the panel again.
     if (reason == QSystemTrayIcon::Trigger &&
         QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
         statusMenu_->popup(QCursor::pos());
@@ -159,7 +170,7 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
 
 void AppDelegate::installPanel() {
     auto* content = makePanelContent(*store_, nullptr);
-    content->resize(panelCardSize);
+    content->resize(PanelGeometry::windowSize(panelCardSize));
     panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
                                                 [this] { return nowSeconds(); });
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
@@ -168,10 +179,14 @@ void AppDelegate::installPanel() {
         if (statusItem_ == nullptr || statusItem_->geometry().isEmpty()) {
             return false;
         }
-        const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop,
-                            statusButtonSlop);
+        const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop, statusButtonSlop);
         return statusItem_->geometry().marginsAdded(slop).contains(point);
     };
+    panel_->onKeyDown = [this](QKeyEvent& event) {
+        return store_->handleKeyDown(
+            KeyPress::fromQt(event.key(), event.modifiers(), event.text()));
+    };
+    panel_->onEscapePressed = [this] { store_->handleEscape(); };
     panel_->onDismiss = [this] {
         lastDismissAt_ = nowSeconds();
         store_->setPanelVisible(false);

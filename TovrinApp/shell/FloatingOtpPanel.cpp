@@ -108,9 +108,11 @@ QRect FloatingOtpPanel::cardRectInWindow() const {
     return PanelGeometry::cardRectInWindow(size());
 }
 
+// The content fills the window: it draws the card inside the margin and the
+// card's shadow in it.
 void FloatingOtpPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    content_->setGeometry(cardRectInWindow());
+    content_->setGeometry(rect());
 }
 
 void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
@@ -137,8 +139,8 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
 
 void FloatingOtpPanel::startEntrance() {
     const QRect card = cardRectInWindow();
-    const QPointF pivot(card.width() > 0 ? card.width() / 2.0 : 0,
-                        card.height() > 0 ? entrancePivotDepth - card.top() : 0);
+    const QPointF pivot(width() > 0 ? card.left() + card.width() / 2.0 : 0,
+                        height() > 0 ? entrancePivotDepth : 0);
     entrance_ = new PanelEntranceEffect(pivot, content_);
     content_->setGraphicsEffect(entrance_);
     setWindowOpacity(0);
@@ -247,13 +249,6 @@ void FloatingOtpPanel::handle(PanelTrigger trigger, QPoint pointer) {
     }
 }
 
-void FloatingOtpPanel::mousePressEvent(QMouseEvent* event) {
-    if (!cardRectInWindow().contains(event->position().toPoint())) {
-        handle(PanelTrigger::marginClick, event->globalPosition().toPoint());
-    }
-    event->accept();
-}
-
 void FloatingOtpPanel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && shown_ && !isActiveWindow()) {
@@ -272,17 +267,35 @@ bool FloatingOtpPanel::handleKey(QKeyEvent& event) {
     return false;
 }
 
-// Keys reach the panel before the focused field, as long as the panel has
-// the focus and the store has not asked it to stand aside.
-bool FloatingOtpPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !shown_ || suppressAutoDismiss_ || !isActiveWindow()) {
+// A press in the margin around the card closes the panel and goes no
+// further; the content never sees it.
+bool FloatingOtpPanel::handleMarginPress(QWidget& widget, const QMouseEvent& event) {
+    const QPoint inWindow = widget.mapTo(this, event.position().toPoint());
+    if (cardRectInWindow().contains(inWindow)) {
         return false;
     }
-    const auto* widget = qobject_cast<QWidget*>(watched);
+    const bool wasShown = shown_;
+    handle(PanelTrigger::marginClick, event.globalPosition().toPoint());
+    return wasShown && !shown_;
+}
+
+// Presses and keys reach the panel before its content. Keys go first to the
+// key handler, unless the store has asked the panel to stand aside. A key
+// delivered to one of the panel's widgets means the panel has the keyboard
+// focus, even when the window system's notice of that is still on its way.
+bool FloatingOtpPanel::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((!press && event->type() != QEvent::KeyPress) || !shown_) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
     if (widget == nullptr || widget->window() != this) {
         return false;
     }
-    return handleKey(static_cast<QKeyEvent&>(*event));
+    if (press) {
+        return handleMarginPress(*widget, static_cast<QMouseEvent&>(*event));
+    }
+    return !suppressAutoDismiss_ && handleKey(static_cast<QKeyEvent&>(*event));
 }
 
 } // namespace tovrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/GlobalClickMonitor.hpp"
 #include "shell/PanelDismissRules.hpp"
 
 #include <QPointer>
@@ -10,17 +11,17 @@
 #include <optional>
 
 class QKeyEvent;
+class QMouseEvent;
 class QVariantAnimation;
 class QPropertyAnimation;
 
 namespace tovrin {
 
-class GlobalClickMonitor;
 class PanelEntranceEffect;
 
 // The window that carries the panel: frameless, translucent, above other
-// windows, out of the taskbar. It shows its content as a card inside a
-// transparent margin (room for the card's shadow), opens under or over the
+// windows, out of the taskbar. Its content fills it and draws a card inside
+// a transparent margin (room for the card's shadow); the window opens under or over the
 // tray icon, and closes itself when the user turns elsewhere: a click outside
 // it, Escape, the loss of the focus, another program becoming active, unless
 // `suppressAutoDismiss` is set.
@@ -67,7 +68,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -78,6 +78,7 @@ private:
     void installMonitors();
     void removeMonitors();
     bool handleKey(QKeyEvent& event);
+    bool handleMarginPress(QWidget& widget, const QMouseEvent& event);
 
     QWidget* content_;
     std::unique_ptr<GlobalClickMonitor> clicks_;

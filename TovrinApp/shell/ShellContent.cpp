@@ -1,7 +1,9 @@
 #include "shell/ShellContent.hpp"
 
+#include "DesignSystem/PanelBackdrop.hpp"
 #include "panel/InlineEditorFactory.hpp"
 #include "panel/PopoverView.hpp"
+#include "shell/PanelGeometry.hpp"
 #include "state/AppStore.hpp"
 
 #include <QLabel>
@@ -26,9 +28,19 @@ QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent
 } // namespace
 
 QWidget* makePanelContent(AppStore& store, QWidget* parent) {
-    auto* panel = new PopoverView(store, parent);
-    panel->setEditorFactory(makeInlineEditor);
-    return panel;
+    // The backdrop draws the card and its shadow in the margin around it; the
+    // panel's view lies on the card.
+    auto* backdrop = new PanelBackdrop(parent);
+    backdrop->setObjectName(QStringLiteral("panelContent"));
+    backdrop->setAccessibleName(QStringLiteral("Tovrin"));
+    backdrop->setCardMargins(panelCardInsets);
+    auto* layout = new QVBoxLayout(backdrop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new PopoverView(store, backdrop);
+    view->setCardBackdropVisible(false);
+    view->setEditorFactory(makeInlineEditor);
+    layout->addWidget(view);
+    return backdrop;
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {

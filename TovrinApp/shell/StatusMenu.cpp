@@ -5,7 +5,9 @@
 namespace tovrin {
 namespace {
 
-QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString qt(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 QAction* namedAction(QMenu& menu, const char* name) {
     QAction* action = menu.addAction(QString());

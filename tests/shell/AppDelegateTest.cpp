@@ -1,0 +1,217 @@
+#include "shell/AppDelegate.hpp"
+
+#include "core/vault/VaultRepository.hpp"
+#include "platform/testing/ScriptedGlobalClickMonitor.hpp"
+#include "platform/testing/ScriptedGlobalHotKey.hpp"
+#include "shell/FloatingOtpPanel.hpp"
+#include "shell/GlobalHotKeyService.hpp"
+#include "shell/StatusMenu.hpp"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace tovrin {
+namespace {
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    std::filesystem::path dataDirectory() const { return folder.path().toStdString(); }
+
+    void writeSettings(const std::function<void(AppSettings&)>& change) {
+        VaultRepository repository(dataDirectory());
+        VaultData vault = repository.load();
+        change(vault.settings);
+        repository.save(vault);
+    }
+
+    AppDelegate& launch(HotKeyGrab hotKeyAnswer = {HotKeyGrab::Outcome::grabbed, {}}) {
+        AppDelegateParts parts;
+        parts.store = std::make_unique<AppStore>(productionAppStoreServices(dataDirectory()));
+        auto key = std::make_unique<testing::ScriptedGlobalHotKey>(hotKeyAnswer);
+        hotKey = key.get();
+        parts.hotKey = std::move(key);
+        parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
+        parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
+        parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
+        parts.exitProcess = [this](int status) { exitStatus = status; };
+        delegate = std::make_unique<AppDelegate>(std::move(parts));
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
+    }
+
+    // A change that is still waiting for its save.
+    void changeWithoutWaiting(int clipboardSeconds) {
+        delegate->store().editVault(
+            [&](VaultData& vault) { vault.settings.clipboardClearSeconds = clipboardSeconds; });
+        delegate->store().persist(false);
+        ASSERT_TRUE(delegate->store().hasPendingSave() || delegate->store().hasInFlightSave());
+    }
+
+    int clipboardSecondsOnDisk() const {
+        return VaultRepository(dataDirectory()).load().settings.clipboardClearSeconds;
+    }
+
+    QTemporaryDir folder;
+    testing::ScriptedGlobalHotKey* hotKey = nullptr;
+    std::vector<std::string> guardCalls;
+    std::optional<int> exitStatus;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, SigtermWritesThePendingSaveThenExitsWithStatusZero) {
+    launch();
+    changeWithoutWaiting(17);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 5000));
+    EXPECT_EQ(*exitStatus, 0);
+    EXPECT_EQ(clipboardSecondsOnDisk(), 17);
+    EXPECT_EQ(guardCalls, (std::vector<std::string>{"launch", "termination"}));
+}
+
+TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
+    writeSettings([](AppSettings& settings) { settings.globalHotkeyEnabled = true; });
+    launch();
+    ASSERT_TRUE(hotKey->isGrabbed());
+    changeWithoutWaiting(23);
+    delegate->statusMenu()->quitAction()->trigger();
+    EXPECT_EQ(clipboardSecondsOnDisk(), 23);
+
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(hotKey->isGrabbed());
+    EXPECT_EQ(guardCalls.back(), "termination");
+    EXPECT_FALSE(exitStatus.has_value());
+}
+
+TEST_F(AppDelegateTest, TheHotKeyFollowsTheSettingAndTogglesThePanel) {
+    launch();
+    EXPECT_EQ(hotKey->grabCount(), 0);
+    delegate->store().onHotkeySettingChanged(true);
+    ASSERT_TRUE(hotKey->isGrabbed());
+
+    hotKey->press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->panel()->isActivelyShown(); }, 2000));
+    EXPECT_TRUE(delegate->store().isPanelVisible());
+    hotKey->press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->panel()->isActivelyShown(); }, 2000));
+    EXPECT_FALSE(delegate->store().isPanelVisible());
+
+    delegate->store().onHotkeySettingChanged(false);
+    EXPECT_FALSE(hotKey->isGrabbed());
+}
+
+TEST_F(AppDelegateTest, AHotKeyThatIsTakenIsReported) {
+    writeSettings([](AppSettings& settings) {
+        settings.globalHotkeyEnabled = true;
+        settings.language = AppLanguage::en;
+    });
+    launch({HotKeyGrab::Outcome::taken, "BadAccess"});
+    EXPECT_EQ(delegate->hotKeyService().lastGrab().outcome, HotKeyGrab::Outcome::taken);
+    EXPECT_EQ(delegate->store().toastMessage(),
+              std::optional<std::string>("Alt+Space is already taken by another program"));
+}
+
+TEST_F(AppDelegateTest, OpeningThePanelTellsTheStoreAndDismissingUndoesIt) {
+    launch();
+    const auto nonce = delegate->store().panelOpenNonce();
+    delegate->store().setSelectedIndex(4);
+    delegate->togglePanel();
+    EXPECT_TRUE(delegate->panel()->isActivelyShown());
+    EXPECT_TRUE(delegate->store().isPanelVisible());
+    EXPECT_EQ(delegate->store().selectedIndex(), 0);
+    EXPECT_EQ(delegate->store().panelOpenNonce(), nonce + 1);
+
+    delegate->store().setActiveModal(ActiveModal::addTotp());
+    delegate->store().onRequestDismissPanel();
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+    EXPECT_FALSE(delegate->store().isPanelVisible());
+    EXPECT_EQ(delegate->store().activeModal(), ActiveModal());
+
+    delegate->showPanel();
+    delegate->showPanel();
+    EXPECT_TRUE(delegate->panel()->isActivelyShown());
+}
+
+TEST_F(AppDelegateTest, KeysInThePanelAreTheStoresKeyboardCommands) {
+    launch();
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(delegate->panel()));
+    delegate->store().setActiveModal(ActiveModal::addTotp());
+
+    // Escape closes the editor first, then the panel.
+    QTest::keyClick(delegate->panel(), Qt::Key_Escape);
+    EXPECT_EQ(delegate->store().activeModal(), ActiveModal());
+    EXPECT_TRUE(delegate->panel()->isActivelyShown());
+    QTest::keyClick(delegate->panel(), Qt::Key_Escape);
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(delegate->panel()));
+    QTest::keyClick(delegate->panel(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(delegate->store().selectedTab(), MainTab::email);
+    QTest::keyClick(delegate->panel(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+}
+
+TEST_F(AppDelegateTest, TheStoreCanHoldThePanelOpen) {
+    launch();
+    delegate->togglePanel();
+    delegate->store().onRequestSuppressAutoDismiss(true);
+    EXPECT_TRUE(delegate->panel()->suppressAutoDismiss());
+    delegate->store().onRequestSuppressAutoDismiss(false);
+    EXPECT_FALSE(delegate->panel()->suppressAutoDismiss());
+}
+
+TEST_F(AppDelegateTest, TheNewestCodeShowsInTheTrayTooltip) {
+    launch();
+    delegate->store().onMenuBarFlashChanged(std::string("123456"));
+    EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Tovrin · 123456"));
+    delegate->store().onMenuBarFlashChanged(std::string());
+    EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Tovrin"));
+    delegate->store().onMenuBarFlashChanged(std::nullopt);
+    EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Tovrin"));
+}
+
+TEST_F(AppDelegateTest, TheStatusMenuSpeaksTheVaultsLanguageWhenItOpens) {
+    writeSettings([](AppSettings& settings) { settings.language = AppLanguage::zh; });
+    launch();
+    StatusMenu& menu = *delegate->statusMenu();
+    EXPECT_EQ(menu.openAction()->text(), QStringLiteral("打开 Tovrin"));
+    EXPECT_EQ(menu.settingsAction()->text(), QStringLiteral("设置…"));
+    EXPECT_EQ(menu.quitAction()->text(), QStringLiteral("退出 Tovrin"));
+
+    delegate->store().editVault(
+        [](VaultData& vault) { vault.settings.language = AppLanguage::en; });
+    emit menu.aboutToShow();
+    EXPECT_EQ(menu.openAction()->text(), QStringLiteral("Open Tovrin"));
+    EXPECT_EQ(menu.scanAction()->text(), QStringLiteral("Scan QR"));
+    EXPECT_EQ(menu.syncAction()->text(), QStringLiteral("Sync Mail"));
+    EXPECT_EQ(menu.settingsAction()->text(), QStringLiteral("Settings…"));
+    EXPECT_EQ(menu.quitAction()->text(), QStringLiteral("Quit Tovrin"));
+}
+
+TEST_F(AppDelegateTest, SettingsOpenOnceAndKeepTheirFirstTitle) {
+    writeSettings([](AppSettings& settings) { settings.language = AppLanguage::en; });
+    launch();
+    delegate->togglePanel();
+    delegate->store().onRequestOpenSettings();
+    EXPECT_FALSE(delegate->panel()->isActivelyShown());
+    QWidget* window = delegate->settingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(740, 540));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tovrin Settings"));
+
+    window->close();
+    delegate->store().editVault(
+        [](VaultData& vault) { vault.settings.language = AppLanguage::zh; });
+    delegate->openSettings();
+    EXPECT_EQ(delegate->settingsWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tovrin Settings"));
+}
+
+} // namespace
+} // namespace tovrin
