@@ -33,13 +33,12 @@ fi
 needs_x11() { [ "$1" = QrScan ]; }
 for name in "${names[@]}"; do
   echo "== $name"
-  run=("$build/bench/bench_$name" --benchmark_counters_tabular=true)
-  if needs_x11 "$name"; then
-    run=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh "${run[@]}")
-  fi
+  runner=()
   # The shell's start-up needs a display with a tray host.
   if [ "$name" = ShellStartup ]; then
-    run=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh "${run[@]}")
+    runner=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh)
+  elif needs_x11 "$name"; then
+    runner=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh)
   fi
-  TOVRIN_SERVERS_DIR="$servers" "${run[@]}"
+  TOVRIN_SERVERS_DIR="$servers" "${runner[@]}" "$build/bench/bench_$name" --benchmark_counters_tabular=true
 done

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the images under docs/ offscreen: the design system's components
-# and symbols, the screen-capture helper's card, the shell's status menu, panel
-# window and tray icon, the panel in its states and its inline
-# editors, in the dark and the light scheme. Uses the test build (the one
+# and symbols in the dark and the light scheme, the shell's status menu,
+# panel window and tray icon, the screen-capture helper's card, and the
+# panel in its states and its inline editors. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,13 +12,12 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DTOVRIN_SANITIZE=ON
 fi
-cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
-  tovrin-shell-gallery tovrin-panel-gallery InlineEditorRenderTest
+cmake --build "$build" --target tovrin-design-gallery tovrin-shell-gallery \
+  tovrin-permission-helper-gallery tovrin-panel-gallery InlineEditorRenderTest
 mkdir -p docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-permission-helper-gallery" docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-shell-gallery" docs
-ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-panel-gallery" docs
+for gallery in design shell permission-helper panel; do
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-$gallery-gallery" docs
+done
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen TOVRIN_RENDER_DIR=docs \
   "$build/tests/panel/InlineEditorRenderTest"
 echo "rendered into docs/"

@@ -71,29 +71,4 @@ void FooterPillButton::paintFace(QPainter& painter, const QRectF& face) {
                      Qt::AlignLeft | Qt::AlignVCenter, title_);
 }
 
-FooterClearEmailsButton::FooterClearEmailsButton(QWidget* parent)
-    : FooterPillButton("trash", parent) {
-    setObjectName("clearMailButton");
-}
-
-QColor FooterClearEmailsButton::foreground(const DesignPalette& palette) const {
-    return isHovered() ? palette.red : palette.secondary;
-}
-
-QColor FooterClearEmailsButton::hoverFill(const DesignPalette& palette) const {
-    return DesignPalette::withOpacity(palette.red, palette.byScheme(0.18, 0.1));
-}
-
-FooterQuitButton::FooterQuitButton(QWidget* parent) : FooterPillButton("", parent) {
-    setObjectName("quitButton");
-}
-
-QColor FooterQuitButton::foreground(const DesignPalette& palette) const {
-    return isHovered() ? palette.primary : palette.secondary;
-}
-
-QColor FooterQuitButton::hoverFill(const DesignPalette& palette) const {
-    return palette.isDark ? DesignPalette::white(0.12) : DesignPalette::black(0.06);
-}
-
 } // namespace tovrin

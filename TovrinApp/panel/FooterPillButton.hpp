@@ -33,26 +33,4 @@ private:
     QString title_;
 };
 
-// Empties the cached verification mails: red while hovered.
-class FooterClearEmailsButton : public FooterPillButton {
-    Q_OBJECT
-public:
-    explicit FooterClearEmailsButton(QWidget* parent = nullptr);
-
-protected:
-    QColor foreground(const DesignPalette& palette) const override;
-    QColor hoverFill(const DesignPalette& palette) const override;
-};
-
-// Quits the application.
-class FooterQuitButton : public FooterPillButton {
-    Q_OBJECT
-public:
-    explicit FooterQuitButton(QWidget* parent = nullptr);
-
-protected:
-    QColor foreground(const DesignPalette& palette) const override;
-    QColor hoverFill(const DesignPalette& palette) const override;
-};
-
 } // namespace tovrin
