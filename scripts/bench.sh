@@ -40,5 +40,9 @@ for name in "${names[@]}"; do
   elif needs_x11 "$name"; then
     runner=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh)
   fi
+  # The shell's start-up needs a display with a tray host.
+  if [ "$name" = ShellStartup ]; then
+    runner=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh)
+  fi
   TOVRIN_SERVERS_DIR="$servers" "${runner[@]}" "$build/bench/bench_$name" --benchmark_counters_tabular=true
 done

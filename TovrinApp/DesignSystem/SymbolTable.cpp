@@ -34,6 +34,7 @@ constexpr std::array kEntries{
     SymbolTable::Entry{"exclamationmark.triangle", "warning_amber"},
     SymbolTable::Entry{"eye", "visibility"},
     SymbolTable::Entry{"eye.slash", "visibility_off"},
+    SymbolTable::Entry{"folder", "folder"},
     SymbolTable::Entry{"gearshape", "settings"},
     SymbolTable::Entry{"info.circle.fill", "info"},
     SymbolTable::Entry{"key.fill", "vpn_key"},

@@ -6,7 +6,10 @@
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/PanelGeometry.hpp"
+#include "shell/PermissionDragHelper/PermissionDragHelperController.hpp"
+#include "shell/ScreenRecordingRelaunchGuard.hpp"
 #include "shell/ShellContent.hpp"
+#include "shell/ShellQrScanService.hpp"
 #include "shell/StatusMenu.hpp"
 #include "shell/TerminationSignal.hpp"
 #include "state/AppStore.hpp"
@@ -21,12 +24,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace tovrin {
 namespace {
 
 constexpr QSize settingsWindowSize{740, 540};
 constexpr int prewarmDelayMs = 150;
+constexpr int resumeHelperDelayMs = 300;
 // Room around the tray icon that still counts as the icon.
 constexpr int statusButtonSlop = 4;
 // Where the tray gives no icon position, a click on the icon reaches us only
@@ -46,7 +51,27 @@ bool prefersDarkScheme() {
 
 AppDelegateParts AppDelegateParts::forDesktop() {
     AppDelegateParts parts;
-    parts.store = std::make_unique<AppStore>(productionAppStoreServices());
+    AppStoreServices services = productionAppStoreServices();
+    services.qrScanner = std::make_shared<ShellQrScanService>();
+    // The helper lives for the whole process.
+    services.screenRecordingHelper = std::shared_ptr<ScreenRecordingHelperPresenter>(
+        &PermissionDragHelperController::shared(), [](ScreenRecordingHelperPresenter*) {});
+    parts.store = std::make_unique<AppStore>(std::move(services));
+    parts.relaunchGuard.atLaunch = [] {
+        ScreenRecordingRelaunchGuard::removeCleanQuitMarker(::getpid());
+    };
+    parts.relaunchGuard.atPowerOff = [] {
+        ScreenRecordingRelaunchGuard::shared().markSystemPoweringOff();
+    };
+    parts.relaunchGuard.atTermination = [] {
+        ScreenRecordingRelaunchGuard::shared().handleTermination(
+            PermissionDragHelperController::shared().isVisible());
+    };
+    parts.relaunchGuard.consumeFreshResumeMarker = [] {
+        return ScreenRecordingRelaunchGuard::consumeResumeMarker(
+            systemNow(), std::nullopt, ::getuid(),
+            ScreenRecordingRelaunchGuard::resumeMarkerMaxAge);
+    };
     parts.hotKey = makeDesktopGlobalHotKey();
     parts.clicks = makeDesktopGlobalClickMonitor();
     parts.exitProcess = [](int status) { std::_Exit(status); };
@@ -85,6 +110,14 @@ void AppDelegate::applicationDidFinishLaunching() {
     wireStoreCallbacks();
     applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
     QTimer::singleShot(prewarmDelayMs, this, [this] { panel_->prewarm(); });
+    if (relaunchGuard_.consumeFreshResumeMarker && relaunchGuard_.consumeFreshResumeMarker()) {
+        QTimer::singleShot(resumeHelperDelayMs, this, [this] {
+            const auto& scanner = store_->services().qrScanner;
+            if (scanner && !scanner->hasScreenCapturePermission()) {
+                store_->showScreenRecordingHelper(false);
+            }
+        });
+    }
 }
 
 void AppDelegate::applicationWillTerminate() {

@@ -15,6 +15,9 @@ struct RelaunchGuardHooks {
     // The process is ending (quit, termination or SIGTERM): the guard
     // decides whether a relaunch must follow.
     std::function<void()> atTermination;
+    // Start-up: true when a process that ended moments ago asked its
+    // successor to bring the screen-capture helper back.
+    std::function<bool()> consumeFreshResumeMarker;
 };
 
 } // namespace tovrin

@@ -3,29 +3,16 @@
 #include "DesignSystem/PanelBackdrop.hpp"
 #include "panel/InlineEditorFactory.hpp"
 #include "panel/PopoverView.hpp"
+#include "platform/XdgAutostartLoginItem.hpp"
+#include "settings/SettingsView.hpp"
 #include "shell/PanelGeometry.hpp"
 #include "state/AppStore.hpp"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace tovrin {
-namespace {
-
-// Stands in until the real view exists: a plain page with the window's name.
-QWidget* placeholderPage(const char* name, const QString& title, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QString::fromLatin1(name));
-    page->setAccessibleName(title);
-    page->setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(title, page);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    return page;
-}
-
-} // namespace
 
 QWidget* makePanelContent(AppStore& store, QWidget* parent) {
     // The backdrop draws the card and its shadow in the margin around it; the
@@ -44,9 +31,10 @@ QWidget* makePanelContent(AppStore& store, QWidget* parent) {
 }
 
 QWidget* makeSettingsContent(AppStore& store, QWidget* parent) {
-    const auto title = store.l10n().settings();
-    return placeholderPage("settingsContent",
-                           QString::fromUtf8(title.data(), qsizetype(title.size())), parent);
+    // Launch at login starts this very program.
+    auto loginItem = std::make_shared<XdgAutostartLoginItem>(
+        "io.tovrin.Tovrin", QCoreApplication::applicationFilePath().toStdString());
+    return new SettingsView(store, std::move(loginItem), parent);
 }
 
 } // namespace tovrin

@@ -240,6 +240,9 @@ public:
     // system's prompt.
     void authenticateForReveal(std::string reason, std::function<void(bool)> done);
     bool isRevealGraceOpen() const;
+    // Asks the device owner off the GUI thread, grace or not; `done` gets the
+    // verdict back on it. For the few actions that must always ask.
+    void evaluateDeviceOwner(std::string reason, std::function<void(DeviceOwnerVerdict)> done);
 
     void upsertTotp(TotpItem item);
     void toggleTotpFavorite(const std::string& id);
@@ -400,9 +403,6 @@ private:
     void copyAiCommand(const std::string& command, std::string copiedId, std::string_view toast);
     bool clipboardHoldsLastCopy() const;
 
-    // Asks the device owner off the GUI thread; `done` gets the verdict back
-    // on it.
-    void evaluateDeviceOwner(std::string reason, std::function<void(DeviceOwnerVerdict)> done);
     void setAuthPromptOpen(bool open);
 
     TitleCollator collator_ = TitleCollator::forSessionLocale();

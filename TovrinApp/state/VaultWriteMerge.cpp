@@ -100,6 +100,8 @@ VaultData merge(VaultWriter writer, const VaultData& atStart, const VaultData& i
     case VaultWriter::mailReextraction:
         return afterMailWrite(inMemory, onDisk);
     case VaultWriter::webDavSync:
+    case VaultWriter::backup:
+    case VaultWriter::auditRecord:
         return afterWebDavWrite(atStart, inMemory, onDisk);
     }
     return inMemory;

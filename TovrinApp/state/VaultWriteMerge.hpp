@@ -9,7 +9,7 @@ namespace tovrin::VaultWriteMerge {
 
 // After a mail sync or a re-extraction: the document in memory with the mail
 // records and every account's lastUid, lastSyncAt and lastError from disk.
-// After a WebDAV sync: the document on disk, with the TOTP items and
+// After a WebDAV sync, a backup merged in or an audit record: the document on disk, with the TOTP items and
 // credentials of memory that are newer than disk's (or that disk lacks and
 // has no newer deletion record for) and memory's deletion records applied;
 // the other parts the user changed since `atStart` (the vault as the

@@ -6,6 +6,8 @@
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/StatusMenu.hpp"
+#include "support/app/RecordingScreenRecordingHelper.hpp"
+#include "support/app/ScriptedQrScanService.hpp"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -29,13 +31,17 @@ protected:
 
     AppDelegate& launch(HotKeyGrab hotKeyAnswer = {HotKeyGrab::Outcome::grabbed, {}}) {
         AppDelegateParts parts;
-        parts.store = std::make_unique<AppStore>(productionAppStoreServices(dataDirectory()));
+        AppStoreServices services = productionAppStoreServices(dataDirectory());
+        services.qrScanner = qrScanner;
+        services.screenRecordingHelper = screenRecordingHelper;
+        parts.store = std::make_unique<AppStore>(std::move(services));
         auto key = std::make_unique<testing::ScriptedGlobalHotKey>(hotKeyAnswer);
         hotKey = key.get();
         parts.hotKey = std::move(key);
         parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
+        parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
         parts.exitProcess = [this](int status) { exitStatus = status; };
         delegate = std::make_unique<AppDelegate>(std::move(parts));
         delegate->applicationDidFinishLaunching();
@@ -55,6 +61,11 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::shared_ptr<testing::ScriptedQrScanService> qrScanner =
+        std::make_shared<testing::ScriptedQrScanService>();
+    std::shared_ptr<testing::RecordingScreenRecordingHelper> screenRecordingHelper =
+        std::make_shared<testing::RecordingScreenRecordingHelper>();
+    bool freshResumeMarker = false;
     testing::ScriptedGlobalHotKey* hotKey = nullptr;
     std::vector<std::string> guardCalls;
     std::optional<int> exitStatus;
@@ -83,6 +94,24 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(hotKey->isGrabbed());
     EXPECT_EQ(guardCalls.back(), "termination");
     EXPECT_FALSE(exitStatus.has_value());
+}
+
+TEST_F(AppDelegateTest, AFreshResumeMarkerBringsTheCaptureHelperBackWhileCaptureIsDenied) {
+    for (const bool permission : {false, true}) {
+        SCOPED_TRACE(permission);
+        screenRecordingHelper->shown = 0;
+        qrScanner->permission = permission;
+        freshResumeMarker = true;
+        launch();
+        QTest::qWait(450);
+        EXPECT_EQ(screenRecordingHelper->shown, permission ? 0 : 1);
+        EXPECT_FALSE(screenRecordingHelper->lastResetPermission);
+        delegate.reset();
+    }
+    freshResumeMarker = false;
+    launch();
+    QTest::qWait(450);
+    EXPECT_EQ(screenRecordingHelper->shown, 0);
 }
 
 TEST_F(AppDelegateTest, TheHotKeyFollowsTheSettingAndTogglesThePanel) {

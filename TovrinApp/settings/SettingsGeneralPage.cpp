@@ -1,0 +1,246 @@
+#include "settings/SettingsGeneralPage.hpp"
+
+#include "DesignSystem/DesignFont.hpp"
+#include "platform/LoginItemService.hpp"
+#include "settings/SettingsCardView.hpp"
+#include "settings/SettingsHairline.hpp"
+#include "settings/SettingsLabel.hpp"
+#include "settings/SettingsOptionPillButton.hpp"
+#include "settings/SettingsPageHeaderView.hpp"
+#include "settings/SettingsPillButton.hpp"
+#include "settings/SettingsToggleRow.hpp"
+#include "settings/SettingsView.hpp"
+#include "state/AppStore.hpp"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tovrin {
+
+namespace {
+
+constexpr std::array kLanguages{AppLanguage::system, AppLanguage::zh, AppLanguage::en};
+
+SettingsLabel* rowLabel(QWidget* parent) {
+    return new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),
+                             SettingsLabel::Tone::primary, parent);
+}
+
+// A text on the left and controls on the right, 10 apart.
+QHBoxLayout* labelledRow(SettingsCardView& card, SettingsLabel* label) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(label);
+    row->addStretch(1);
+    row->addSpacing(8);
+    card.body()->addLayout(row);
+    return row;
+}
+
+QHBoxLayout* pillRow(QHBoxLayout* row) {
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(6);
+    row->addLayout(pills);
+    return pills;
+}
+
+} // namespace
+
+SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
+    : SettingsPage(view, parent) {
+    setObjectName(QStringLiteral("settingsPage_general"));
+    header_ = new SettingsPageHeaderView({}, this);
+    column()->addWidget(header_);
+
+    systemCard_ = new SettingsCardView(QStringLiteral("gearshape"), {}, this);
+    systemCard_->setObjectName(QStringLiteral("generalSystemCard"));
+    launchAtLogin_ = new SettingsToggleRow({}, false, systemCard_);
+    launchAtLogin_->setObjectName(QStringLiteral("launchAtLoginRow"));
+    connect(launchAtLogin_, &SettingsToggleRow::toggleRequested, this,
+            &SettingsGeneralPage::setLaunchAtLogin);
+    systemCard_->body()->addWidget(launchAtLogin_);
+    systemCard_->body()->addWidget(new SettingsHairline(systemCard_));
+    languageLabel_ = rowLabel(systemCard_);
+    QHBoxLayout* languages = pillRow(labelledRow(*systemCard_, languageLabel_));
+    for (std::size_t index = 0; index < kLanguages.size(); ++index) {
+        const AppLanguage language = kLanguages[index];
+        auto* pill = new SettingsOptionPillButton({}, false, false, 28, systemCard_);
+        pill->setObjectName(QStringLiteral("languagePill_") +
+                            QString::fromLatin1(rawValue(language).data()));
+        connect(pill, &QAbstractButton::clicked, this, [this, language] { setLanguage(language); });
+        languagePills_[index] = pill;
+        languages->addWidget(pill);
+    }
+    column()->addWidget(systemCard_);
+
+    alertsCard_ = new SettingsCardView(QStringLiteral("bell.badge"), {}, this);
+    alertsCard_->setObjectName(QStringLiteral("generalAlertsCard"));
+    addOption(*alertsCard_, &AppSettings::showNewOtpInMenuBar, "菜单栏短暂显示新验证码",
+              "Flash new code in menu bar", "showNewOtpInMenuBarRow");
+    alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
+    addOption(*alertsCard_, &AppSettings::autoCopyNewEmailOtp, "新验证码自动复制",
+              "Auto-copy new email code", "autoCopyNewEmailOtpRow");
+    alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
+    addOption(*alertsCard_, &AppSettings::notifyOnNewEmailOtp, "发送系统通知",
+              "System notifications", "notifyOnNewEmailOtpRow");
+    alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
+    addOption(*alertsCard_, &AppSettings::globalHotkeyEnabled, "全局快捷键 ⌥ Space",
+              "Global shortcut ⌥ Space", "globalHotkeyEnabledRow");
+    column()->addWidget(alertsCard_);
+
+    securityCard_ = new SettingsCardView(QStringLiteral("lock.shield"), {}, this);
+    securityCard_->setObjectName(QStringLiteral("generalSecurityCard"));
+    // The lock has its own rule for switching off.
+    addOption(*securityCard_, &AppSettings::requireTouchID, "Touch ID 解锁面板", "Require Touch ID",
+              "requireTouchIDRow", [this](bool value) { setRequireLock(value); });
+    securityCard_->body()->addWidget(new SettingsHairline(securityCard_));
+    clipboardLabel_ = rowLabel(securityCard_);
+    QHBoxLayout* delays = pillRow(labelledRow(*securityCard_, clipboardLabel_));
+    for (std::size_t index = 0; index < clipboardDelays.size(); ++index) {
+        const std::int64_t seconds = clipboardDelays[index];
+        auto* pill = new SettingsOptionPillButton({}, false, false, 28, securityCard_);
+        pill->setObjectName(QStringLiteral("clipboardPill_%1").arg(seconds));
+        connect(pill, &QAbstractButton::clicked, this,
+                [this, seconds] { setClipboardDelay(seconds); });
+        clipboardPills_[index] = pill;
+        delays->addWidget(pill);
+    }
+    securityCard_->body()->addWidget(new SettingsHairline(securityCard_));
+    cacheLabel_ = rowLabel(securityCard_);
+    cacheLabel_->setObjectName(QStringLiteral("mailCacheLabel"));
+    QHBoxLayout* cache = labelledRow(*securityCard_, cacheLabel_);
+    clearCache_ = new SettingsPillButton({}, QStringLiteral("trash"),
+                                         SettingsButtonVariant::destructive, 28, securityCard_);
+    clearCache_->setObjectName(QStringLiteral("clearMailCacheButton"));
+    connect(clearCache_, &QAbstractButton::clicked, this, &SettingsGeneralPage::clearCache);
+    cache->addWidget(clearCache_);
+    column()->addWidget(securityCard_);
+    refresh();
+}
+
+SettingsToggleRow* SettingsGeneralPage::addOption(SettingsCardView& card, bool AppSettings::*field,
+                                                  const char* zh, const char* en,
+                                                  const char* objectName,
+                                                  std::function<void(bool)> onToggle) {
+    auto* row = new SettingsToggleRow({}, false, &card);
+    row->setObjectName(QString::fromLatin1(objectName));
+    if (!onToggle) {
+        onToggle = [this, field](bool value) { setOption(field, value); };
+    }
+    connect(row, &SettingsToggleRow::toggleRequested, this, std::move(onToggle));
+    card.body()->addWidget(row);
+    options_.push_back({field, zh, en, row});
+    return row;
+}
+
+void SettingsGeneralPage::refresh() {
+    const L10n text = l10n();
+    const AppSettings& settings = store().vault().settings;
+    header_->setTextIfChanged(qtText(text.general()));
+
+    systemCard_->setTitle(pick("系统与语言", "System & Language"));
+    launchAtLogin_->setTitle(pick("开机自启", "Launch at Login"));
+    launchAtLogin_->setOn(state().launchAtLogin);
+    languageLabel_->setTextIfChanged(qtText(text.language()));
+    for (std::size_t index = 0; index < kLanguages.size(); ++index) {
+        languagePills_[index]->setTitle(qtText(text.languageLabel(kLanguages[index])));
+        languagePills_[index]->setSelected(kLanguages[index] == settings.language);
+    }
+
+    alertsCard_->setTitle(qtText(text.alertsAndHotkey()));
+    securityCard_->setTitle(qtText(text.security()));
+    for (const Option& option : options_) {
+        option.row->setTitle(pick(option.zh, option.en));
+        option.row->setOn(settings.*option.field);
+    }
+
+    clipboardLabel_->setTextIfChanged(pick("剪贴板自动清空", "Auto-clear clipboard"));
+    for (std::size_t index = 0; index < clipboardDelays.size(); ++index) {
+        const std::int64_t seconds = clipboardDelays[index];
+        const QString title =
+            seconds == 0
+                ? pick("关闭", "Off")
+                : (text.isEnglish() ? QStringLiteral("%1s") : QStringLiteral("%1 秒")).arg(seconds);
+        clipboardPills_[index]->setTitle(title);
+        clipboardPills_[index]->setSelected(seconds == settings.clipboardClearSeconds);
+    }
+
+    const auto cached = qint64(store().vault().emails.size());
+    cacheLabel_->setTextIfChanged(text.isEnglish()
+                                      ? QStringLiteral("%1 cached emails").arg(cached)
+                                      : QStringLiteral("已缓存 %1 封邮件").arg(cached));
+    clearCache_->setTitle(pick("清空缓存", "Clear Cache"));
+    clearCache_->setEnabled(cached > 0);
+}
+
+void SettingsGeneralPage::pageShown() {
+    refreshLaunchAtLogin();
+}
+
+void SettingsGeneralPage::refreshLaunchAtLogin() {
+    state().launchAtLogin = view().loginItem().isEnabled();
+    launchAtLogin_->setOn(state().launchAtLogin);
+}
+
+void SettingsGeneralPage::setLaunchAtLogin(bool enabled) {
+    LoginItemService& item = view().loginItem();
+    try {
+        if (enabled) {
+            item.registerItem();
+        } else {
+            item.unregisterItem();
+        }
+    } catch (const LoginItemError& error) {
+        store().showToast(error.description());
+    }
+    // The switch shows what the entry is now, also after a refusal.
+    refreshLaunchAtLogin();
+}
+
+void SettingsGeneralPage::setOption(bool AppSettings::*field, bool value) {
+    store().editVault([&](VaultData& vault) { vault.settings.*field = value; });
+    store().persist(false);
+    if (field == &AppSettings::globalHotkeyEnabled && store().onHotkeySettingChanged) {
+        store().onHotkeySettingChanged(value);
+    }
+}
+
+void SettingsGeneralPage::setRequireLock(bool enabled) {
+    if (enabled) {
+        setOption(&AppSettings::requireTouchID, true);
+        return;
+    }
+    // Whoever switches the lock off must be able to unlock it.
+    if (isAskingToUnlock_) {
+        return;
+    }
+    isAskingToUnlock_ = true;
+    store().authenticateForReveal(
+        l10n().pick("验证身份以关闭锁定", "Authenticate to turn off the lock"),
+        [self = QPointer<SettingsGeneralPage>(this)](bool approved) {
+            if (!self) {
+                return;
+            }
+            self->isAskingToUnlock_ = false;
+            if (approved) {
+                self->setOption(&AppSettings::requireTouchID, false);
+            }
+        });
+}
+
+void SettingsGeneralPage::setLanguage(AppLanguage language) {
+    store().editVault([&](VaultData& vault) { vault.settings.language = language; });
+    store().persist(false);
+}
+
+void SettingsGeneralPage::setClipboardDelay(std::int64_t seconds) {
+    store().editVault([&](VaultData& vault) { vault.settings.clipboardClearSeconds = seconds; });
+    store().persist(false);
+}
+
+void SettingsGeneralPage::clearCache() {
+    store().clearMailCache();
+}
+
+} // namespace tovrin

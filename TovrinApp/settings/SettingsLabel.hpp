@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tovrin {
+
+// A text of the settings window in one of the scheme's label colours; it
+// re-tints when the palette turns dark or light.
+class SettingsLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    enum class Tone { primary, secondary, tertiary };
+
+    SettingsLabel(const QString& text, const QFont& font, Tone tone, QWidget* parent = nullptr);
+
+    // Sets the text unless it is already shown (no relayout on a publish).
+    void setTextIfChanged(const QString& text);
+    void setTone(Tone tone);
+    // `opacity` applies on top of the tone's colour.
+    void setToneOpacity(qreal opacity);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyTone();
+
+    Tone tone_;
+    qreal opacity_ = 1;
+    bool applying_ = false;
+};
+
+} // namespace tovrin

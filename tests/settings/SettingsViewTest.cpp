@@ -1,0 +1,159 @@
+#include "settings/SettingsView.hpp"
+
+#include "platform/XdgAutostartLoginItem.hpp"
+#include "settings/SettingsGeneralPage.hpp"
+#include "settings/SettingsOptionPillButton.hpp"
+#include "settings/SettingsSection.hpp"
+#include "settings/SettingsSidebarRow.hpp"
+#include "settings/SettingsToastOverlay.hpp"
+#include "state/AppStore.hpp"
+#include "support/app/StoreHarness.hpp"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tovrin {
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = DeviceOwnerVerdict::Outcome;
+using testing::ScriptedDeviceOwnerAuthenticator;
+using testing::StoreHarness;
+
+TEST(SettingsSectionTest, RawValuesAreExactAndGroupsListTheirSectionsInOrder) {
+    EXPECT_EQ(SettingsSections::fromRawValue("backupCli"), SettingsSection::backupCli);
+    for (const char* raw : {"Mail", "backupcli", " mail", ""}) {
+        EXPECT_EQ(SettingsSections::fromRawValue(raw), std::nullopt) << raw;
+    }
+    for (SettingsSection section : SettingsSections::allCases) {
+        EXPECT_EQ(SettingsSections::fromRawValue(SettingsSections::rawValue(section)), section);
+    }
+    EXPECT_EQ(SettingsSidebarGroups::fromRawValue("securityAndTools"),
+              SettingsSidebarGroup::securityAndTools);
+    EXPECT_EQ(SettingsSidebarGroups::fromRawValue("Core"), std::nullopt);
+    const auto core = SettingsSidebarGroups::sections(SettingsSidebarGroup::core);
+    EXPECT_EQ(std::vector(core.begin(), core.end()),
+              (std::vector{SettingsSection::mail, SettingsSection::ai, SettingsSection::sync}));
+}
+
+// A settings view over a store on fakes, with a login item in a folder of
+// the test's own.
+class SettingsViewTest : public ::testing::Test {
+protected:
+    SettingsView& start(VaultData vault = {}) {
+        harness.storage->writeAsOtherProcess(vault);
+        harness.start();
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        view = std::make_unique<SettingsView>(
+            harness.store(),
+            std::make_shared<XdgAutostartLoginItem>("io.tovrin.Tovrin", "/usr/bin/tovrin-app"));
+        view->resize(740, 540);
+        return *view;
+    }
+
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    StoreHarness harness;
+    QTemporaryDir config;
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, ANewViewShowsMailAndBadgesCountAccountsAndAuditEvents) {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    for (int index = 0; index < 3; ++index) {
+        ImapAccount account;
+        account.id = "a" + std::to_string(index);
+        account.enabled = index != 1;
+        vault.imapAccounts.push_back(account);
+    }
+    start(vault);
+    EXPECT_EQ(view->selectedSection(), SettingsSection::mail);
+    EXPECT_TRUE(view->sidebarRow(SettingsSection::mail)->isSelected());
+    EXPECT_EQ(view->sidebarRow(SettingsSection::mail)->badgeCount(), 3) << "disabled ones too";
+    EXPECT_EQ(view->sidebarRow(SettingsSection::audit)->badgeCount(), std::nullopt);
+    EXPECT_EQ(view->sidebarRow(SettingsSection::general)->badgeCount(), std::nullopt);
+
+    harness.store().editVault([](VaultData& data) {
+        data.imapAccounts.clear();
+        data.auditLog.push_back(AuditEvent{"e1", Date{}, "cli", "GitHub", "read", "allowed", ""});
+    });
+    EXPECT_EQ(view->sidebarRow(SettingsSection::mail)->badgeCount(), std::nullopt);
+    EXPECT_EQ(view->sidebarRow(SettingsSection::audit)->badgeCount(), 1);
+}
+
+TEST_F(SettingsViewTest, SwitchingTheLanguageRetitlesTheSidebarAtOnce) {
+    start();
+    harness.store().editVault([](VaultData& data) { data.settings.language = AppLanguage::zh; });
+    EXPECT_EQ(view->sidebarRow(SettingsSection::backupCli)->title(), QStringLiteral("备份与 CLI"));
+    view->selectSection(SettingsSection::general);
+    auto* english = view->findChild<SettingsOptionPillButton*>(QStringLiteral("languagePill_en"));
+    ASSERT_NE(english, nullptr);
+    english->click();
+    EXPECT_EQ(view->sidebarRow(SettingsSection::backupCli)->title(),
+              QStringLiteral("Backup & CLI"));
+    EXPECT_EQ(view->sidebarRow(SettingsSection::general)->title(), QStringLiteral("General"));
+}
+
+TEST_F(SettingsViewTest, RevealedPasswordsAreForgottenWhenLeavingMailOrClosingTheWindow) {
+    start();
+    view->show();
+    const auto reveal = [&] { view->state().revealedImapAccountIds = {"a1"}; };
+    reveal();
+    view->selectSection(SettingsSection::ai);
+    EXPECT_TRUE(view->state().revealedImapAccountIds.empty());
+    view->selectSection(SettingsSection::mail);
+    reveal();
+    view->selectSection(SettingsSection::mail);
+    EXPECT_EQ(view->state().revealedImapAccountIds.size(), 1u) << "staying on mail keeps it";
+    reveal();
+    view->state().backupPassphrase = "typed";
+    view->hide();
+    view->show();
+    EXPECT_TRUE(view->state().revealedImapAccountIds.empty());
+    EXPECT_EQ(view->state().backupPassphrase, "typed");
+    EXPECT_EQ(view->selectedSection(), SettingsSection::mail);
+}
+
+TEST_F(SettingsViewTest, ALockedStoreCoversTheWindowAndOpeningItAsksToUnlock) {
+    VaultData vault;
+    vault.settings.requireTouchID = true;
+    harness.authenticator = std::make_shared<ScriptedDeviceOwnerAuthenticator>(
+        DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{Outcome::approved, ""});
+    start(vault);
+    ASSERT_TRUE(harness.store().isLocked());
+    EXPECT_TRUE(view->showsLockCover());
+    view->show();
+    ASSERT_TRUE(harness.waitUntil([&] { return !harness.store().isLocked(); }));
+    EXPECT_EQ(harness.authenticator->promptedReasons().size(), 1u);
+    EXPECT_FALSE(view->showsLockCover());
+    harness.store().lock();
+    EXPECT_TRUE(view->showsLockCover());
+}
+
+TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
+    start();
+    view->show();
+    SettingsToastOverlay* toast = view->toastOverlay();
+    EXPECT_FALSE(toast->isVisible());
+    harness.store().showToast("Saved");
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_EQ(toast->message(), QStringLiteral("Saved"));
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+    harness.advance(AppStore::toastDuration);
+    EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {
+    start();
+    const QString saved = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion({});
+    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 0.2.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
+    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 1.4.2"));
+    QCoreApplication::setApplicationVersion(saved);
+}
+
+} // namespace
+} // namespace tovrin
