@@ -109,6 +109,26 @@ private:
     xcb_window_t root_ = XCB_NONE;
 };
 
+bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// The tray host may still be starting when the benchmark does.
+std::optional<xcb_window_t> trayPanelOf(const Display& display) {
+    std::optional<xcb_window_t> panel;
+    if (display.usable()) {
+        waitFor([&] { return (panel = display.trayPanel()).has_value(); }, std::chrono::seconds(5));
+    }
+    return panel;
+}
+
 pid_t startProgram(const std::filesystem::path& dataDirectory) {
     setenv("TOVRIN_DATA_DIR", dataDirectory.c_str(), 1);
     char* argv[] = {const_cast<char*>(TOVRIN_APP_PATH), nullptr};
@@ -125,20 +145,9 @@ void stopProgram(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::seconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!condition()) {
-        if (Clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
 void StartToTrayIcon(benchmark::State& state) {
     Display display;
-    const auto panel = display.usable() ? display.trayPanel() : std::nullopt;
+    const auto panel = trayPanelOf(display);
     if (!panel) {
         state.SkipWithError("needs an X display with trayer (see the top of the file)");
         return;
@@ -175,7 +184,7 @@ long residentKib(pid_t pid) {
 
 void IdleMemory(benchmark::State& state) {
     Display display;
-    const auto panel = display.usable() ? display.trayPanel() : std::nullopt;
+    const auto panel = trayPanelOf(display);
     if (!panel) {
         state.SkipWithError("needs an X display with trayer (see the top of the file)");
         return;

@@ -4,11 +4,13 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/SidebarVibrancyView.hpp"
 #include "platform/LoginItemService.hpp"
+#include "settings/SettingsAiPage.hpp"
 #include "settings/SettingsAuditPage.hpp"
 #include "settings/SettingsBackupPage.hpp"
 #include "settings/SettingsGeneralPage.hpp"
 #include "settings/SettingsLabel.hpp"
 #include "settings/SettingsLockCover.hpp"
+#include "settings/SettingsMailPage.hpp"
 #include "settings/SettingsPlaceholderPage.hpp"
 #include "settings/SettingsSidebarRow.hpp"
 #include "settings/SettingsSyncPage.hpp"
@@ -178,8 +180,9 @@ SettingsPage* SettingsView::makePage(SettingsSection section) {
     case SettingsSection::backupCli:
         return new SettingsBackupPage(*this);
     case SettingsSection::mail:
+        return new SettingsMailPage(*this);
     case SettingsSection::ai:
-        break;
+        return new SettingsAiPage(*this);
     }
     return new SettingsPlaceholderPage(*this, section);
 }

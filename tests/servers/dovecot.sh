@@ -18,12 +18,13 @@
 #
 # Tests of different executables run in parallel against this one server, so
 # each test program keeps to its own users: tests/imap uses user1 ... user6;
-# user7 ... user24 are free for others. Benchmarks get a server of their own.
+# user7 ... user24 are free for others; user25 and user26 belong to the
+# settings window's tests. Benchmarks get a server of their own.
 set -euo pipefail
 # The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
 export PATH="$PATH:/usr/sbin:/sbin"
 
-user_count=24
+user_count=26
 
 usage() {
   echo "usage: $0 start|stop DIR" >&2

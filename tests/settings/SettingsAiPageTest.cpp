@@ -1,0 +1,88 @@
+// The AI page over a store on fakes, with the chat endpoint's local stand-in.
+#include "settings/SettingsAiPage.hpp"
+
+#include "ai/ChatStandIn.hpp"
+#include "settings/SettingsInlineFieldIconButton.hpp"
+#include "settings/SettingsPillButton.hpp"
+#include "settings/SettingsSecureFieldBox.hpp"
+#include "settings/SettingsStatusBanner.hpp"
+#include "settings/SettingsTextFieldBox.hpp"
+#include "settings/SettingsToggleRow.hpp"
+#include "support/app/SettingsPageDriver.hpp"
+
+namespace tovrin {
+namespace {
+
+using testing::ChatStandIn;
+using testing::SettingsPageDriver;
+
+class SettingsAiPageTest : public ::testing::Test {
+protected:
+    SettingsAiPage& start() {
+        VaultData vault;
+        vault.settings.language = AppLanguage::en;
+        vault.aiConfig.enabled = true;
+        vault.aiConfig.baseURL = chat.baseURL();
+        vault.aiConfig.model = "stand-in";
+        vault.aiConfig.apiKey = "sk-local-key";
+        vault.aiConfig.timeoutSeconds = 5;
+        driver.start(std::move(vault), SettingsSection::ai);
+        return *static_cast<SettingsAiPage*>(driver.view->page(SettingsSection::ai));
+    }
+
+    std::string runTest(SettingsAiPage& page) {
+        page.testButton()->click();
+        EXPECT_FALSE(page.testButton()->isEnabled());
+        EXPECT_EQ(page.testButton()->title(), "Testing…");
+        EXPECT_FALSE(page.banner()->isVisibleTo(&page));
+        EXPECT_TRUE(driver.harness.waitUntil([&] { return !driver.view->state().isTestingAI; }));
+        EXPECT_TRUE(page.testButton()->isEnabled());
+        return page.banner()->message().toStdString();
+    }
+
+    ChatStandIn chat;
+    SettingsPageDriver driver;
+};
+
+TEST_F(SettingsAiPageTest, TheConnectionTestShowsTheReplyOrTheServicesError) {
+    SettingsAiPage& page = start();
+    chat.enqueue(ChatStandIn::completion("  {\"ok\": true, \"reply\": \"connected\"}\n"));
+    EXPECT_EQ(runTest(page), "✓ {\"ok\": true, \"reply\": \"connected\"}");
+    EXPECT_TRUE(page.banner()->showsSuccess());
+    const auto requests = chat.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("Authorization").value_or(""), "Bearer sk-local-key");
+
+    chat.enqueue({.status = 401, .body = "bad key"});
+    EXPECT_EQ(runTest(page), "✗ AI 接口请求失败 (HTTP 401)：bad key");
+    EXPECT_FALSE(page.banner()->showsSuccess());
+
+    // Switched off, the test fails before any request; the fields stay.
+    page.enabledRow()->toggleRequested(false);
+    EXPECT_FALSE(driver.harness.store().vault().aiConfig.enabled);
+    EXPECT_EQ(runTest(page),
+              "✗ 未配置 AI 接口（请在设置或 CLI 中配置 Base URL、Model 与 API Key）");
+    EXPECT_EQ(chat.requests().size(), 2u);
+    EXPECT_EQ(page.modelField()->text(), "stand-in");
+}
+
+TEST_F(SettingsAiPageTest, FieldsSaveAsTypedAndTheKeyOpensOnlyAfterAuthentication) {
+    SettingsAiPage& page = start();
+    AppStore& store = driver.harness.store();
+    SettingsPageDriver::type(page.modelField(), QStringLiteral(" gpt-x "));
+    EXPECT_EQ(store.vault().aiConfig.model, " gpt-x ");
+    EXPECT_TRUE(store.hasPendingSave());
+
+    SettingsSecureFieldBox& key = *page.apiKeyField();
+    EXPECT_FALSE(key.isRevealed());
+    key.copyButton()->click();
+    ASSERT_TRUE(driver.harness.waitUntil([&] { return key.justCopied(); }));
+    EXPECT_EQ(driver.harness.clipboard->text().value_or(""), "sk-local-key");
+    EXPECT_EQ(driver.harness.authenticator->promptedReasons(),
+              std::vector<std::string>{"Reveal AI API Key"});
+    key.revealButton()->click();
+    ASSERT_TRUE(driver.harness.waitUntil([&] { return key.isRevealed(); }));
+}
+
+} // namespace
+} // namespace tovrin
