@@ -2,8 +2,9 @@
 # Renders the images under docs/ offscreen: the design system's components
 # and symbols, and the screen-capture helper's card, in the dark and the light
 # scheme, the shell's status menu, panel window and tray icon, the settings
-# pages (the mail and AI pages with sample accounts, rules and results) and
-# the panel in its states, in both languages and schemes. Uses the test build (the one
+# pages (the mail and AI pages with sample accounts, rules and results),
+# the panel in its states and its inline editors, in both languages and
+# schemes. Uses the test build (the one
 # scripts/test.sh makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,8 @@ if [ ! -f "$build/build.ninja" ]; then
     -DTOVRIN_SANITIZE=ON
 fi
 cmake --build "$build" --target tovrin-design-gallery tovrin-permission-helper-gallery \
-  tovrin-shell-gallery tovrin-settings-render tovrin-panel-gallery SettingsMailPagesRenderTest
+  tovrin-shell-gallery tovrin-settings-render tovrin-panel-gallery SettingsMailPagesRenderTest \
+  InlineEditorRenderTest
 mkdir -p docs
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-design-gallery" docs
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-permission-helper-gallery" docs
@@ -23,4 +25,6 @@ ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/tests/settings/tov
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen "$build/TovrinApp/tovrin-panel-gallery" docs
 TOVRIN_DOCS_DIR="$PWD/docs" ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
   "$build/tests/settings/SettingsMailPagesRenderTest"
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen TOVRIN_RENDER_DIR=docs \
+  "$build/tests/panel/InlineEditorRenderTest"
 echo "rendered into docs/"

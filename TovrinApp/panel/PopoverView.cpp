@@ -296,6 +296,14 @@ void PopoverView::refreshMainArea() {
                                                                : editor_->objectName());
         editor_->setGeometry(mainArea_->rect());
     }
+    if (editor_ && modal.isNone()) {
+        // A closed editor is gone with what was typed into it; the next one
+        // starts from its own item.
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+        editorModal_ = ActiveModal();
+    }
     if (editor_) {
         editor_->setVisible(showEditor);
     }

@@ -1,6 +1,7 @@
 #include "shell/ShellContent.hpp"
 
 #include "DesignSystem/PanelBackdrop.hpp"
+#include "panel/InlineEditorFactory.hpp"
 #include "panel/PopoverView.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsView.hpp"
@@ -24,6 +25,7 @@ QWidget* makePanelContent(AppStore& store, QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new PopoverView(store, backdrop);
     view->setCardBackdropVisible(false);
+    view->setEditorFactory(makeInlineEditor);
     layout->addWidget(view);
     return backdrop;
 }
