@@ -11,7 +11,8 @@ namespace tovrin::SettingsDialogs {
 namespace {
 
 struct Queue {
-    std::deque<std::optional<QString>> files;
+    // A dismissed dialog is kept as an empty path, as the dialogs report it.
+    std::deque<QString> files;
     std::deque<bool> warnings;
     QString proposedName;
     QString nameFilter;
@@ -39,9 +40,9 @@ std::optional<QString> saveFile(QWidget* parent, const QString& title,
     if (!answers.files.empty()) {
         ++answers.asked;
         answers.proposedName = proposedName;
-        auto answer = std::move(answers.files.front());
+        const QString answer = answers.files.front();
         answers.files.pop_front();
-        return answer;
+        return nonEmpty(answer);
     }
     return nonEmpty(
         QFileDialog::getSaveFileName(parent, title, QDir::home().filePath(proposedName)));
@@ -52,9 +53,9 @@ std::optional<QString> openFile(QWidget* parent, const QString& title, const QSt
     if (!answers.files.empty()) {
         ++answers.asked;
         answers.nameFilter = nameFilter;
-        auto answer = std::move(answers.files.front());
+        const QString answer = answers.files.front();
         answers.files.pop_front();
-        return answer;
+        return nonEmpty(answer);
     }
     return nonEmpty(QFileDialog::getOpenFileName(parent, title, QDir::homePath(), nameFilter));
 }
@@ -82,7 +83,7 @@ bool confirmWarning(QWidget* parent, const QString& message, const QString& info
 namespace testing {
 
 void setNextFileAnswer(std::optional<QString> path) {
-    queue().files.push_back(std::move(path));
+    queue().files.push_back(path.value_or(QString()));
 }
 
 void setNextWarningAnswer(bool confirmed) {
