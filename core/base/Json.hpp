@@ -168,7 +168,8 @@ private:
     void add(std::string_view key, const void* value, Encode encode);
 
     Writer& writer_;
-    // Uninitialised until added: no record has this many fields.
+    // Room for more fields than any record has (set() beyond it throws), and
+    // left uninitialised: an object costs nothing before its fields are set.
     Field fields_[32];
     std::size_t count_ = 0;
 };
