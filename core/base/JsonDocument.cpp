@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
@@ -30,8 +29,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// strtod as nlohmann calls it, but in the "C" locale whatever the process's
-// own: a Qt application takes the user's, which may write "1,5".
+// nlohmann reads doubles with strtod after putting the locale's decimal
+// point in place of '.'; strtod_l in the "C" locale reads them the same
+// whatever the process's locale (a Qt application takes the user's, which
+// may write "1,5").
 double parseDouble(const char* begin, const char* end) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char small[64];
