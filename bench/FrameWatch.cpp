@@ -1,14 +1,17 @@
 // Hot key to the panel's first painted frame, seen from outside the program
 // as another X client sees it:
-//   tovrin-frame-watch [OPENINGS]      (default 20; on the program's display)
-// Each opening presses Alt+Space with xdotool (XTEST, as a keyboard would),
-// and the clock starts when the X server hands out the raw press of Space
-// (XInput 2 raw events reach every client that asks on the root window, the
-// program's grab notwithstanding). The clock stops at the first damage
-// report (DAMAGE extension, one report per drawing request that reached the
-// window) after which the card's area has been drawn over and its pixels,
-// read back with GetImage, are mostly those of the settled panel (read again
-// once the entrance has finished). Escape closes the panel between openings.
+//   tovrin-frame-watch [OPENINGS [CLASS]]    (20, tovrin-app; on its display)
+// Each opening presses Alt+Space with xdotool (XTEST, as a keyboard would).
+// The clock starts when the watcher receives the raw press of Space (XInput 2
+// raw events reach every client that asks on the root window, the program's
+// grab notwithstanding) and stops when it receives the first damage report
+// (DAMAGE extension: one per drawing request that reached the window) after
+// which the card's area has been drawn over and its pixels, read back with
+// GetImage, are mostly those of the settled panel (read again once the
+// entrance has finished). Both ends are events from the same server to the
+// same client, so its delivery delay falls out. Escape closes the panel between openings.
+// TOVRIN_FRAME_WATCH_TRACE=1 lists every drawing of each opening with its
+// likeness to the settled panel.
 //
 // The panel is the program's top-level window of 416 x 480, which it makes
 // at its pre-warm; the watcher waits for it.
@@ -19,7 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <spawn.h>
 #include <string>
@@ -44,10 +46,11 @@ constexpr xcb_rectangle_t card{24, 18, 368, 444};
 // The card's middle, where the list or the empty state sits: what a frame
 // must show to count as the panel.
 constexpr xcb_rectangle_t probe{64, 120, 288, 240};
-// A drawn frame shows the settled panel when this share of the probe's
-// pixels is within `tolerance` of it; the entrance draws the content 3 %
-// smaller and 5 px higher, so text stands a little apart at first.
-constexpr double sameShare = 0.75;
+// A drawn frame shows the panel when this share of the probe's pixels is
+// within `tolerance` of the settled panel's. The server's own fill when the
+// window is mapped matches next to nothing; the entrance's first frame,
+// drawn 3 % smaller and 5 px higher, about 80 %.
+constexpr double sameShare = 0.5;
 constexpr int tolerance = 24;
 constexpr std::uint32_t spaceKeysym = 0x20;
 
@@ -218,6 +221,14 @@ public:
             fail("no key press, map or drawing seen");
         }
         const std::vector<std::uint32_t> settled = probePixels();
+        if (std::getenv("TOVRIN_FRAME_WATCH_TRACE") != nullptr) {
+            std::printf("  map %.1f ms;", milliseconds(*mapped - *pressed));
+            for (const Drawn& frame : drawn) {
+                std::printf(" %.1f ms (%.0f %%)", milliseconds(frame.at - *pressed),
+                            100 * similarity(frame.pixels, settled));
+            }
+            std::printf("\n");
+        }
         const auto first = std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& frame) {
             return similarity(frame.pixels, settled) >= sameShare;
         });
@@ -324,7 +335,7 @@ private:
 int main(int argc, char** argv) {
     const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Watcher watcher;
-    watcher.findPanel("tovrin-app");
+    watcher.findPanel(argc > 2 ? argv[2] : "tovrin-app");
     std::vector<double> frames;
     for (int index = 0; index < openings; ++index) {
         const auto opening = watcher.open();
