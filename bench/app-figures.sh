@@ -56,3 +56,12 @@ awk -v t="$((ticks_after - ticks_before))" -v hz="$hz" -v s="$idle_seconds" -v r
     printf "idle CPU over %d s: %.2f %% (%d ticks of 1/%d s)\n", s, 100 * t / hz / s, t, hz
     printf "idle RSS: %.1f MiB\nopen file descriptors: %d\nthreads: %d\n", rss / 1024, fds, threads
   }'
+# What the resident pages are: most are the shared libraries' code (Qt, ICU,
+# OpenSSL, GLib), which every Qt program on the desktop shares; the
+# program's own memory is the anonymous part, and PSS charges it its share
+# of the rest.
+awk '/^RssAnon:/ {anon = $2} /^RssFile:/ {file = $2} /^RssShmem:/ {shmem = $2}
+  END { printf "  of which anonymous %.1f MiB, file-backed %.1f MiB, shared memory %.1f MiB\n",
+        anon / 1024, file / 1024, shmem / 1024 }' "/proc/$app_pid/status"
+awk '/^Pss:/ { printf "  proportional set size (PSS): %.1f MiB\n", $2 / 1024 }' \
+  "/proc/$app_pid/smaps_rollup"
