@@ -265,7 +265,8 @@ TEST_F(MailEndToEndTest, AddsAnAccountInTheSettingsThenAnnouncesAndCopiesAVerifi
     EXPECT_EQ(account.port, std::stoll(dovecot.at("DOVECOT_TLS_PORT")));
     EXPECT_TRUE(account.useTLS);
     EXPECT_EQ(QString::fromStdString(account.username), user);
-    EXPECT_EQ(QString::fromStdString(account.password), password);
+    // Compared without printing: a password stays out of the test's output.
+    EXPECT_TRUE(account.password == password.toStdString()) << "another password was stored";
     EXPECT_TRUE(account.enabled);
     testing::pressKeys({QStringLiteral("ctrl+w")});
 
