@@ -42,20 +42,26 @@ deliver() {
   "$(env_value DOVECOT_PORT)" "$(env_value DOVECOT_USER_1)" "$(env_value DOVECOT_PASSWORD_1)"
 start_app "$work/data"
 hz=$(getconf CLK_TCK)
-echo "minute rss_mib fds threads cpu_s"
+# RSS counts the shared libraries' pages, which the kernel drops and reads
+# again as it needs memory; the anonymous part is the program's own memory,
+# where a leak would show.
+anon_kib() { awk '/^RssAnon:/ {print $2}' "/proc/$1/status"; }
+echo "minute rss_mib anon_mib fds threads cpu_s"
 first=""
 for minute in $(seq 0 "$minutes"); do
   [ "$minute" -eq 0 ] || { deliver; sleep 60; }
   kill -0 "$app_pid" || { echo "the program ended" >&2; exit 1; }
   read -r rss fds threads ticks < <(process_sample "$app_pid")
-  awk -v m="$minute" -v r="$rss" -v f="$fds" -v t="$threads" -v c="$ticks" -v hz="$hz" \
-    'BEGIN { printf "%6d %7.1f %3d %7d %5.2f\n", m, r / 1024, f, t, c / hz }'
+  anon=$(anon_kib "$app_pid")
+  awk -v m="$minute" -v r="$rss" -v a="$anon" -v f="$fds" -v t="$threads" -v c="$ticks" -v hz="$hz" \
+    'BEGIN { printf "%6d %7.1f %8.1f %3d %7d %5.2f\n", m, r / 1024, a / 1024, f, t, c / hz }'
   # The first minute's figures are the base: start-up and the first poll
   # are behind it.
-  if [ "$minute" -eq 1 ] || [ "$minutes" -eq 0 ]; then first="$rss $fds $threads"; fi
-  last="$rss $fds $threads"
+  if [ "$minute" -eq 1 ] || [ "$minutes" -eq 0 ]; then first="$rss $anon $fds $threads"; fi
+  last="$rss $anon $fds $threads"
 done
-read -r rss0 fds0 threads0 <<<"${first:-$last}"
-read -r rss1 fds1 threads1 <<<"$last"
-awk -v a="$rss0" -v b="$rss1" 'BEGIN { printf "RSS growth after minute 1: %+.1f MiB\n", (b - a) / 1024 }'
+read -r rss0 anon0 fds0 threads0 <<<"${first:-$last}"
+read -r rss1 anon1 fds1 threads1 <<<"$last"
+awk -v a="$rss0" -v b="$rss1" -v c="$anon0" -v d="$anon1" 'BEGIN {
+  printf "growth after minute 1: RSS %+.1f MiB, anonymous %+.1f MiB\n", (b - a) / 1024, (d - c) / 1024 }'
 echo "file descriptors: $fds0 -> $fds1, threads: $threads0 -> $threads1"
