@@ -1,3 +1,4 @@
+#include "BesideFloor.hpp"
 #include "ScratchDirectory.hpp"
 #include "core/mail/MailSyncService.hpp"
 #include "core/model/VaultData.hpp"
@@ -8,9 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <map>
 
-// One mail sync against the local Dovecot that scripts/bench.sh starts: one
-// account, then ten accounts, each with ten new messages. The accounts are
-// fetched in parallel, so ten should cost far less than ten times one.
+// A mail sync of ten accounts beside one, against the local Dovecot that
+// scripts/bench.sh starts with its processes kept ready; every account has
+// ten new messages. The accounts are fetched in parallel, so ten should cost
+// at most twice one.
 namespace {
 
 using namespace tovrin;
@@ -30,7 +32,47 @@ void fillMaildir(const std::string& maildir) {
     }
 }
 
-void BM_MailSync(benchmark::State& state) {
+// A repository whose accounts are Dovecot's users first ... first + count - 1.
+class SyncedVault {
+public:
+    SyncedVault(const std::map<std::string, std::string>& environment, int first, int count)
+        : environment_(environment), first_(first), count_(count), repository_(directory_.path()) {}
+
+    // Empties the vault's records and puts ten new messages in every mailbox.
+    void reset() {
+        repository_.mutate([&](VaultData& vault) {
+            vault.emails.clear();
+            vault.imapAccounts.clear();
+            vault.aiConfig.enabled = false;
+            for (int i = first_; i < first_ + count_; ++i) {
+                const std::string n = std::to_string(i);
+                vault.imapAccounts.push_back(
+                    ImapAccount::make({.id = "bench-" + n,
+                                       .host = environment_.at("DOVECOT_HOST"),
+                                       .port = std::stoi(environment_.at("DOVECOT_PORT")),
+                                       .useTLS = false,
+                                       .username = environment_.at("DOVECOT_USER_" + n),
+                                       .password = environment_.at("DOVECOT_PASSWORD_" + n)}));
+                fillMaildir(environment_.at("DOVECOT_MAILDIR_" + n));
+            }
+        });
+    }
+
+    // Whether the sync fetched every message without an error.
+    bool sync() {
+        const MailSyncReport report = MailSyncService::sync(repository_, 10, false, false, 600);
+        return report.fetchedCount == 10 * count_ && report.accountErrors.empty();
+    }
+
+private:
+    const std::map<std::string, std::string>& environment_;
+    int first_;
+    int count_;
+    const bench::ScratchDirectory directory_;
+    VaultRepository repository_;
+};
+
+void BM_MailSyncTenBesideOne(benchmark::State& state) {
     std::map<std::string, std::string> environment;
     try {
         environment = testing::serverEnvironment("dovecot");
@@ -38,38 +80,21 @@ void BM_MailSync(benchmark::State& state) {
         state.SkipWithError("no Dovecot: run through scripts/bench.sh");
         return;
     }
-    const int accounts = static_cast<int>(state.range(0));
-    const bench::ScratchDirectory directory;
-    VaultRepository repository(directory.path());
-
-    for (auto _ : state) {
-        state.PauseTiming();
-        repository.mutate([&](VaultData& vault) {
-            vault.emails.clear();
-            vault.imapAccounts.clear();
-            vault.aiConfig.enabled = false;
-            for (int i = 1; i <= accounts; ++i) {
-                const std::string n = std::to_string(i);
-                vault.imapAccounts.push_back(
-                    ImapAccount::make({.id = "bench-" + n,
-                                       .host = environment.at("DOVECOT_HOST"),
-                                       .port = std::stoi(environment.at("DOVECOT_PORT")),
-                                       .useTLS = false,
-                                       .username = environment.at("DOVECOT_USER_" + n),
-                                       .password = environment.at("DOVECOT_PASSWORD_" + n)}));
-                fillMaildir(environment.at("DOVECOT_MAILDIR_" + n));
-            }
+    SyncedVault ten(environment, 1, 10);
+    SyncedVault one(environment, 11, 1);
+    bool complete = true;
+    bench::besideFloor(
+        state, 2.0, [&] { complete = ten.sync() && complete; },
+        [&] { complete = one.sync() && complete; },
+        [&] {
+            ten.reset();
+            one.reset();
         });
-        state.ResumeTiming();
-        const MailSyncReport report = MailSyncService::sync(repository, 10, false, false, 600);
-        if (report.fetchedCount != 10 * accounts || !report.accountErrors.empty()) {
-            state.SkipWithError("the sync did not fetch every message");
-            break;
-        }
+    if (!complete) {
+        state.SkipWithError("a sync did not fetch every message");
     }
-    state.counters["accounts"] = accounts;
 }
-BENCHMARK(BM_MailSync)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MailSyncTenBesideOne)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -21,6 +21,11 @@
 # user7 ... user23 are free for others; user24 is the end-to-end suite's
 # (tests/e2e); user25 and user26 belong to the settings window's tests.
 # Benchmarks get a server of their own.
+#
+# With DOVECOT_READY_PROCESSES=N in the environment the server keeps N imap
+# processes and a few long-lived imap-login processes ready instead of forking
+# them per connection (scripts/bench.sh sets it: a benchmark of parallel
+# accounts would otherwise time the server's forking, not the client).
 set -euo pipefail
 # The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
 export PATH="$PATH:/usr/sbin:/sbin"
@@ -214,6 +219,18 @@ service anvil {
 }
 service imap-login {
   chroot =
+}
+CONF
+  fi
+  local ready=${DOVECOT_READY_PROCESSES:-0}
+  if [ "$ready" -gt 0 ]; then
+    cat >>"$runtime/dovecot.conf" <<CONF
+service imap-login {
+  service_count = 0
+  process_min_avail = 4
+}
+service imap {
+  process_min_avail = $ready
 }
 CONF
   fi
