@@ -132,7 +132,7 @@ void BM_VaultSaveBesideDump(benchmark::State& state) {
     const bench::ScratchDirectory directory;
     VaultRepository repository(directory.path());
     const VaultData document = sizedVault(state.range(0));
-    const json::Json tree = json::Codec<VaultData>::encode(document);
+    const json::Json tree = json::parse(json::encodeDocument(document));
     const std::vector<std::uint8_t> key = VaultCrypto::generateKey();
     const fs::path floorFile = directory.path() / "floor.enc";
     besideFloor(
