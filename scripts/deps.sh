@@ -14,7 +14,7 @@ packages=(
   dovecot-imapd apache2 apache2-utils
   # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key, QR decoding, fonts
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
-  libxcb-xinput-dev libglib2.0-dev
+  libxcb-xinput-dev
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
   # tests of the real window, tray, clipboard and hot key
   xvfb xauth x11-utils xdotool xclip trayer

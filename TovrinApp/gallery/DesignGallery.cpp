@@ -18,6 +18,7 @@
 #include "DesignSystem/TactilePillButton.hpp"
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "DesignSystem/TovrinEmblemView.hpp"
+#include "gallery/GalleryImage.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -25,28 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <cstdio>
 
 using namespace tovrin;
 
 namespace {
-
-constexpr qreal kPixelRatio = 2;
-
-QPalette schemePalette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(30, 30, 32) : QColor(236, 236, 238);
-    const QColor text = dark ? QColor(235, 235, 240) : QColor(28, 28, 30);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::Base, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::PlaceholderText,
-                     dark ? QColor(150, 150, 155) : QColor(130, 130, 135));
-    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
-    return palette;
-}
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -366,46 +349,37 @@ private:
     static constexpr int kCellHeight = 34;
 };
 
-bool save(QWidget& widget, const QString& path) {
-    widget.ensurePolished();
-    widget.adjustSize();
-    QImage image(widget.size() * kPixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kPixelRatio);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const auto out = gallery::outputFolder(argc, argv);
+    if (!out) {
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
     for (const bool dark : {true, false}) {
         const QString scheme = dark ? "dark" : "light";
         PanelBackdrop card;
-        card.setPalette(schemePalette(dark));
+        card.setPalette(gallery::schemePalette(dark));
         card.setCardMargins(QMargins(24, 6, 24, 30));
         buildComponents(&card);
-        ok = save(card, out.filePath("design-system-" + scheme + ".png")) && ok;
+        card.adjustSize();
+        ok = gallery::save(gallery::render(card),
+                           out->filePath("design-system-" + scheme + ".png")) &&
+             ok;
 
         PanelBackdrop sheet;
-        sheet.setPalette(schemePalette(dark));
+        sheet.setPalette(gallery::schemePalette(dark));
         sheet.setCardMargins(QMargins(24, 6, 24, 30));
         auto* layout = new QVBoxLayout(&sheet);
         layout->setContentsMargins(sheet.cardMargins() + QMargins(20, 16, 20, 16));
         layout->addWidget(heading("Symbols · " + scheme, &sheet));
         layout->addWidget(new SymbolSheet(&sheet));
-        ok = save(sheet, out.filePath("design-symbols-" + scheme + ".png")) && ok;
+        sheet.adjustSize();
+        ok = gallery::save(gallery::render(sheet),
+                           out->filePath("design-symbols-" + scheme + ".png")) &&
+             ok;
     }
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 // Usage: tovrin-panel-gallery <output folder>   (QT_QPA_PLATFORM=offscreen)
 #include "core/base/Date.hpp"
 #include "core/vault/VaultRepository.hpp"
+#include "gallery/GalleryImage.hpp"
 #include "panel/PopoverView.hpp"
 #include "state/AppStore.hpp"
 
@@ -12,29 +13,13 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <functional>
 
 using namespace tovrin;
 
 namespace {
 
-constexpr qreal pixelRatio = 2;
 constexpr int margin = 28;
-
-QPalette panelPalette(bool dark) {
-    QPalette palette;
-    const QColor surface = dark ? QColor(34, 34, 37) : QColor(242, 242, 245);
-    const QColor ink = dark ? QColor(238, 238, 242) : QColor(24, 24, 26);
-    for (const auto role : {QPalette::Window, QPalette::Base}) {
-        palette.setColor(role, surface);
-    }
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, ink);
-    }
-    palette.setColor(QPalette::Highlight, dark ? QColor(10, 132, 255) : QColor(0, 122, 255));
-    return palette;
-}
 
 TotpItem totp(const char* id, const char* issuer, const char* account, const char* secret,
               std::int64_t digits, bool pinned) {
@@ -123,7 +108,7 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     }
     store.setPanelVisible(true);
     PopoverView view(store);
-    view.setPalette(panelPalette(dark));
+    view.setPalette(gallery::schemePalette(dark));
     view.show();
     shot.prepare(store);
     // Codes at a moment with 18 s left in their step, the same on every run.
@@ -132,11 +117,7 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     QCoreApplication::processEvents();
     view.finishTransitions();
 
-    QImage image(view.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
+    return gallery::render(view);
 }
 
 QImage sheet(bool dark, AppLanguage language, const std::vector<Shot>& shots) {
@@ -145,8 +126,8 @@ QImage sheet(bool dark, AppLanguage language, const std::vector<Shot>& shots) {
     const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
     const QSize size(columns * card.width() + (columns + 1) * margin,
                      rows * (card.height() + margin + 18) + margin);
-    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
+    QImage image(size * gallery::pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(gallery::pixelRatio);
     // A desktop-like backdrop behind the cards.
     image.fill(dark ? QColor(58, 62, 74) : QColor(188, 198, 214));
     QPainter painter(&image);
@@ -169,11 +150,10 @@ QImage sheet(bool dark, AppLanguage language, const std::vector<Shot>& shots) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const auto out = gallery::outputFolder(argc, argv);
+    if (!out) {
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
     const std::vector<Shot> shots = {
         {"2FA", [](AppStore& store) { store.setSelectedTab(MainTab::totp); }},
         {"Mail", [](AppStore& store) { store.setSelectedTab(MainTab::email); }},
@@ -196,11 +176,8 @@ int main(int argc, char** argv) {
         for (const auto& [language, suffix] :
              {std::pair{AppLanguage::en, "en"}, std::pair{AppLanguage::zh, "zh"}}) {
             const QString path =
-                out.filePath(QString("panel-%1-%2.png").arg(dark ? "dark" : "light", suffix));
-            if (!sheet(dark, language, shots).save(path)) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-                ok = false;
-            }
+                out->filePath(QString("panel-%1-%2.png").arg(dark ? "dark" : "light", suffix));
+            ok = gallery::save(sheet(dark, language, shots), path) && ok;
         }
     }
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 // Usage: tovrin-shell-gallery <output folder>   (QT_QPA_PLATFORM=offscreen)
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "core/text/L10n.hpp"
+#include "gallery/GalleryImage.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/PanelGeometry.hpp"
 #include "shell/ShellContent.hpp"
@@ -15,49 +16,37 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstdio>
 
 using namespace tovrin;
 
 namespace {
 
-constexpr qreal pixelRatio = 2;
-
-QImage render(QWidget& widget, bool checkerboard) {
-    widget.ensurePolished();
-    QImage image(widget.size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
+// The window over a checkerboard that shows what of it is transparent.
+QImage overCheckerboard(QWidget& widget) {
+    const QImage window = gallery::render(widget);
+    QImage image(window.size(), window.format());
+    image.setDevicePixelRatio(window.devicePixelRatio());
+    image.fill(QColor(240, 240, 240));
     QPainter painter(&image);
-    if (checkerboard) {
-        for (int y = 0; y < widget.height(); y += 8) {
-            for (int x = 0; x < widget.width(); x += 8) {
-                const bool dark = ((x + y) / 8) % 2 == 0;
-                painter.fillRect(x, y, 8, 8, dark ? QColor(200, 200, 200) : QColor(240, 240, 240));
+    for (int y = 0; y < widget.height(); y += 8) {
+        for (int x = 0; x < widget.width(); x += 8) {
+            if (((x + y) / 8) % 2 == 0) {
+                painter.fillRect(x, y, 8, 8, QColor(200, 200, 200));
             }
         }
     }
-    widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(QPoint(), window);
     return image;
-}
-
-bool save(const QImage& image, const QString& path) {
-    if (!image.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: tovrin-shell-gallery <output folder>\n", stderr);
+    const auto out = gallery::outputFolder(argc, argv);
+    if (!out) {
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
 
     for (const auto& [language, name] :
@@ -65,19 +54,22 @@ int main(int argc, char** argv) {
         StatusMenu menu;
         menu.retranslate(L10n(language));
         menu.adjustSize();
-        ok &= save(render(menu, false),
-                   out.filePath(QStringLiteral("shell-status-menu-%1.png").arg(name)));
+        ok &= gallery::save(gallery::render(menu),
+                            out->filePath(QStringLiteral("shell-status-menu-%1.png").arg(name)));
     }
 
     QTemporaryDir data;
     AppStore store(productionAppStoreServices(data.path().toStdString()));
     auto* content = makePanelContent(store, nullptr);
     FloatingOtpPanel panel(content, panelCardSize, nullptr);
-    ok &= save(render(panel, true), out.filePath(QStringLiteral("shell-panel-window.png")));
+    ok &= gallery::save(overCheckerboard(panel),
+                        out->filePath(QStringLiteral("shell-panel-window.png")));
 
-    ok &= save(TovrinBrandIcon::menuBarIcon(false).pixmap(QSize(22, 22), pixelRatio).toImage(),
-               out.filePath(QStringLiteral("shell-tray-icon-light.png")));
-    ok &= save(TovrinBrandIcon::menuBarIcon(true).pixmap(QSize(22, 22), pixelRatio).toImage(),
-               out.filePath(QStringLiteral("shell-tray-icon-dark.png")));
+    ok &= gallery::save(
+        TovrinBrandIcon::menuBarIcon(false).pixmap(QSize(22, 22), gallery::pixelRatio).toImage(),
+        out->filePath(QStringLiteral("shell-tray-icon-light.png")));
+    ok &= gallery::save(
+        TovrinBrandIcon::menuBarIcon(true).pixmap(QSize(22, 22), gallery::pixelRatio).toImage(),
+        out->filePath(QStringLiteral("shell-tray-icon-dark.png")));
     return ok ? 0 : 1;
 }

@@ -20,13 +20,9 @@ void TotpListSource::rederive() {
     items_ = store_.sortedTotps();
 }
 
-QString TotpListSource::rowId(int index) const {
-    return QString::fromStdString("totp-" + items_[static_cast<std::size_t>(index)].id);
-}
-
 int TotpListSource::rowHeight(int index, int width) const {
-    const TotpItem& item = items_[static_cast<std::size_t>(index)];
-    return TotpRowView::heightFor(item, view_.isTotpRevealed(item.id), width);
+    const TotpItem& totp = item(index);
+    return TotpRowView::heightFor(totp, view_.isTotpRevealed(totp.id), width);
 }
 
 QWidget* TotpListSource::createRow(QWidget* parent) {
@@ -34,21 +30,17 @@ QWidget* TotpListSource::createRow(QWidget* parent) {
 }
 
 void TotpListSource::bindRow(QWidget* row, int index) {
-    const TotpItem& item = items_[static_cast<std::size_t>(index)];
-    static_cast<TotpRowView*>(row)->bind({.item = item,
+    const TotpItem& totp = item(index);
+    static_cast<TotpRowView*>(row)->bind({.item = totp,
                                           .isSelected = index == store_.selectedIndex(),
-                                          .isCopied = copied(store_, "totp-" + item.id),
-                                          .isCmdCopied = copied(store_, "totp-cmd-" + item.id),
-                                          .isSecretRevealed = view_.isTotpRevealed(item.id)},
-                                         store_.l10n(), view_.totpRowActions(item));
+                                          .isCopied = copied(store_, "totp-" + totp.id),
+                                          .isCmdCopied = copied(store_, "totp-cmd-" + totp.id),
+                                          .isSecretRevealed = view_.isTotpRevealed(totp.id)},
+                                         store_.l10n(), view_.totpRowActions(totp));
 }
 
 void EmailListSource::rederive() {
     items_ = store_.visibleEmails();
-}
-
-QString EmailListSource::rowId(int index) const {
-    return QString::fromStdString("email-" + items_[static_cast<std::size_t>(index)].id);
 }
 
 int EmailListSource::rowHeight(int, int) const {
@@ -60,7 +52,7 @@ QWidget* EmailListSource::createRow(QWidget* parent) {
 }
 
 void EmailListSource::bindRow(QWidget* row, int index) {
-    const EmailOtpRecord& record = items_[static_cast<std::size_t>(index)];
+    const EmailOtpRecord& record = item(index);
     static_cast<EmailRowView*>(row)->bind(
         {.email = record,
          .isSelected = index == store_.selectedIndex(),
@@ -75,12 +67,8 @@ void SecretListSource::rederive() {
     items_ = store_.sortedSecrets();
 }
 
-QString SecretListSource::rowId(int index) const {
-    return QString::fromStdString("sec-" + items_[static_cast<std::size_t>(index)].id);
-}
-
 int SecretListSource::rowHeight(int index, int width) const {
-    const SecretItem& sec = items_[static_cast<std::size_t>(index)];
+    const SecretItem& sec = item(index);
     return SecretRowView::heightFor(sec, view_.isSecretRevealed(sec.id), width);
 }
 
@@ -89,7 +77,7 @@ QWidget* SecretListSource::createRow(QWidget* parent) {
 }
 
 void SecretListSource::bindRow(QWidget* row, int index) {
-    const SecretItem& sec = items_[static_cast<std::size_t>(index)];
+    const SecretItem& sec = item(index);
     static_cast<SecretRowView*>(row)->bind({.sec = sec,
                                             .isSelected = index == store_.selectedIndex(),
                                             .isPrimaryCopied = copied(store_, "sec-" + sec.id),

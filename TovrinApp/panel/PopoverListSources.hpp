@@ -15,59 +15,52 @@ class PopoverView;
 // The panel's three lists over the store: each keeps the list as the store
 // derived it at the last refresh, and binds rows from it with the store's
 // copied, selection and busy states and the panel's reveals.
-
-class TotpListSource : public PanelListSource {
+template <class Item> class StoreListSource : public PanelListSource {
 public:
-    TotpListSource(PopoverView& view, AppStore& store) : view_(view), store_(store) {}
-    void rederive();
-    const std::vector<TotpItem>& items() const { return items_; }
-
+    const std::vector<Item>& items() const { return items_; }
     int rowCount() const override { return static_cast<int>(items_.size()); }
-    QString rowId(int index) const override;
-    int rowHeight(int index, int width) const override;
-    QWidget* createRow(QWidget* parent) override;
-    void bindRow(QWidget* row, int index) override;
+    QString rowId(int index) const override {
+        return QString::fromStdString(rowPrefix_ + item(index).id);
+    }
 
-private:
+protected:
+    StoreListSource(PopoverView& view, AppStore& store, const char* rowPrefix)
+        : view_(view), store_(store), rowPrefix_(rowPrefix) {}
+    const Item& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+
     PopoverView& view_;
     AppStore& store_;
-    std::vector<TotpItem> items_;
+    std::vector<Item> items_;
+
+private:
+    const char* rowPrefix_;
 };
 
-class EmailListSource : public PanelListSource {
+class TotpListSource : public StoreListSource<TotpItem> {
 public:
-    EmailListSource(PopoverView& view, AppStore& store) : view_(view), store_(store) {}
+    TotpListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "totp-") {}
     void rederive();
-    const std::vector<EmailOtpRecord>& items() const { return items_; }
-
-    int rowCount() const override { return static_cast<int>(items_.size()); }
-    QString rowId(int index) const override;
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
     void bindRow(QWidget* row, int index) override;
-
-private:
-    PopoverView& view_;
-    AppStore& store_;
-    std::vector<EmailOtpRecord> items_;
 };
 
-class SecretListSource : public PanelListSource {
+class EmailListSource : public StoreListSource<EmailOtpRecord> {
 public:
-    SecretListSource(PopoverView& view, AppStore& store) : view_(view), store_(store) {}
+    EmailListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "email-") {}
     void rederive();
-    const std::vector<SecretItem>& items() const { return items_; }
-
-    int rowCount() const override { return static_cast<int>(items_.size()); }
-    QString rowId(int index) const override;
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
     void bindRow(QWidget* row, int index) override;
+};
 
-private:
-    PopoverView& view_;
-    AppStore& store_;
-    std::vector<SecretItem> items_;
+class SecretListSource : public StoreListSource<SecretItem> {
+public:
+    SecretListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "sec-") {}
+    void rederive();
+    int rowHeight(int index, int width) const override;
+    QWidget* createRow(QWidget* parent) override;
+    void bindRow(QWidget* row, int index) override;
 };
 
 } // namespace tovrin

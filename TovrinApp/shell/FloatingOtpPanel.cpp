@@ -69,7 +69,7 @@ FloatingOtpPanel::FloatingOtpPanel(QWidget* content, QSize cardSize,
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::NoDropShadowWindowHint),
       content_(content), clicks_(std::move(clicks)),
-      clock_(clock ? std::move(clock) : steadyClock()),
+      clock_(clock ? std::move(clock) : steadyClock()), reducedMotion_(new ReducedMotion(this)),
       entranceMotion_(new QVariantAnimation(this)),
       entranceFade_(new QPropertyAnimation(this, "windowOpacity", this)) {
     setObjectName(QStringLiteral("floatingOtpPanel"));
@@ -116,7 +116,7 @@ void FloatingOtpPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
-    const bool animate = !shown_ && !desktopPrefersReducedMotion();
+    const bool animate = !shown_ && !reducedMotion_->preferred();
     std::size_t primary = 0;
     const auto screens = currentScreens(primary);
     setGeometry(QRect(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),

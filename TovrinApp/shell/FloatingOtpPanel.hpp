@@ -18,6 +18,7 @@ class QPropertyAnimation;
 namespace tovrin {
 
 class PanelEntranceEffect;
+class ReducedMotion;
 
 // The window that carries the panel: frameless, translucent, above other
 // windows, out of the taskbar. Its content fills it and draws a card inside
@@ -83,6 +84,7 @@ private:
     QWidget* content_;
     std::unique_ptr<GlobalClickMonitor> clicks_;
     Clock clock_;
+    ReducedMotion* reducedMotion_;
     bool shown_ = false;
     bool suppressAutoDismiss_ = false;
     bool monitoring_ = false;

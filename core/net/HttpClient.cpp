@@ -2,6 +2,7 @@
 
 #include "core/base/Base64.hpp"
 #include "core/base/Url.hpp"
+#include "core/net/CurlLibrary.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -48,8 +49,6 @@ bool isSafeHeaderValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-std::once_flag curlInitialised;
-
 std::mutex extraCaMutex;
 std::optional<std::string> extraCaFile;
 
@@ -59,13 +58,13 @@ std::optional<std::string> currentExtraCaFile() {
 }
 
 struct CurlEasyDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    void operator()(CURL* handle) const { CurlLibrary::get().easyCleanup(handle); }
 };
 struct CurlMultiDeleter {
-    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+    void operator()(CURLM* handle) const { CurlLibrary::get().multiCleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { CurlLibrary::get().slistFreeAll(list); }
 };
 
 void checkUrl(const std::string& url) {
@@ -89,7 +88,7 @@ bool hasHeader(const HttpRequest& request, std::string_view name) {
 }
 
 void append(std::unique_ptr<curl_slist, CurlListDeleter>& list, const std::string& line) {
-    curl_slist* extended = curl_slist_append(list.get(), line.c_str());
+    curl_slist* extended = CurlLibrary::get().slistAppend(list.get(), line.c_str());
     if (extended == nullptr) {
         throw HttpTransportError(HttpTransportError::Kind::other, "");
     }
@@ -210,7 +209,7 @@ std::string sizeText(std::size_t bytes) {
 }
 
 template <typename Value> void setOption(CURL* easy, CURLoption option, Value value) {
-    if (curl_easy_setopt(easy, option, value) != CURLE_OK) {
+    if (CurlLibrary::get().easySetopt(easy, option, value) != CURLE_OK) {
         throw HttpTransportError(HttpTransportError::Kind::other, "");
     }
 }
@@ -282,10 +281,10 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (stop.stop_requested()) {
         throw HttpTransportError(Kind::cancelled, "");
     }
-    std::call_once(curlInitialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const CurlLibrary& curl = CurlLibrary::get();
 
-    std::unique_ptr<CURL, CurlEasyDeleter> easyHandle(curl_easy_init());
-    std::unique_ptr<CURLM, CurlMultiDeleter> multiHandle(curl_multi_init());
+    std::unique_ptr<CURL, CurlEasyDeleter> easyHandle(curl.easyInit());
+    std::unique_ptr<CURLM, CurlMultiDeleter> multiHandle(curl.multiInit());
     if (!easyHandle || !multiHandle) {
         throw HttpTransportError(Kind::other, "");
     }
@@ -340,24 +339,24 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
         }
     }
 
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
         throw HttpTransportError(Kind::other, "");
     }
     bool cancelled = false;
     {
         // A stop request wakes the poll below at once, whatever the transfer
         // is waiting for; the callback is gone before the handles are freed.
-        std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+        std::stop_callback wake(stop, [&curl, multi] { curl.multiWakeup(multi); });
         int running = 1;
         while (running > 0) {
             if (stop.stop_requested()) {
                 cancelled = true;
                 break;
             }
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            if (curl.multiPerform(multi, &running) != CURLM_OK) {
                 break;
             }
-            if (running > 0 && curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            if (running > 0 && curl.multiPoll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
                 break;
             }
         }
@@ -366,13 +365,13 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (!cancelled) {
         int queued = 0;
         result = CURLE_FAILED_INIT;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi, &queued)) {
             if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
                 result = message->data.result;
             }
         }
     }
-    curl_multi_remove_handle(multi, easy);
+    curl.multiRemoveHandle(multi, easy);
     if (transfer.bodyTooLarge) {
         // The handle, and with it the connection, goes when this returns.
         throw HttpTransportError(Kind::bodyTooLarge, "超过 " + sizeText(request.maxBodySize));
@@ -380,12 +379,12 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (result != CURLE_OK) {
         std::string detail;
         if (!cancelled) {
-            detail = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+            detail = errorText[0] != '\0' ? errorText : curl.easyStrerror(result);
         }
         throw HttpTransportError(kindOf(result), detail);
     }
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status <= 0) {
         throw HttpTransportError(Kind::connectionFailed, "");
     }

@@ -1,11 +1,10 @@
 #include "platform/DBusUserNotifier.hpp"
 
+#include "support/EventLoopWait.hpp"
 #include "support/NotificationServer.hpp"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
@@ -16,18 +15,9 @@
 namespace tovrin {
 namespace {
 
-// Runs the event loop until `done` holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return done();
-}
-
 using testing::NotificationServer;
 using testing::ReceivedNotification;
+using testing::waitUntil;
 
 class DBusUserNotifierTest : public ::testing::Test {
 protected:
@@ -90,9 +80,3 @@ TEST_F(DBusUserNotifierTest, NoBusMeansNoNotifications) {
 
 } // namespace
 } // namespace tovrin
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,7 +4,6 @@
 
 #include "platform/FileReveal.hpp"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMutex>
@@ -83,11 +82,5 @@ TEST_F(FileRevealTest, TheFileManagerIsAskedToShowThePathAsOneUri) {
 
 } // namespace
 } // namespace tovrin
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 #include "FileRevealTest.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+// What the programs that render docs/ share: the scheme palettes, rendering a
+// widget at the reviewers' pixel ratio, and writing the files.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <optional>
+
+class QWidget;
+
+namespace tovrin::gallery {
+
+// Images are drawn at twice the logical size, as on a high-density screen.
+constexpr qreal pixelRatio = 2;
+
+// A desktop's dark or light scheme with a blue accent.
+QPalette schemePalette(bool dark);
+
+// `widget` with its children over `ground` (transparent by default).
+QImage render(QWidget& widget, const QColor& ground = Qt::transparent);
+
+// False, with a message on standard error, when the file cannot be written.
+bool save(const QImage& image, const QString& path);
+
+// The output folder named on the command line; none, with the usage printed,
+// when it is missing.
+std::optional<QDir> outputFolder(int argc, char** argv);
+
+} // namespace tovrin::gallery
