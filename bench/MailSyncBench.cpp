@@ -7,6 +7,7 @@
 #include "support/ServerEnvironment.hpp"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <map>
@@ -138,6 +139,7 @@ private:
     int tags_ = 0;
 };
 
+// The mailbox is fresh (fillMaildir), so its ten messages are UIDs 1 ... 10.
 void bareFetch(const std::map<std::string, std::string>& environment, int user) {
     const std::string n = std::to_string(user);
     BareSession session(std::stoi(environment.at("DOVECOT_PORT")));
@@ -152,15 +154,24 @@ void bareFetch(const std::map<std::string, std::string>& environment, int user) 
     session.command("LOGOUT");
 }
 
-// Users first ... first + count - 1 at once, a thread each.
-void bareFetchAll(const std::map<std::string, std::string>& environment, int first, int count) {
+// Users first ... first + count - 1 at once, a thread each; whether every
+// session got to its end.
+bool bareFetchAll(const std::map<std::string, std::string>& environment, int first, int count) {
+    std::atomic<bool> complete = true;
     std::vector<std::thread> threads;
     for (int user = first; user < first + count; ++user) {
-        threads.emplace_back(bareFetch, std::cref(environment), user);
+        threads.emplace_back([&environment, &complete, user] {
+            try {
+                bareFetch(environment, user);
+            } catch (const std::exception&) {
+                complete = false;
+            }
+        });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
+    return complete;
 }
 
 std::optional<std::map<std::string, std::string>> dovecot(benchmark::State& state) {
@@ -202,14 +213,18 @@ void BM_BareImapTenBesideOne(benchmark::State& state) {
         return;
     }
     const std::map<std::string, std::string>& environment = *found;
+    bool complete = true;
     bench::besideFloor(
-        state, 0, [&] { bareFetchAll(environment, 2, 10); },
-        [&] { bareFetchAll(environment, 12, 1); },
+        state, 0, [&] { complete = bareFetchAll(environment, 2, 10) && complete; },
+        [&] { complete = bareFetchAll(environment, 12, 1) && complete; },
         [&] {
             for (int user = 2; user <= 12; ++user) {
                 fillMaildir(environment.at("DOVECOT_MAILDIR_" + std::to_string(user)));
             }
         });
+    if (!complete) {
+        state.SkipWithError("a bare session failed");
+    }
 }
 BENCHMARK(BM_BareImapTenBesideOne)->MinTime(3.0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
