@@ -6,7 +6,8 @@
 #include <vector>
 
 // A path timed beside its floor: the least work that any implementation of
-// the same job must do. Both run one after the other in every iteration, so
+// the same job must do (or, where the goal is about scaling, the same path at
+// the smaller size). Both run one after the other in every iteration, so
 // that a machine shared with other work slows both alike, and the medians,
 // their ratio and the goal the ratio is held to become the benchmark's
 // counters (scripts/bench.sh prints them as columns). A goal of 0 means that
