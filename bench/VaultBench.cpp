@@ -114,7 +114,7 @@ BENCHMARK(BM_VaultOpenBesideParse)->Arg(0)->Arg(10000)->Unit(benchmark::kMillise
 // Encoding for a save beside a bare dump() of the same document's tree.
 void BM_VaultEncodeBesideDump(benchmark::State& state) {
     const VaultData document = sizedVault(state.range(0));
-    const json::Json tree = json::Codec<VaultData>::encode(document);
+    const json::Json tree = json::parse(json::encodeDocument(document));
     besideFloor(
         state, 1.5, [&] { benchmark::DoNotOptimize(json::encodeDocument(document)); },
         [&] { benchmark::DoNotOptimize(tree.dump()); });

@@ -1,16 +1,23 @@
 #include "core/base/Json.hpp"
+#include "support/JsonComparison.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// Arbitrary bytes through the vault JSON reader: only DecodingError may come
-// out, and whatever parses must write back without failing.
+// Arbitrary bytes through the vault's JSON reader beside nlohmann's: both
+// accept the same texts and read the same values, only DecodingError comes
+// out, and a tree writes as nlohmann writes it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (tovrin::testing::readByDocument(text) != tovrin::testing::readByNlohmann(text)) {
+        __builtin_trap();
+    }
     try {
         const tovrin::json::Json json = tovrin::json::parse(text);
-        (void)tovrin::json::write(json);
+        if (tovrin::json::write(json) != tovrin::testing::nlohmannText(json)) {
+            __builtin_trap();
+        }
         if (json.is_string()) {
             (void)tovrin::json::parseDate(json.get<std::string>());
         }

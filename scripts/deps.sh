@@ -18,6 +18,8 @@ packages=(
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
   # tests of the real window, tray, clipboard and hot key
   xvfb xauth x11-utils xdotool xclip trayer
+  # the benchmark that watches the panel's first frame from outside (DAMAGE)
+  libxcb-damage0-dev
 )
 
 missing=()

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace tovrin::json {
 
@@ -53,25 +55,58 @@ void Value::fail(DecodingErrorKind kind, std::string_view reason) const {
     throw DecodingError(kind, path_.render(), std::string(reason));
 }
 
+std::string_view Value::string() const {
+    if (type() != Document::Type::string) {
+        fail(DecodingErrorKind::typeMismatch);
+    }
+    return document_.string(node_);
+}
+
 ObjectReader::ObjectReader(const Value& value) : value_(value) {
-    if (!value.json().is_object()) {
+    if (value.type() != Document::Type::object) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
 }
 
-const Json* ObjectReader::find(std::string_view key) const {
-    const auto& object = value_.json().get_ref<const Json::object_t&>();
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &found->second;
-}
-
 bool ObjectReader::contains(std::string_view key) const {
-    const Json* json = find(key);
-    return json != nullptr && !json->is_null();
+    const Document::Index node = find(key);
+    return node != Document::none && value_.document().type(node) != Document::Type::null;
 }
 
 void ObjectReader::fail(std::string_view key, DecodingErrorKind kind) const {
     throw DecodingError(kind, Path(value_.path(), key).render());
+}
+
+void ObjectWriter::add(std::string_view key, const void* value, Encode encode) {
+    if (count_ == std::size(fields_)) {
+        throw std::length_error("too many fields in one JSON object");
+    }
+    fields_[count_++] = {key.data(), key.size(), value, encode};
+}
+
+void ObjectWriter::write() {
+    const auto keyOf = [](const Field& field) {
+        return std::string_view(field.key, field.keySize);
+    };
+    // A record has a dozen fields or so, already nearly in order.
+    for (std::size_t i = 1; i < count_; ++i) {
+        const Field field = fields_[i];
+        std::size_t j = i;
+        for (; j > 0 && keyOf(field) < keyOf(fields_[j - 1]); --j) {
+            fields_[j] = fields_[j - 1];
+        }
+        fields_[j] = field;
+    }
+    writer_.beginObject();
+    for (std::size_t i = 0; i < count_; ++i) {
+        // Of a key set twice the last value stands, as in a map.
+        if (i + 1 < count_ && keyOf(fields_[i]) == keyOf(fields_[i + 1])) {
+            continue;
+        }
+        writer_.key(keyOf(fields_[i]));
+        fields_[i].encode(writer_, fields_[i].value);
+    }
+    writer_.endObject();
 }
 
 Json parse(std::string_view text) {
@@ -84,27 +119,49 @@ Json parse(std::string_view text) {
     return json;
 }
 
-std::string write(const Json& json) {
-    std::string compact = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-    // A "/" can only occur inside a JSON string, so escaping every one of
-    // them is exact. The text between two of them is copied whole.
-    const auto slashes = static_cast<std::size_t>(std::count(compact.begin(), compact.end(), '/'));
-    if (slashes == 0) {
-        return compact;
+namespace {
+
+void writeTree(Writer& writer, const Json& json) {
+    switch (json.type()) {
+    case Json::value_t::object:
+        writer.beginObject();
+        for (const auto& [key, value] : json.items()) {
+            writer.key(key);
+            writeTree(writer, value);
+        }
+        writer.endObject();
+        return;
+    case Json::value_t::array:
+        writer.beginArray();
+        for (const Json& element : json) {
+            writeTree(writer, element);
+        }
+        writer.endArray();
+        return;
+    case Json::value_t::string:
+        writer.string(json.get_ref<const std::string&>());
+        return;
+    case Json::value_t::boolean:
+        writer.boolean(json.get<bool>());
+        return;
+    case Json::value_t::number_integer:
+        writer.integer(json.get<std::int64_t>());
+        return;
+    case Json::value_t::number_unsigned:
+        writer.unsignedInteger(json.get<std::uint64_t>());
+        return;
+    case Json::value_t::number_float:
+        writer.number(json.get<double>());
+        return;
+    default:
+        // null, and what a parsed tree never holds (binary, discarded)
+        writer.null();
     }
-    std::string out;
-    out.reserve(compact.size() + slashes);
-    std::size_t from = 0;
-    for (std::size_t at = compact.find('/'); at != std::string::npos;
-         from = at + 1, at = compact.find('/', from)) {
-        out.append(compact, from, at - from);
-        out += "\\/";
-    }
-    out.append(compact, from);
-    return out;
 }
 
-std::string formatDate(Date date) {
+// YYYY-MM-DDTHH:MM:SSZ into `text`, which holds at least 40 characters;
+// returns the length.
+std::size_t formatDateInto(Date date, char* text) {
     using namespace std::chrono;
     const auto seconds = floor<std::chrono::seconds>(date);
     const auto days = floor<std::chrono::days>(seconds);
@@ -113,17 +170,14 @@ std::string formatDate(Date date) {
     const int year = static_cast<int>(ymd.year());
     if (year < 0 || year > 9999) {
         // Beyond what four digits hold; no document date comes here.
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
-                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(time.hours().count()),
-                      static_cast<int>(time.minutes().count()),
-                      static_cast<int>(time.seconds().count()));
-        return buffer;
+        return static_cast<std::size_t>(std::snprintf(
+            text, 40, "%04d-%02u-%02uT%02d:%02d:%02dZ", year, static_cast<unsigned>(ymd.month()),
+            static_cast<unsigned>(ymd.day()), static_cast<int>(time.hours().count()),
+            static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())));
     }
     // Every save writes every date: digits by hand, not through printf.
-    std::string text = "0000-00-00T00:00:00Z";
-    const auto put = [&text](std::size_t at, unsigned value, std::size_t digits) {
+    std::memcpy(text, "0000-00-00T00:00:00Z", 20);
+    const auto put = [text](std::size_t at, unsigned value, std::size_t digits) {
         for (std::size_t i = digits; i > 0; --i, value /= 10) {
             text[at + i - 1] = static_cast<char>('0' + value % 10);
         }
@@ -134,7 +188,20 @@ std::string formatDate(Date date) {
     put(11, static_cast<unsigned>(time.hours().count()), 2);
     put(14, static_cast<unsigned>(time.minutes().count()), 2);
     put(17, static_cast<unsigned>(time.seconds().count()), 2);
-    return text;
+    return 20;
+}
+
+} // namespace
+
+std::string write(const Json& json, WriterOptions options) {
+    Writer writer(options);
+    writeTree(writer, json);
+    return writer.take();
+}
+
+std::string formatDate(Date date) {
+    char text[40];
+    return std::string(text, formatDateInto(date, text));
 }
 
 std::optional<Date> parseDate(std::string_view text) {
@@ -174,25 +241,24 @@ std::optional<Date> parseDate(std::string_view text) {
 }
 
 bool Codec<bool>::decode(const Value& value) {
-    if (!value.json().is_boolean()) {
+    if (value.type() != Document::Type::boolean) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
-    return value.json().get<bool>();
+    return value.document().boolean(value.node());
 }
 
 std::int64_t Codec<std::int64_t>::decode(const Value& value) {
-    const Json& json = value.json();
-    if (json.is_number_unsigned()) {
-        const auto unsignedValue = json.get<std::uint64_t>();
+    if (value.type() == Document::Type::unsignedInteger) {
+        const std::uint64_t unsignedValue = value.document().unsignedInteger(value.node());
         if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             value.fail(DecodingErrorKind::dataCorrupted, "数值超出范围");
         }
         return static_cast<std::int64_t>(unsignedValue);
     }
-    if (!json.is_number_integer()) {
+    if (value.type() != Document::Type::integer) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
-    return json.get<std::int64_t>();
+    return value.document().integer(value.node());
 }
 
 namespace {
@@ -217,25 +283,24 @@ std::uint32_t Codec<std::uint32_t>::decode(const Value& value) {
 }
 
 double Codec<double>::decode(const Value& value) {
-    if (!value.json().is_number()) {
+    const Document::Type type = value.type();
+    if (type != Document::Type::integer && type != Document::Type::unsignedInteger &&
+        type != Document::Type::floating) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
-    return value.json().get<double>();
-}
-
-std::string Codec<std::string>::decode(const Value& value) {
-    if (!value.json().is_string()) {
-        value.fail(DecodingErrorKind::typeMismatch);
-    }
-    return value.json().get<std::string>();
+    return value.document().number(value.node());
 }
 
 Date Codec<Date>::decode(const Value& value) {
-    const std::string text = Codec<std::string>::decode(value);
-    if (auto date = parseDate(text)) {
+    if (auto date = parseDate(value.string())) {
         return *date;
     }
     value.fail(DecodingErrorKind::dataCorrupted, "日期格式无效");
+}
+
+void Codec<Date>::encode(Writer& writer, Date value) {
+    char text[40];
+    writer.string(std::string_view(text, formatDateInto(value, text)));
 }
 
 } // namespace tovrin::json

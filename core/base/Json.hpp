@@ -2,6 +2,8 @@
 
 #include "core/base/CoreError.hpp"
 #include "core/base/Date.hpp"
+#include "core/base/JsonDocument.hpp"
+#include "core/base/JsonWriter.hpp"
 #include "core/base/RawValue.hpp"
 
 #include <cstdint>
@@ -62,24 +64,29 @@ private:
 // A JSON value being decoded, with its path.
 class Value {
 public:
-    Value(const Json& json, const Path& path) : json_(json), path_(path) {}
-    const Json& json() const { return json_; }
+    Value(const Document& document, Document::Index node, const Path& path)
+        : document_(document), node_(node), path_(path) {}
+    const Document& document() const { return document_; }
+    Document::Index node() const { return node_; }
+    Document::Type type() const { return document_.type(node_); }
     const Path& path() const { return path_; }
+    // The characters of a string; any other value fails (typeMismatch).
+    std::string_view string() const;
     [[noreturn]] void fail(DecodingErrorKind kind, std::string_view reason = {}) const;
 
 private:
-    const Json& json_;
+    const Document& document_;
+    Document::Index node_;
     const Path& path_;
 };
 
-template <class T> struct Codec; // static T decode(const Value&); static Json encode(const T&);
+// Each type that is read from or written to a document specialises this:
+//   static T decode(const Value& value);
+//   static void encode(Writer& writer, const T& value);
+template <class T> struct Codec;
 
 template <class T> T decode(const Value& value) {
     return Codec<T>::decode(value);
-}
-
-template <class T> Json encode(const T& value) {
-    return Codec<T>::encode(value);
 }
 
 // Reads the keys of one JSON object.
@@ -89,25 +96,25 @@ public:
 
     // Missing or null fails (keyNotFound / valueNotFound).
     template <class T> T required(std::string_view key) const {
-        const Json* json = find(key);
-        if (json == nullptr) {
+        const Document::Index node = find(key);
+        if (node == Document::none) {
             fail(key, DecodingErrorKind::keyNotFound);
         }
-        if (json->is_null()) {
+        if (value_.document().type(node) == Document::Type::null) {
             fail(key, DecodingErrorKind::valueNotFound);
         }
         const Path path(value_.path(), key);
-        return Codec<T>::decode(Value(*json, path));
+        return Codec<T>::decode(Value(value_.document(), node, path));
     }
 
     // Missing or null gives nothing; a present value must decode.
     template <class T> std::optional<T> optional(std::string_view key) const {
-        const Json* json = find(key);
-        if (json == nullptr || json->is_null()) {
+        const Document::Index node = find(key);
+        if (node == Document::none || value_.document().type(node) == Document::Type::null) {
             return std::nullopt;
         }
         const Path path(value_.path(), key);
-        return Codec<T>::decode(Value(*json, path));
+        return Codec<T>::decode(Value(value_.document(), node, path));
     }
 
     template <class T> T valueOr(std::string_view key, T fallback) const {
@@ -118,50 +125,72 @@ public:
     bool contains(std::string_view key) const;
 
 private:
-    const Json* find(std::string_view key) const;
+    Document::Index find(std::string_view key) const {
+        return value_.document().find(value_.node(), key);
+    }
     [[noreturn]] void fail(std::string_view key, DecodingErrorKind kind) const;
     const Value& value_;
 };
 
-// Builds one JSON object; optionals that are absent are left out.
+// Writes one JSON object: collects its fields, then writes them in
+// ascending order of their keys. Optionals that are absent are left out.
+// The values are only pointed to, so they must live until write().
 class ObjectWriter {
 public:
+    explicit ObjectWriter(Writer& writer) : writer_(writer) {}
+
     template <class T> ObjectWriter& set(std::string_view key, const T& value) {
-        object_[std::string(key)] = Codec<T>::encode(value);
+        add(key, &value, &encodeField<T>);
         return *this;
     }
 
     template <class T> ObjectWriter& set(std::string_view key, const std::optional<T>& value) {
         if (value) {
-            object_[std::string(key)] = Codec<T>::encode(*value);
+            add(key, &*value, &encodeField<T>);
         }
         return *this;
     }
 
-    ObjectWriter& set(std::string_view key, const char* value) {
-        return set(key, std::string(value));
-    }
-
-    Json take() { return std::move(object_); }
+    void write();
 
 private:
-    Json object_ = Json::object();
+    using Encode = void (*)(Writer&, const void*);
+    struct Field {
+        const char* key;
+        std::size_t keySize;
+        const void* value;
+        Encode encode;
+    };
+
+    template <class T> static void encodeField(Writer& writer, const void* value) {
+        Codec<T>::encode(writer, *static_cast<const T*>(value));
+    }
+    void add(std::string_view key, const void* value, Encode encode);
+
+    Writer& writer_;
+    // Room for more fields than any record has (set() beyond it throws), and
+    // left uninitialised: an object costs nothing before its fields are set.
+    Field fields_[32];
+    std::size_t count_ = 0;
 };
 
-// Parses JSON text. Syntax errors are dataCorrupted and do not quote input.
+// Parses JSON text into nlohmann's tree, for tests and tools that edit a
+// document as a whole. Syntax errors are dataCorrupted and do not quote input.
 Json parse(std::string_view text);
 
-// Writes compact JSON with sorted keys and "/" as "\/". Invalid UTF-8 in a
-// string is replaced with U+FFFD rather than failing the write.
-std::string write(const Json& json);
+// Writes an nlohmann tree, in the vault's form unless told otherwise.
+std::string write(const Json& json, WriterOptions options = {});
 
 template <class T> T decodeDocument(std::string_view text) {
-    const Json json = parse(text);
-    return Codec<T>::decode(Value(json, Path::root()));
+    const Document document = Document::parse(text);
+    return Codec<T>::decode(Value(document, document.root(), Path::root()));
 }
 
-template <class T> std::string encodeDocument(const T& value) {
-    return write(Codec<T>::encode(value));
+// In the vault's form unless told otherwise.
+template <class T> std::string encodeDocument(const T& value, WriterOptions options = {}) {
+    Writer writer(options);
+    Codec<T>::encode(writer, value);
+    return writer.take();
 }
 
 // Dates in the vault's form.
@@ -172,97 +201,104 @@ std::optional<Date> parseDate(std::string_view text);
 
 template <> struct Codec<bool> {
     static bool decode(const Value& value);
-    static Json encode(bool value) { return value; }
+    static void encode(Writer& writer, bool value) { writer.boolean(value); }
 };
 
 template <> struct Codec<std::int64_t> {
     static std::int64_t decode(const Value& value);
-    static Json encode(std::int64_t value) { return value; }
+    static void encode(Writer& writer, std::int64_t value) { writer.integer(value); }
 };
 
 template <> struct Codec<int> {
     static int decode(const Value& value);
-    static Json encode(int value) { return value; }
+    static void encode(Writer& writer, int value) { writer.integer(value); }
 };
 
 template <> struct Codec<std::uint32_t> {
     static std::uint32_t decode(const Value& value);
-    static Json encode(std::uint32_t value) { return value; }
+    static void encode(Writer& writer, std::uint32_t value) { writer.unsignedInteger(value); }
 };
 
 template <> struct Codec<double> {
     static double decode(const Value& value);
-    static Json encode(double value) { return value; }
+    static void encode(Writer& writer, double value) { writer.number(value); }
 };
 
 template <> struct Codec<std::string> {
-    static std::string decode(const Value& value);
-    static Json encode(const std::string& value) { return value; }
+    static std::string decode(const Value& value) { return std::string(value.string()); }
+    static void encode(Writer& writer, const std::string& value) { writer.string(value); }
 };
 
 template <> struct Codec<Date> {
     static Date decode(const Value& value);
-    static Json encode(Date value) { return formatDate(value); }
+    static void encode(Writer& writer, Date value);
 };
 
 template <RawValueEnum E> struct Codec<E> {
     static E decode(const Value& value) {
-        const std::string raw = Codec<std::string>::decode(value);
-        if (auto result = fromRawValue<E>(raw)) {
+        if (auto result = fromRawValue<E>(value.string())) {
             return *result;
         }
         value.fail(DecodingErrorKind::dataCorrupted, "无法识别的取值");
     }
-    static Json encode(E value) { return std::string(rawValue(value)); }
+    static void encode(Writer& writer, E value) { writer.string(rawValue(value)); }
 };
 
 template <class T> struct Codec<std::vector<T>> {
     static std::vector<T> decode(const Value& value) {
-        if (!value.json().is_array()) {
+        if (value.type() != Document::Type::array) {
             value.fail(DecodingErrorKind::typeMismatch);
         }
+        const Document& document = value.document();
+        const std::size_t size = document.size(value.node());
         std::vector<T> result;
-        result.reserve(value.json().size());
-        std::size_t index = 0;
-        for (const Json& element : value.json()) {
-            const Path path(value.path(), index++);
-            if (element.is_null()) {
-                Value(element, path).fail(DecodingErrorKind::valueNotFound);
+        result.reserve(size);
+        for (std::size_t index = 0; index < size; ++index) {
+            const Path path(value.path(), index);
+            const Value element(document, document.element(value.node(), index), path);
+            if (element.type() == Document::Type::null) {
+                element.fail(DecodingErrorKind::valueNotFound);
             }
-            result.push_back(Codec<T>::decode(Value(element, path)));
+            result.push_back(Codec<T>::decode(element));
         }
         return result;
     }
-    static Json encode(const std::vector<T>& values) {
-        Json array = Json::array();
+    static void encode(Writer& writer, const std::vector<T>& values) {
+        writer.beginArray();
         for (const T& element : values) {
-            array.push_back(Codec<T>::encode(element));
+            Codec<T>::encode(writer, element);
         }
-        return array;
+        writer.endArray();
     }
 };
 
 template <class T> struct Codec<std::map<std::string, T>> {
     static std::map<std::string, T> decode(const Value& value) {
-        if (!value.json().is_object()) {
+        if (value.type() != Document::Type::object) {
             value.fail(DecodingErrorKind::typeMismatch);
         }
+        const Document& document = value.document();
+        const std::size_t size = document.size(value.node());
         std::map<std::string, T> result;
-        for (const auto& [key, element] : value.json().items()) {
-            const Path path(value.path(), std::string_view(key));
-            if (element.is_null()) {
-                Value(element, path).fail(DecodingErrorKind::valueNotFound);
+        // Members come in ascending order of their keys: each goes at the end.
+        for (std::size_t position = 0; position < size; ++position) {
+            const std::string_view key = document.key(value.node(), position);
+            const Path path(value.path(), key);
+            const Value element(document, document.member(value.node(), position), path);
+            if (element.type() == Document::Type::null) {
+                element.fail(DecodingErrorKind::valueNotFound);
             }
-            result.emplace(key, Codec<T>::decode(Value(element, path)));
+            result.emplace_hint(result.end(), key, Codec<T>::decode(element));
         }
         return result;
     }
-    static Json encode(const std::map<std::string, T>& values) {
-        Json object = Json::object();
+    static void encode(Writer& writer, const std::map<std::string, T>& values) {
+        writer.beginObject();
         for (const auto& [key, element] : values) {
-            object[key] = Codec<T>::encode(element);
+            writer.key(key);
+            Codec<T>::encode(writer, element);
         }
-        return object;
+        writer.endObject();
     }
 };
 

@@ -33,15 +33,15 @@ AIConfig json::Codec<AIConfig>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<AIConfig>::encode(const AIConfig& config) {
-    return ObjectWriter()
+void json::Codec<AIConfig>::encode(Writer& writer, const AIConfig& config) {
+    ObjectWriter(writer)
         .set("enabled", config.enabled)
         .set("baseURL", config.baseURL)
         .set("apiKey", config.apiKey)
         .set("model", config.model)
         .set("autoExtractOnSync", config.autoExtractOnSync)
         .set("timeoutSeconds", config.timeoutSeconds)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

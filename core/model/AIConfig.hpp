@@ -31,7 +31,7 @@ struct AIConfig {
 
 template <> struct json::Codec<AIConfig> {
     static AIConfig decode(const Value& value);
-    static Json encode(const AIConfig& config);
+    static void encode(Writer& writer, const AIConfig& config);
 };
 
 } // namespace tovrin

@@ -26,8 +26,8 @@ AIEmailExtraction json::Codec<AIEmailExtraction>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<AIEmailExtraction>::encode(const AIEmailExtraction& extraction) {
-    return ObjectWriter()
+void json::Codec<AIEmailExtraction>::encode(Writer& writer, const AIEmailExtraction& extraction) {
+    ObjectWriter(writer)
         .set("isVerification", extraction.isVerification)
         .set("issuer", extraction.issuer)
         .set("otpCode", extraction.otpCode)
@@ -35,7 +35,7 @@ json::Json json::Codec<AIEmailExtraction>::encode(const AIEmailExtraction& extra
         .set("summary", extraction.summary)
         .set("expiresHint", extraction.expiresHint)
         .set("extractedAt", extraction.extractedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -26,7 +26,7 @@ struct AIEmailExtraction {
 
 template <> struct json::Codec<AIEmailExtraction> {
     static AIEmailExtraction decode(const Value& value);
-    static Json encode(const AIEmailExtraction& extraction);
+    static void encode(Writer& writer, const AIEmailExtraction& extraction);
 };
 
 } // namespace tovrin

@@ -20,8 +20,8 @@ AppSettings json::Codec<AppSettings>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<AppSettings>::encode(const AppSettings& settings) {
-    return ObjectWriter()
+void json::Codec<AppSettings>::encode(Writer& writer, const AppSettings& settings) {
+    ObjectWriter(writer)
         .set("mailPollIntervalMinutes", settings.mailPollIntervalMinutes)
         .set("clipboardClearSeconds", settings.clipboardClearSeconds)
         .set("autoCopyNewEmailOtp", settings.autoCopyNewEmailOtp)
@@ -31,7 +31,7 @@ json::Json json::Codec<AppSettings>::encode(const AppSettings& settings) {
         .set("requireTouchID", settings.requireTouchID)
         .set("maxStoredEmails", settings.maxStoredEmails)
         .set("language", settings.language)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

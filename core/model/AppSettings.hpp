@@ -26,7 +26,7 @@ struct AppSettings {
 // Every key is optional: a missing or null key takes its default.
 template <> struct json::Codec<AppSettings> {
     static AppSettings decode(const Value& value);
-    static Json encode(const AppSettings& settings);
+    static void encode(Writer& writer, const AppSettings& settings);
 };
 
 } // namespace tovrin

@@ -11,8 +11,8 @@ AuditEvent json::Codec<AuditEvent>::decode(const Value& value) {
         reader.required<std::string>("detail")};
 }
 
-json::Json json::Codec<AuditEvent>::encode(const AuditEvent& event) {
-    return ObjectWriter()
+void json::Codec<AuditEvent>::encode(Writer& writer, const AuditEvent& event) {
+    ObjectWriter(writer)
         .set("id", event.id)
         .set("timestamp", event.timestamp)
         .set("actor", event.actor)
@@ -20,7 +20,7 @@ json::Json json::Codec<AuditEvent>::encode(const AuditEvent& event) {
         .set("action", event.action)
         .set("decision", event.decision)
         .set("detail", event.detail)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -24,7 +24,7 @@ struct AuditEvent {
 // Every key required.
 template <> struct json::Codec<AuditEvent> {
     static AuditEvent decode(const Value& value);
-    static Json encode(const AuditEvent& event);
+    static void encode(Writer& writer, const AuditEvent& event);
 };
 
 } // namespace tovrin

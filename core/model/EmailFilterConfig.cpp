@@ -12,13 +12,13 @@ EmailFilterConfig json::Codec<EmailFilterConfig>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<EmailFilterConfig>::encode(const EmailFilterConfig& config) {
-    return ObjectWriter()
+void json::Codec<EmailFilterConfig>::encode(Writer& writer, const EmailFilterConfig& config) {
+    ObjectWriter(writer)
         .set("enabled", config.enabled)
         .set("otpOnly", config.otpOnly)
         .set("mode", config.mode)
         .set("rules", config.rules)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

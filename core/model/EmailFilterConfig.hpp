@@ -21,7 +21,7 @@ struct EmailFilterConfig {
 // Every key is optional: a missing or null key takes its default.
 template <> struct json::Codec<EmailFilterConfig> {
     static EmailFilterConfig decode(const Value& value);
-    static Json encode(const EmailFilterConfig& config);
+    static void encode(Writer& writer, const EmailFilterConfig& config);
 };
 
 } // namespace tovrin

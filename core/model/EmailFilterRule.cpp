@@ -15,13 +15,13 @@ EmailFilterRule json::Codec<EmailFilterRule>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<EmailFilterRule>::encode(const EmailFilterRule& rule) {
-    return ObjectWriter()
+void json::Codec<EmailFilterRule>::encode(Writer& writer, const EmailFilterRule& rule) {
+    ObjectWriter(writer)
         .set("id", rule.id)
         .set("field", rule.field)
         .set("pattern", rule.pattern)
         .set("enabled", rule.enabled)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -22,7 +22,7 @@ struct EmailFilterRule {
 // every read until the vault is saved again. The pattern is not checked here.
 template <> struct json::Codec<EmailFilterRule> {
     static EmailFilterRule decode(const Value& value);
-    static Json encode(const EmailFilterRule& rule);
+    static void encode(Writer& writer, const EmailFilterRule& rule);
 };
 
 } // namespace tovrin

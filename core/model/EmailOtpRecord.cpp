@@ -121,8 +121,8 @@ EmailOtpRecord json::Codec<EmailOtpRecord>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<EmailOtpRecord>::encode(const EmailOtpRecord& record) {
-    return ObjectWriter()
+void json::Codec<EmailOtpRecord>::encode(Writer& writer, const EmailOtpRecord& record) {
+    ObjectWriter(writer)
         .set("id", record.id)
         .set("accountId", record.accountId)
         .set("accountEmail", record.accountEmail)
@@ -138,7 +138,7 @@ json::Json json::Codec<EmailOtpRecord>::encode(const EmailOtpRecord& record) {
         .set("aiExtraction", record.aiExtraction)
         .set("aiAttempted", record.aiAttempted)
         .set("usedAt", record.usedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

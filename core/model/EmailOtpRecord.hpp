@@ -61,7 +61,7 @@ struct EmailOtpRecord {
 
 template <> struct json::Codec<EmailOtpRecord> {
     static EmailOtpRecord decode(const Value& value);
-    static Json encode(const EmailOtpRecord& record);
+    static void encode(Writer& writer, const EmailOtpRecord& record);
 };
 
 } // namespace tovrin

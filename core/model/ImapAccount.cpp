@@ -32,8 +32,8 @@ ImapAccount json::Codec<ImapAccount>::decode(const Value& value) {
     };
 }
 
-json::Json json::Codec<ImapAccount>::encode(const ImapAccount& account) {
-    return ObjectWriter()
+void json::Codec<ImapAccount>::encode(Writer& writer, const ImapAccount& account) {
+    ObjectWriter(writer)
         .set("id", account.id)
         .set("label", account.label)
         .set("host", account.host)
@@ -45,7 +45,7 @@ json::Json json::Codec<ImapAccount>::encode(const ImapAccount& account) {
         .set("lastUid", account.lastUid)
         .set("lastSyncAt", account.lastSyncAt)
         .set("lastError", account.lastError)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -35,7 +35,7 @@ struct ImapAccount {
 
 template <> struct json::Codec<ImapAccount> {
     static ImapAccount decode(const Value& value);
-    static Json encode(const ImapAccount& account);
+    static void encode(Writer& writer, const ImapAccount& account);
 };
 
 } // namespace tovrin

@@ -145,8 +145,8 @@ SecretItem json::Codec<SecretItem>::decode(const Value& value) {
     return item;
 }
 
-json::Json json::Codec<SecretItem>::encode(const SecretItem& item) {
-    return ObjectWriter()
+void json::Codec<SecretItem>::encode(Writer& writer, const SecretItem& item) {
+    ObjectWriter(writer)
         .set("id", item.id)
         .set("kind", item.kind)
         .set("name", item.name)
@@ -160,7 +160,7 @@ json::Json json::Codec<SecretItem>::encode(const SecretItem& item) {
         .set("favorite", item.favorite)
         .set("createdAt", item.createdAt)
         .set("updatedAt", item.updatedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -89,7 +89,7 @@ struct SecretItem {
 // deny, empty texts and tags, false, and the time of decoding.
 template <> struct json::Codec<SecretItem> {
     static SecretItem decode(const Value& value);
-    static Json encode(const SecretItem& item);
+    static void encode(Writer& writer, const SecretItem& item);
 };
 
 } // namespace tovrin

@@ -20,13 +20,13 @@ TotpCode json::Codec<TotpCode>::decode(const Value& value) {
                     reader.required<std::int64_t>("period"), reader.required<Date>("expiresAt")};
 }
 
-json::Json json::Codec<TotpCode>::encode(const TotpCode& code) {
-    return ObjectWriter()
+void json::Codec<TotpCode>::encode(Writer& writer, const TotpCode& code) {
+    ObjectWriter(writer)
         .set("code", code.code)
         .set("remainingSeconds", code.remainingSeconds)
         .set("period", code.period)
         .set("expiresAt", code.expiresAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -23,7 +23,7 @@ struct TotpCode {
 
 template <> struct json::Codec<TotpCode> {
     static TotpCode decode(const Value& value);
-    static Json encode(const TotpCode& code);
+    static void encode(Writer& writer, const TotpCode& code);
 };
 
 } // namespace tovrin

@@ -78,8 +78,8 @@ TotpItem json::Codec<TotpItem>::decode(const Value& value) {
     return item;
 }
 
-json::Json json::Codec<TotpItem>::encode(const TotpItem& item) {
-    return ObjectWriter()
+void json::Codec<TotpItem>::encode(Writer& writer, const TotpItem& item) {
+    ObjectWriter(writer)
         .set("id", item.id)
         .set("issuer", item.issuer)
         .set("account", item.account)
@@ -91,7 +91,7 @@ json::Json json::Codec<TotpItem>::encode(const TotpItem& item) {
         .set("tags", item.tags)
         .set("createdAt", item.createdAt)
         .set("updatedAt", item.updatedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -70,7 +70,7 @@ struct TotpItem {
 // Every key required; values taken as stored.
 template <> struct json::Codec<TotpItem> {
     static TotpItem decode(const Value& value);
-    static Json encode(const TotpItem& item);
+    static void encode(Writer& writer, const TotpItem& item);
 };
 
 } // namespace tovrin

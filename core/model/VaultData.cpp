@@ -25,8 +25,8 @@ VaultData json::Codec<VaultData>::decode(const Value& value) {
     return vault;
 }
 
-json::Json json::Codec<VaultData>::encode(const VaultData& vault) {
-    return ObjectWriter()
+void json::Codec<VaultData>::encode(Writer& writer, const VaultData& vault) {
+    ObjectWriter(writer)
         .set("version", vault.version)
         .set("totps", vault.totps)
         .set("secrets", vault.secrets)
@@ -39,7 +39,7 @@ json::Json json::Codec<VaultData>::encode(const VaultData& vault) {
         .set("emailFilter", vault.emailFilter)
         .set("deletedIds", vault.deletedIds)
         .set("updatedAt", vault.updatedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

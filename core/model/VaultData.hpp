@@ -47,7 +47,7 @@ struct VaultData {
 // partial vault. Encoding writes all twelve keys.
 template <> struct json::Codec<VaultData> {
     static VaultData decode(const Value& value);
-    static Json encode(const VaultData& vault);
+    static void encode(Writer& writer, const VaultData& vault);
 };
 
 } // namespace tovrin

@@ -48,8 +48,8 @@ WebDavSyncConfig json::Codec<WebDavSyncConfig>::decode(const Value& value) {
     });
 }
 
-json::Json json::Codec<WebDavSyncConfig>::encode(const WebDavSyncConfig& config) {
-    return ObjectWriter()
+void json::Codec<WebDavSyncConfig>::encode(Writer& writer, const WebDavSyncConfig& config) {
+    ObjectWriter(writer)
         .set("enabled", config.enabled)
         .set("url", config.url)
         .set("username", config.username)
@@ -58,7 +58,7 @@ json::Json json::Codec<WebDavSyncConfig>::encode(const WebDavSyncConfig& config)
         .set("autoSyncOnSave", config.autoSyncOnSave)
         .set("lastSyncAt", config.lastSyncAt)
         .set("lastError", config.lastError)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -37,7 +37,7 @@ struct WebDavSyncConfig {
 // Every key is optional; url and username are trimmed on reading.
 template <> struct json::Codec<WebDavSyncConfig> {
     static WebDavSyncConfig decode(const Value& value);
-    static Json encode(const WebDavSyncConfig& config);
+    static void encode(Writer& writer, const WebDavSyncConfig& config);
 };
 
 } // namespace tovrin

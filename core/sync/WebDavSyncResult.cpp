@@ -10,8 +10,8 @@ WebDavSyncResult json::Codec<WebDavSyncResult>::decode(const Value& value) {
             reader.required<bool>("remoteCreated"), reader.required<Date>("syncedAt")};
 }
 
-json::Json json::Codec<WebDavSyncResult>::encode(const WebDavSyncResult& result) {
-    return ObjectWriter()
+void json::Codec<WebDavSyncResult>::encode(Writer& writer, const WebDavSyncResult& result) {
+    ObjectWriter(writer)
         .set("mode", result.mode)
         .set("totpCount", result.totpCount)
         .set("secretCount", result.secretCount)
@@ -20,7 +20,7 @@ json::Json json::Codec<WebDavSyncResult>::encode(const WebDavSyncResult& result)
         .set("downloaded", result.downloaded)
         .set("remoteCreated", result.remoteCreated)
         .set("syncedAt", result.syncedAt)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

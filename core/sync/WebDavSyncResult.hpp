@@ -23,7 +23,7 @@ struct WebDavSyncResult {
 
 template <> struct json::Codec<WebDavSyncResult> {
     static WebDavSyncResult decode(const Value& value);
-    static Json encode(const WebDavSyncResult& result);
+    static void encode(Writer& writer, const WebDavSyncResult& result);
 };
 
 } // namespace tovrin

@@ -8,13 +8,13 @@ WebDavTestResult json::Codec<WebDavTestResult>::decode(const Value& value) {
             reader.required<bool>("remoteExists"), reader.optional<std::string>("error")};
 }
 
-json::Json json::Codec<WebDavTestResult>::encode(const WebDavTestResult& result) {
-    return ObjectWriter()
+void json::Codec<WebDavTestResult>::encode(Writer& writer, const WebDavTestResult& result) {
+    ObjectWriter(writer)
         .set("ok", result.ok)
         .set("statusCode", result.statusCode)
         .set("remoteExists", result.remoteExists)
         .set("error", result.error)
-        .take();
+        .write();
 }
 
 } // namespace tovrin

@@ -24,7 +24,7 @@ struct WebDavTestResult {
 
 template <> struct json::Codec<WebDavTestResult> {
     static WebDavTestResult decode(const Value& value);
-    static Json encode(const WebDavTestResult& result);
+    static void encode(Writer& writer, const WebDavTestResult& result);
 };
 
 } // namespace tovrin

@@ -238,9 +238,10 @@ std::string exportPlaintext(const std::vector<TotpItem>& items, TotpPlaintextFor
     for (const TotpItem& item : items) {
         document.services->push_back(exportedService(item));
     }
-    // Indented with sorted keys; nlohmann never escapes "/". A stored text
-    // that is not UTF-8 is written with U+FFFD rather than failing the export.
-    return json::encode(document).dump(2, ' ', false, json::Json::error_handler_t::replace) + "\n";
+    // Indented with sorted keys and "/" as it stands, the form these exports
+    // have always had. A stored text that is not UTF-8 is written with U+FFFD
+    // rather than failing the export.
+    return json::encodeDocument(document, {.indent = 2, .escapeSlashes = false}) + "\n";
 }
 
 } // namespace tovrin::TotpEngine

@@ -7,8 +7,8 @@ TwoFASGroup Codec<TwoFASGroup>::decode(const Value& value) {
     return {reader.required<std::string>("id"), reader.required<std::string>("name")};
 }
 
-Json Codec<TwoFASGroup>::encode(const TwoFASGroup& group) {
-    return ObjectWriter().set("id", group.id).set("name", group.name).take();
+void Codec<TwoFASGroup>::encode(Writer& writer, const TwoFASGroup& group) {
+    ObjectWriter(writer).set("id", group.id).set("name", group.name).write();
 }
 
 TwoFASOtp Codec<TwoFASOtp>::decode(const Value& value) {
@@ -19,8 +19,8 @@ TwoFASOtp Codec<TwoFASOtp>::decode(const Value& value) {
             reader.optional<std::string>("tokenType"), reader.optional<std::string>("source")};
 }
 
-Json Codec<TwoFASOtp>::encode(const TwoFASOtp& otp) {
-    return ObjectWriter()
+void Codec<TwoFASOtp>::encode(Writer& writer, const TwoFASOtp& otp) {
+    ObjectWriter(writer)
         .set("label", otp.label)
         .set("account", otp.account)
         .set("issuer", otp.issuer)
@@ -29,7 +29,7 @@ Json Codec<TwoFASOtp>::encode(const TwoFASOtp& otp) {
         .set("algorithm", otp.algorithm)
         .set("tokenType", otp.tokenType)
         .set("source", otp.source)
-        .take();
+        .write();
 }
 
 TwoFASService Codec<TwoFASService>::decode(const Value& value) {
@@ -38,13 +38,13 @@ TwoFASService Codec<TwoFASService>::decode(const Value& value) {
             reader.optional<std::int64_t>("updatedAt"), reader.optional<TwoFASOtp>("otp")};
 }
 
-Json Codec<TwoFASService>::encode(const TwoFASService& service) {
-    return ObjectWriter()
+void Codec<TwoFASService>::encode(Writer& writer, const TwoFASService& service) {
+    ObjectWriter(writer)
         .set("name", service.name)
         .set("secret", service.secret)
         .set("updatedAt", service.updatedAt)
         .set("otp", service.otp)
-        .take();
+        .write();
 }
 
 TwoFASBackupDocument Codec<TwoFASBackupDocument>::decode(const Value& value) {
@@ -57,15 +57,15 @@ TwoFASBackupDocument Codec<TwoFASBackupDocument>::decode(const Value& value) {
             reader.optional<std::string>("servicesEncrypted")};
 }
 
-Json Codec<TwoFASBackupDocument>::encode(const TwoFASBackupDocument& document) {
-    return ObjectWriter()
+void Codec<TwoFASBackupDocument>::encode(Writer& writer, const TwoFASBackupDocument& document) {
+    ObjectWriter(writer)
         .set("schemaVersion", document.schemaVersion)
         .set("appOrigin", document.appOrigin)
         .set("updatedAt", document.updatedAt)
         .set("groups", document.groups)
         .set("services", document.services)
         .set("servicesEncrypted", document.servicesEncrypted)
-        .take();
+        .write();
 }
 
 } // namespace tovrin::json

@@ -52,22 +52,22 @@ struct TwoFASBackupDocument {
 
 template <> struct json::Codec<TwoFASGroup> {
     static TwoFASGroup decode(const Value& value);
-    static Json encode(const TwoFASGroup& group);
+    static void encode(Writer& writer, const TwoFASGroup& group);
 };
 
 template <> struct json::Codec<TwoFASOtp> {
     static TwoFASOtp decode(const Value& value);
-    static Json encode(const TwoFASOtp& otp);
+    static void encode(Writer& writer, const TwoFASOtp& otp);
 };
 
 template <> struct json::Codec<TwoFASService> {
     static TwoFASService decode(const Value& value);
-    static Json encode(const TwoFASService& service);
+    static void encode(Writer& writer, const TwoFASService& service);
 };
 
 template <> struct json::Codec<TwoFASBackupDocument> {
     static TwoFASBackupDocument decode(const Value& value);
-    static Json encode(const TwoFASBackupDocument& document);
+    static void encode(Writer& writer, const TwoFASBackupDocument& document);
 };
 
 } // namespace tovrin

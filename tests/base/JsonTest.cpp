@@ -3,6 +3,7 @@
 #include "support/DecodingExpectations.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace tovrin {
 namespace {
@@ -33,14 +34,14 @@ template <> struct json::Codec<Sample> {
                       reader.valueOr<std::vector<Date>>("seen", {}),
                       reader.valueOr("colour", Colour::red)};
     }
-    static Json encode(const Sample& sample) {
-        return ObjectWriter()
+    static void encode(Writer& writer, const Sample& sample) {
+        ObjectWriter(writer)
             .set("name", sample.name)
             .set("count", sample.count)
             .set("note", sample.note)
             .set("seen", sample.seen)
             .set("colour", sample.colour)
-            .take();
+            .write();
     }
 };
 
@@ -96,6 +97,42 @@ TEST(JsonTest, FailuresNameTheKeyPathAndNeverQuoteTheInput) {
         EXPECT_EQ(error.description().find("hunter2"), std::string::npos);
         EXPECT_EQ(error.description().find("Red"), std::string::npos);
     }
+}
+
+TEST(JsonTest, NumbersDecodeByTheKindTheTextGivesThem) {
+    EXPECT_EQ(json::decodeDocument<std::vector<std::int64_t>>(
+                  "[9223372036854775807,-9223372036854775808,-0]"),
+              (std::vector<std::int64_t>{std::numeric_limits<std::int64_t>::max(),
+                                         std::numeric_limits<std::int64_t>::min(), 0}));
+    EXPECT_EQ(json::decodeDocument<std::vector<double>>("[1,-2,18446744073709551615,1.5,1e-400]"),
+              (std::vector<double>{1, -2, 18446744073709551615.0, 1.5, 0}));
+    const testing::DecodingFailureCase int64Cases[] = {
+        {"unsigned beyond int64", "[9223372036854775808]", DecodingErrorKind::dataCorrupted, "[0]"},
+        {"beyond 64 bits reads as a double", "[18446744073709551616]",
+         DecodingErrorKind::typeMismatch, "[0]"},
+        {"below int64 reads as a double", "[-9223372036854775809]", DecodingErrorKind::typeMismatch,
+         "[0]"},
+        {"integral double", "[1.0]", DecodingErrorKind::typeMismatch, "[0]"},
+        {"text", R"(["1"])", DecodingErrorKind::typeMismatch, "[0]"},
+    };
+    testing::expectDecodingFailures<std::vector<std::int64_t>>(int64Cases);
+    const testing::DecodingFailureCase uint32Cases[] = {
+        {"beyond 32 bits", "[4294967296]", DecodingErrorKind::dataCorrupted, "[0]"},
+        {"negative", "[-1]", DecodingErrorKind::dataCorrupted, "[0]"},
+    };
+    testing::expectDecodingFailures<std::vector<std::uint32_t>>(uint32Cases);
+}
+
+TEST(JsonTest, OfDuplicateKeysOnlyTheLastIsRead) {
+    using Counts = std::map<std::string, int>;
+    EXPECT_EQ(json::decodeDocument<Counts>(R"({"b":"x","a":2,"b":1})"),
+              (Counts{{"a", 2}, {"b", 1}}));
+    testing::expectDecodingFailure<Counts>(R"({"b":1,"a":2,"b":"x"})",
+                                           DecodingErrorKind::typeMismatch, "b");
+    EXPECT_EQ(json::decodeDocument<Sample>(R"({"name":"x","count":"bad","count":1,"note":null})"),
+              (Sample{"x", 1, std::nullopt, {}, Colour::red}));
+    // A key spelt with an escape is the same key.
+    EXPECT_EQ(json::decodeDocument<Sample>(R"({"name":"x","count":1,"n\u0061me":"y"})").name, "y");
 }
 
 TEST(JsonTest, DatesAreWholeSecondsInUtc) {

@@ -1,7 +1,9 @@
 // The real program on a real display with a tray host, driven with xdotool
 // and read through xclip and the session bus, as a person and the desktop
-// around it would meet it. The vault is prepared and checked with the core's
-// repository, as another process would.
+// around it would meet it. Items and accounts are added through the panel
+// and the settings window; where a flow needs a vault already set up, it is
+// prepared with the core's repository, as another process would, and every
+// vault is checked that way.
 #include "core/base/Date.hpp"
 #include "core/base/ItemId.hpp"
 #include "core/totp/TotpEngine.hpp"
@@ -31,6 +33,10 @@ using testing::waitFor;
 constexpr int mailUser = 24;
 
 const QString utf8 = QStringLiteral("UTF8_STRING");
+
+// The editor's Save button spans the card just above the footer; this is its
+// middle, from the panel window's top left corner.
+constexpr QPoint saveButtonInPanel{416 / 2, 371};
 
 QString clipboardText() {
     const testing::XclipResult result = testing::readClipboardWithXclip(utf8);
@@ -88,8 +94,8 @@ protected:
     }
     VaultData storedVault() const { return VaultRepository(dataDirectory()).load(); }
 
-    std::unique_ptr<RunningApp> start() {
-        auto app = std::make_unique<RunningApp>(dataFolder(), verdictFile());
+    std::unique_ptr<RunningApp> start(const QProcessEnvironment& environment = {}) {
+        auto app = std::make_unique<RunningApp>(dataFolder(), verdictFile(), environment);
         EXPECT_TRUE(waitFor([&] { return app->hasTrayIcon(); })) << app->errors().toStdString();
         return app;
     }
@@ -105,6 +111,39 @@ TEST_F(EndToEndTest, FirstStartOnAnEmptyFolderShowsTheIconAndEndsCleanly) {
     const VaultData vault = storedVault();
     EXPECT_TRUE(vault.totps.empty());
     EXPECT_TRUE(vault.imapAccounts.empty());
+}
+
+TEST_F(EndToEndTest, FirstStartAddsATotpItemInThePanelAndCopiesItsCode) {
+    auto app = start();
+    ASSERT_TRUE(app->openPanelFromTray()) << app->errors().toStdString();
+
+    // The editor's fields in their tab order: the import field, Service,
+    // Account, Secret. The secret is typed as sites print it.
+    testing::pressKeys({QStringLiteral("ctrl+n"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    testing::typeText(QStringLiteral("  GitHub "));
+    testing::pressKeys({QStringLiteral("Tab")});
+    testing::typeText(QStringLiteral("ada@example.com"));
+    testing::pressKeys({QStringLiteral("Tab")});
+    testing::typeText(QStringLiteral("jbsw y3dp ehpk 3pxp"));
+    const std::filesystem::path vaultFile = dataDirectory() / "vault.enc";
+    EXPECT_FALSE(std::filesystem::exists(vaultFile)) << "written before the first save";
+
+    ASSERT_TRUE(app->clickInPanel(saveButtonInPanel));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(vaultFile); }))
+        << "no vault after Save: " << app->errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return storedVault().totps.size() == 1; }));
+    const TotpItem stored = storedVault().totps.front();
+    EXPECT_EQ(stored.issuer, "GitHub");
+    EXPECT_EQ(stored.account, "ada@example.com");
+    EXPECT_EQ(stored.secret, "JBSWY3DPEHPK3PXP");
+    EXPECT_EQ(stored.digits, 6);
+    EXPECT_EQ(stored.period, 30);
+
+    // The new item is the list's only row, and selected.
+    testing::pressKeys({QStringLiteral("Return")});
+    EXPECT_TRUE(waitFor([&] { return isCurrentCode(stored, clipboardText()); }))
+        << "clipboard: " << clipboardText().toStdString();
+    EXPECT_TRUE(app->terminate()) << app->errors().toStdString();
 }
 
 TEST_F(EndToEndTest, CopiesATotpCodeWithItsMarkersAndClearsItAfterTheDelay) {
@@ -181,26 +220,61 @@ protected:
         EndToEndTest::SetUp();
         maildir_ = testing::dovecotMaildir(mailUser);
         testing::emptyMaildir(maildir_);
-        account_ = testing::dovecotAccount(mailUser, "Work");
         ASSERT_TRUE(notifications_.start());
     }
 
     std::string maildir_;
-    ImapAccount account_;
     NotificationServer notifications_;
 };
 
-TEST_F(MailEndToEndTest, AnnouncesAndCopiesTheCodeOfAVerificationMailAndKeepsIt) {
-    seedVault([&](VaultData& vault) { vault.imapAccounts = {account_}; });
-    auto app = start();
-    ASSERT_TRUE(app->openPanelWithHotKey());
-    // The account's first look at the mailbox, before the mail arrives.
-    testing::processEventsFor(1500);
+TEST_F(MailEndToEndTest, AddsAnAccountInTheSettingsThenAnnouncesAndCopiesAVerificationCode) {
+    const auto dovecot = testing::serverEnvironment("dovecot");
+    const QString user = QString::fromStdString(dovecot.at("DOVECOT_USER_24"));
+    const QString password = QString::fromStdString(dovecot.at("DOVECOT_PASSWORD_24"));
+    // New accounts use TLS; the user's system trusts the server's CA.
+    QProcessEnvironment trust;
+    trust.insert(QStringLiteral("SSL_CERT_FILE"),
+                 QString::fromStdString(dovecot.at("DOVECOT_CA_FILE")));
+    auto app = start(trust);
+    ASSERT_TRUE(app->openPanelFromTray()) << app->errors().toStdString();
+    testing::pressKeys({QStringLiteral("ctrl+comma")});
+    ASSERT_TRUE(waitFor([&] { return app->windowFocused(QStringLiteral("Tovrin Settings")); }))
+        << app->errors().toStdString();
+
+    // The settings open on the mail page, whose last card adds an account.
+    // Its buttons are off until the form is complete, so going back from the
+    // window's first control the tab order meets Label, Port, Host,
+    // Password, then Email.
+    testing::pressKeys(QStringList(5, QStringLiteral("shift+Tab")));
+    testing::typeText(user);
+    testing::pressKeys({QStringLiteral("Tab")});
+    testing::typeText(password);
+    testing::pressKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    testing::typeText(QString::fromStdString(dovecot.at("DOVECOT_HOST")));
+    testing::pressKeys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    testing::typeText(QString::fromStdString(dovecot.at("DOVECOT_TLS_PORT")));
+    testing::pressKeys({QStringLiteral("Tab")});
+    testing::typeText(QStringLiteral("Work"));
+    // Past Test Connection to Save, which tests the login before it adds.
+    testing::pressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")});
+    ASSERT_TRUE(waitFor([&] { return storedVault().imapAccounts.size() == 1; }))
+        << app->errors().toStdString();
+    const ImapAccount account = storedVault().imapAccounts.front();
+    EXPECT_EQ(account.label, "Work");
+    EXPECT_EQ(account.host, dovecot.at("DOVECOT_HOST"));
+    EXPECT_EQ(account.port, std::stoll(dovecot.at("DOVECOT_TLS_PORT")));
+    EXPECT_TRUE(account.useTLS);
+    EXPECT_EQ(QString::fromStdString(account.username), user);
+    // Compared without printing: a password stays out of the test's output.
+    EXPECT_TRUE(account.password == password.toStdString()) << "another password was stored";
+    EXPECT_TRUE(account.enabled);
+    testing::pressKeys({QStringLiteral("ctrl+w")});
 
     testing::deliverToMaildir(maildir_,
                               testing::plainTextMessage("Your GitHub verification code",
                                                         "Your verification code is 482913.",
                                                         "GitHub <noreply@github.com>"));
+    ASSERT_TRUE(app->openPanelFromTray());
     testing::pressKeys({QStringLiteral("ctrl+r")});
     ASSERT_TRUE(waitFor([&] { return !notifications_.received.empty(); }))
         << app->errors().toStdString();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QThread>
 #include <csignal>
 #include <optional>
@@ -49,6 +50,49 @@ std::optional<QRect> focusedPanelGeometry() {
     return geometry;
 }
 
+// The window id and size of the program's icon, docked in the tray host.
+struct TrayIcon {
+    QString window;
+    QSize size;
+};
+
+std::optional<TrayIcon> trayIcon() {
+    const QByteArray panels =
+        runTool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")});
+    for (const QByteArray& panel : panels.split('\n')) {
+        if (panel.isEmpty()) {
+            continue;
+        }
+        const QByteArray tree =
+            runTool(QStringLiteral("xwininfo"),
+                    {QStringLiteral("-tree"), QStringLiteral("-id"), QString::fromLatin1(panel)});
+        // A child's line: `0x400006 "Tovrin": ("tovrin-app-e2e" "Tovrin")  22x22+0+0  +1257+1`.
+        for (const QByteArray& line : tree.split('\n')) {
+            if (!line.contains(windowClass)) {
+                continue;
+            }
+            const QList<QByteArray> words = line.simplified().split(' ');
+            const QByteArray size = line.mid(line.indexOf(windowClass) + windowClass.size())
+                                        .simplified()
+                                        .split('+')
+                                        .front();
+            const QList<QByteArray> sides = size.split('x');
+            if (sides.size() == 2) {
+                return TrayIcon{QString::fromLatin1(words.front()),
+                                QSize(sides[0].toInt(), sides[1].toInt())};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void clickAt(QPoint point, const char* button) {
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QString::fromLatin1(button)});
+}
+
 } // namespace
 
 QByteArray runTool(const QString& program, const QStringList& arguments) {
@@ -84,8 +128,16 @@ void pressKeys(const QStringList& keys) {
     }
 }
 
-RunningApp::RunningApp(const QString& dataDirectory, const QString& verdictFile) {
+void typeText(const QString& text) {
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    QThread::msleep(60);
+}
+
+RunningApp::RunningApp(const QString& dataDirectory, const QString& verdictFile,
+                       const QProcessEnvironment& extra) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.insert(QStringLiteral("TOVRIN_DATA_DIR"), dataDirectory);
     environment.insert(QStringLiteral("TOVRIN_E2E_VERDICT_FILE"), verdictFile);
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -109,18 +161,7 @@ RunningApp::~RunningApp() {
 }
 
 bool RunningApp::hasTrayIcon() const {
-    const QByteArray panels =
-        runTool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^panel$")});
-    for (const QByteArray& panel : panels.split('\n')) {
-        if (!panel.isEmpty() &&
-            runTool(QStringLiteral("xwininfo"),
-                    {QStringLiteral("-tree"), QStringLiteral("-id"), QString::fromLatin1(panel)})
-                .contains(windowClass)) {
-            return true;
-        }
-    }
-    return false;
+    return trayIcon().has_value();
 }
 
 bool RunningApp::panelFocused() const {
@@ -132,10 +173,7 @@ bool RunningApp::chooseInFirstRowMenu(const QStringList& keys) {
     if (!panel) {
         return false;
     }
-    const QPoint row = panel->topLeft() + firstRowInPanel;
-    runTool(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QString::number(row.x()), QString::number(row.y()),
-             QStringLiteral("click"), QStringLiteral("3")});
+    clickAt(panel->topLeft() + firstRowInPanel, "3");
     // The menu takes the keyboard once it is mapped.
     QThread::msleep(400);
     pressKeys(keys);
@@ -152,6 +190,33 @@ bool RunningApp::openPanelWithHotKey() {
         }
     }
     return false;
+}
+
+bool RunningApp::openPanelFromTray() {
+    const auto icon = trayIcon();
+    if (!icon) {
+        return false;
+    }
+    runTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->window,
+             QString::number(icon->size.width() / 2), QString::number(icon->size.height() / 2),
+             QStringLiteral("click"), QStringLiteral("1")});
+    return waitFor([this] { return panelFocused(); }, 5000);
+}
+
+bool RunningApp::clickInPanel(QPoint point) {
+    const auto panel = focusedPanelGeometry();
+    if (!panel) {
+        return false;
+    }
+    clickAt(panel->topLeft() + point, "1");
+    return true;
+}
+
+bool RunningApp::windowFocused(const QString& title) const {
+    const QByteArray focus = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"),
+                                                                 QStringLiteral("getwindowname")});
+    return QString::fromUtf8(focus.trimmed()) == title;
 }
 
 bool RunningApp::terminate() {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -19,13 +20,17 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 // Presses keys on the display as a person would ("alt+space", "Down").
 void pressKeys(const QStringList& keys);
+// Types `text` on the keyboard into whatever holds the focus.
+void typeText(const QString& text);
 
 // The test build of the program on the session's display, on its own data
 // folder, stopped by its process id. The device owner's answer is read from
 // `verdictFile` at each request.
 class RunningApp {
 public:
-    RunningApp(const QString& dataDirectory, const QString& verdictFile);
+    // `environment` adds to the test's own (a CA to trust, say).
+    RunningApp(const QString& dataDirectory, const QString& verdictFile,
+               const QProcessEnvironment& environment = {});
     ~RunningApp();
     RunningApp(const RunningApp&) = delete;
     RunningApp& operator=(const RunningApp&) = delete;
@@ -39,6 +44,13 @@ public:
     bool panelFocused() const;
     // Opens the panel with the hot key and waits for the focus.
     bool openPanelWithHotKey();
+    // Opens the panel with a click on the tray icon and waits for the focus,
+    // as on a first start, when the hot key is still off.
+    bool openPanelFromTray();
+    // Clicks the open panel at `point`, from the window's top left corner.
+    bool clickInPanel(QPoint point);
+    // One of its windows titled `title` holds the keyboard focus.
+    bool windowFocused(const QString& title) const;
 
     // Opens the context menu of the open panel's first row with a right
     // click and walks it with `keys` ("Down", "Return").

@@ -1,6 +1,7 @@
 #include "core/model/VaultData.hpp"
 
 #include "support/DecodingExpectations.hpp"
+#include "support/JsonComparison.hpp"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,33 @@ TEST(VaultDataTest, RoundTripsEveryFieldAndDropsUnknownKeys) {
     EXPECT_EQ(rewritten.find("futureFeature"), std::string::npos);
     EXPECT_EQ(rewritten.find("color"), std::string::npos);
     EXPECT_NE(rewritten.find(R"("version":7})"), std::string::npos);
+}
+
+TEST(VaultDataTest, EncodingIsTheTextNlohmannWritesForTheSameTree) {
+    // Every optional present, and text that needs escaping or repair.
+    VaultData full = sampleVault();
+    const std::string awkward = "a/\"b\\\n\x01\x7f\xFF 中文 😀 \xE4\xB8";
+    full.totps[0].issuer = awkward;
+    full.secrets[0].tags = {awkward, ""};
+    full.emails[0].regexMagicLink = "https://x.example/verify?t=1&u=/a";
+    full.emails[0].aiExtraction =
+        AIEmailExtraction{true, "Acme", "123456", "https://x/", "摘要", "10 minutes", when};
+    full.emails[0].usedAt = when;
+    full.syncConfig.lastSyncAt = when;
+    full.syncConfig.lastError = awkward;
+    full.deletedIds[awkward] = when;
+    // Every optional absent.
+    VaultData bare = sampleVault();
+    bare.imapAccounts[0].lastSyncAt.reset();
+    bare.imapAccounts[0].lastError.reset();
+    bare.emails[0].regexOtpCode.reset();
+    for (const VaultData& vault : {full, bare, VaultData{}}) {
+        const std::string text = json::encodeDocument(vault);
+        EXPECT_EQ(text, testing::nlohmannText(json::parse(text)));
+    }
+    EXPECT_NE(json::encodeDocument(full).find(
+                  "a\\/\\\"b\\\\\\n\\u0001\x7f\xEF\xBF\xBD 中文 😀 \xEF\xBF\xBD"),
+              std::string::npos);
 }
 
 TEST(VaultDataTest, DatesAreKeptToTheSecondOnly) {
