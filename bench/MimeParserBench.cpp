@@ -1,19 +1,22 @@
 // Mail parsing throughput: our parser plus the code and link extractor over a
-// corpus of more than 10 MB, against GMime 3 parsing the same messages and
-// decoding every text part to UTF-8.
+// corpus of more than 10 MB of verification mails, beside GMime 3 parsing the
+// same messages and decoding every text part to UTF-8. GMime's parse and
+// decode is the floor; our extraction regexes come on top of it.
+#include "BesideFloor.hpp"
+#include "core/base/Base64.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
 #include "core/mail/MimeParser.hpp"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gmime/gmime.h>
+#include <iconv.h>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,9 +136,91 @@ std::string mailWithAttachment(int serial) {
            attachment + "--outer--\r\n";
 }
 
+// `text` (UTF-8) in another charset, through glibc's converters.
+std::string encodedIn(const char* charset, std::string_view text) {
+    iconv_t converter = ::iconv_open(charset, "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("no converter to ") + charset);
+    }
+    std::string out(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* next = out.data();
+    std::size_t outLeft = out.size();
+    const bool failed =
+        ::iconv(converter, &in, &inLeft, &next, &outLeft) == static_cast<size_t>(-1) ||
+        ::iconv(converter, nullptr, nullptr, &next, &outLeft) == static_cast<size_t>(-1);
+    ::iconv_close(converter);
+    if (failed) {
+        throw std::runtime_error(std::string("text not representable in ") + charset);
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+std::string base64Lines(std::string_view bytes) {
+    const std::string flat = tovrin::base64::encode(bytes);
+    std::string out;
+    for (std::size_t at = 0; at < flat.size(); at += 76) {
+        out += flat.substr(at, 76) + "\r\n";
+    }
+    return out;
+}
+
+struct LocalMail {
+    const char* charset;
+    const char* transferEncoding; // base64, quoted-printable or 7bit
+    const char* sender;
+    const char* subject;
+    const char* text;
+};
+
+// Verification mails of Chinese and Japanese senders in their local
+// charsets: a multipart/alternative with a plain and an HTML part, the
+// subject as an encoded word.
+std::string localCharsetMail(const LocalMail& mail, int serial) {
+    const std::string code = std::to_string(100000 + serial * 7919 % 900000);
+    const std::string text = std::string(mail.text) + code + "\n";
+    std::string html = "<html><body><table><tr><td style=\"font-size:14px\"><p>";
+    for (int i = 0; i < 20; ++i) {
+        html += std::string(mail.text) + "<b style=\"font-size:28px\">" + code + "</b></p>\n<p>";
+    }
+    html += "</p></td></tr></table></body></html>\n";
+    const auto body = [&](std::string_view utf8) {
+        const std::string bytes = encodedIn(mail.charset, utf8);
+        const std::string encoding = mail.transferEncoding;
+        return encoding == "base64"             ? base64Lines(bytes)
+               : encoding == "quoted-printable" ? quotedPrintable(bytes)
+                                                : bytes;
+    };
+    const std::string boundary = "=_local-" + std::to_string(serial);
+    const std::string part = std::string("; charset=") + mail.charset +
+                             "\r\nContent-Transfer-Encoding: " + mail.transferEncoding + "\r\n\r\n";
+    return std::string("From: ") + mail.sender + "\r\nTo: ada@example.org\r\nSubject: =?" +
+           mail.charset + "?B?" + tovrin::base64::encode(encodedIn(mail.charset, mail.subject)) +
+           "?=\r\nDate: Wed, 6 Nov 2024 09:30:00 +0800\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/alternative; boundary=\"" +
+           boundary + "\"\r\n\r\n--" + boundary + "\r\nContent-Type: text/plain" + part +
+           body(text) + "\r\n--" + boundary + "\r\nContent-Type: text/html" + part + body(html) +
+           "\r\n--" + boundary + "--\r\n";
+}
+
+const LocalMail localMails[] = {
+    {"GBK", "base64", "Yunfan <service@yunfan.example.cn>", "【云帆】登录验证码",
+     "您的验证码为 ，10分钟内有效。请勿泄露给他人。如非本人操作，请忽略本邮件。验证码："},
+    {"GB18030", "quoted-printable", "Qinghe <noreply@qinghe.example.cn>", "青禾账号安全验证",
+     "您正在登录青禾账号，本次操作的验证码是："},
+    {"Big5", "base64", "Taibei Bank <otp@taibei.example.tw>", "【台北銀行】驗證碼通知",
+     "您的驗證碼是，請在10分鐘內輸入。請勿將驗證碼告知他人。驗證碼："},
+    {"ISO-2022-JP", "7bit", "Sakura <no-reply@sakura.example.jp>", "【さくら】認証コードのお知らせ",
+     "ログインするには次の認証コードを入力してください。有効期限は10分です。認証コード："},
+    {"Shift_JIS", "base64", "Hoshi <info@hoshi.example.jp>", "ワンタイムパスワード",
+     "ワンタイムパスワードをお送りします。ワンタイムパスワード："},
+};
+
 // The test corpus (English and Chinese verification mails, charsets, broken
-// messages), one templated HTML mail and one mail with an attachment, in
-// turn, until the corpus passes 10 MB.
+// messages), verification mails in local charsets, one templated HTML mail
+// and one mail with an attachment, in turn, until the corpus passes 10 MB.
 const Corpus& corpus() {
     static const Corpus built = [] {
         std::vector<std::string> samples;
@@ -156,6 +241,9 @@ const Corpus& corpus() {
             for (const auto& sample : samples) {
                 made.messages.push_back(sample);
             }
+            for (const LocalMail& mail : localMails) {
+                made.messages.push_back(localCharsetMail(mail, serial));
+            }
             made.messages.push_back(templatedMail(serial));
             made.messages.push_back(mailWithAttachment(serial));
             made.bytes = 0;
@@ -174,12 +262,16 @@ void reportCorpus(benchmark::State& state, const Corpus& mails) {
     state.counters["corpus_MB"] = static_cast<double>(mails.bytes) / 1e6;
 }
 
-void tovrinPass(const Corpus& mails) {
+void tovrinPass(const Corpus& mails, bool extract = true) {
     for (const auto& message : mails.messages) {
         const tovrin::ParsedEmail email = tovrin::MimeParser::parse(message);
-        const tovrin::RegexOtpResult found =
-            tovrin::EmailOtpExtractor::extract(email.subject, email.combinedText);
-        benchmark::DoNotOptimize(found.otpCode);
+        if (extract) {
+            const tovrin::RegexOtpResult found =
+                tovrin::EmailOtpExtractor::extract(email.subject, email.combinedText);
+            benchmark::DoNotOptimize(found.otpCode);
+        } else {
+            benchmark::DoNotOptimize(email.combinedText);
+        }
     }
 }
 
@@ -233,43 +325,30 @@ void BM_GMimeParseAndDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_GMimeParseAndDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-template <typename Pass> double secondsOf(Pass&& pass) {
-    const auto started = std::chrono::steady_clock::now();
-    pass(corpus());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The comparison proper: passes of the two alternate, so that a machine shared
-// with other work slows both alike; the medians and the median of the
-// per-round ratios are quoted.
-void printComparison() {
-    constexpr int rounds = 25;
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        ours.push_back(secondsOf(tovrinPass));
-        theirs.push_back(secondsOf(gmimePass));
-        ratios.push_back(theirs.back() / ours.back());
+// Argument 1: parse and extract, our whole path; argument 0: the parse alone
+// (the text of every part decoded, the HTML made text), GMime's own share.
+void BM_MimeBesideGMime(benchmark::State& state) {
+    for (const LocalMail& mail : localMails) {
+        const tovrin::ParsedEmail email = tovrin::MimeParser::parse(localCharsetMail(mail, 1));
+        if (email.subject != mail.subject ||
+            email.combinedText.find(std::to_string(100000 + 7919)) == std::string::npos) {
+            state.SkipWithError(
+                (std::string("the parser misreads the mail in ") + mail.charset).c_str());
+            return;
+        }
     }
-    const Corpus& mails = corpus();
-    const auto line = [&](const char* label, double seconds) {
-        std::printf("%-30s %8.1f MB/s %10.0f messages/s\n", label,
-                    static_cast<double>(mails.bytes) / 1e6 / seconds,
-                    static_cast<double>(mails.messages.size()) / seconds);
-    };
-    std::printf("\nCorpus: %zu messages, %.2f MB (1 MB = 10^6 bytes); medians of %d alternating "
-                "rounds\n",
-                mails.messages.size(), static_cast<double>(mails.bytes) / 1e6, rounds);
-    line("Tovrin parse + extract", median(ours));
-    line("GMime 3 parse + decode text", median(theirs));
-    std::printf("Speed ratio (Tovrin / GMime): %.2f\n", median(ratios));
+    const bool extract = state.range(0) == 1;
+    tovrin::bench::besideFloor(
+        state, 0, [&] { tovrinPass(corpus(), extract); }, [] { gmimePass(corpus()); });
+    state.counters["corpus_MB"] = static_cast<double>(corpus().bytes) / 1e6;
+    state.counters["messages"] = static_cast<double>(corpus().messages.size());
 }
+BENCHMARK(BM_MimeBesideGMime)
+    ->ArgName("extract")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 } // namespace
 
@@ -277,7 +356,6 @@ int main(int argc, char** argv) {
     g_mime_init();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    printComparison();
     benchmark::Shutdown();
     g_mime_shutdown();
     return 0;

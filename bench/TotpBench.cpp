@@ -4,11 +4,12 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-// The ticker computes the code of every item once a second. Both benchmarks
-// do the whole work of one code (decode the Base32 secret, one HMAC-SHA1,
-// truncate, format) over the same items; they differ only in how the HMAC is
-// set up: TotpEngine keeps a context per thread, the baseline calls OpenSSL's
-// one-shot HMAC(), which builds and frees a context for every code.
+// The ticker computes the code of every item once a second. Each benchmark
+// does the whole work of one code (decode the Base32 secret, one HMAC,
+// truncate, format) over the same items, and counts codes per second as
+// items/s. The baseline differs only in how the HMAC is set up: TotpEngine
+// keeps a context per thread, OpenSSL's one-shot HMAC() builds and frees one
+// for every code.
 
 namespace {
 
@@ -16,17 +17,21 @@ using namespace tovrin;
 
 constexpr int itemCount = 64;
 
-std::vector<TotpItem> sampleItems() {
+// Keys as long as the hash's output, as RFC 6238's own examples use them.
+std::vector<TotpItem> sampleItems(TotpAlgorithm algorithm = TotpAlgorithm::sha1, int digits = 6) {
+    const std::size_t keyLength = algorithm == TotpAlgorithm::sha1     ? 20
+                                  : algorithm == TotpAlgorithm::sha256 ? 32
+                                                                       : 64;
     std::vector<TotpItem> items;
     for (int i = 0; i < itemCount; ++i) {
-        std::vector<std::uint8_t> key(20);
+        std::vector<std::uint8_t> key(keyLength);
         for (std::size_t b = 0; b < key.size(); ++b) {
             key[b] = static_cast<std::uint8_t>(i * 31 + b * 7 + 1);
         }
         items.emplace_back("item-" + std::to_string(i), "Issuer " + std::to_string(i),
-                           "user@example.com", TotpEngine::encodeBase32(key), 6, 30,
-                           TotpAlgorithm::sha1, false, std::vector<std::string>{},
-                           dateFromSeconds(0), dateFromSeconds(0));
+                           "user@example.com", TotpEngine::encodeBase32(key), digits, 30, algorithm,
+                           false, std::vector<std::string>{}, dateFromSeconds(0),
+                           dateFromSeconds(0));
     }
     return items;
 }
@@ -55,8 +60,10 @@ std::string oneShotCode(const TotpItem& item, Date time) {
     return code;
 }
 
-void BM_TotpCodesReusedContext(benchmark::State& state) {
-    const std::vector<TotpItem> items = sampleItems();
+// Arguments: the algorithm (0 SHA-1, 1 SHA-256, 2 SHA-512) and the digits.
+void BM_TotpCodes(benchmark::State& state) {
+    const auto algorithm = static_cast<TotpAlgorithm>(state.range(0));
+    const std::vector<TotpItem> items = sampleItems(algorithm, static_cast<int>(state.range(1)));
     const Date now = dateFromSeconds(1714979289);
     for (auto _ : state) {
         for (const TotpItem& item : items) {
@@ -64,10 +71,9 @@ void BM_TotpCodesReusedContext(benchmark::State& state) {
             benchmark::DoNotOptimize(code);
         }
     }
-    state.counters["codes/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * itemCount), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * itemCount);
 }
-BENCHMARK(BM_TotpCodesReusedContext);
+BENCHMARK(BM_TotpCodes)->ArgsProduct({{0, 1, 2}, {6, 8}})->ArgNames({"algorithm", "digits"});
 
 void BM_TotpCodesOneShotHmac(benchmark::State& state) {
     const std::vector<TotpItem> items = sampleItems();
@@ -82,8 +88,7 @@ void BM_TotpCodesOneShotHmac(benchmark::State& state) {
             benchmark::DoNotOptimize(code);
         }
     }
-    state.counters["codes/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * itemCount), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations() * itemCount);
 }
 BENCHMARK(BM_TotpCodesOneShotHmac);
 

@@ -1,17 +1,18 @@
+#include "BesideFloor.hpp"
 #include "ScratchDirectory.hpp"
 #include "core/base/Json.hpp"
+#include "core/vault/SecureFile.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepository.hpp"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <filesystem>
 #include <openssl/evp.h>
 
 namespace {
 
 using namespace tovrin;
+using bench::besideFloor;
 namespace fs = std::filesystem;
 
 // A vault of `items` entries, half TOTP items and half login credentials.
@@ -95,33 +96,6 @@ VaultData sizedVault(std::int64_t items) {
     return items == 0 ? typicalVault() : vaultOf(static_cast<int>(items));
 }
 
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[samples.size() / 2];
-}
-
-// Runs the path and its floor one after the other in every iteration, so
-// that both see the same machine, and reports their medians, the ratio and
-// the goal it is held to.
-template <class Path, class Floor>
-void besideFloor(benchmark::State& state, double goal, Path path, Floor floor) {
-    std::vector<double> paths, floors;
-    for (auto _ : state) {
-        auto started = std::chrono::steady_clock::now();
-        path();
-        auto between = std::chrono::steady_clock::now();
-        floor();
-        auto ended = std::chrono::steady_clock::now();
-        paths.push_back(std::chrono::duration<double, std::milli>(between - started).count());
-        floors.push_back(std::chrono::duration<double, std::milli>(ended - between).count());
-    }
-    const double pathMedian = median(paths), floorMedian = median(floors);
-    state.counters["path_ms"] = pathMedian;
-    state.counters["floor_ms"] = floorMedian;
-    state.counters["ratio"] = floorMedian > 0 ? pathMedian / floorMedian : 0;
-    state.counters["goal"] = goal;
-}
-
 // Open (read + decrypt + decode) beside a bare parse of the same JSON;
 // argument 0 is the typical vault.
 void BM_VaultOpenBesideParse(benchmark::State& state) {
@@ -147,25 +121,64 @@ void BM_VaultEncodeBesideDump(benchmark::State& state) {
 }
 BENCHMARK(BM_VaultEncodeBesideDump)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The repository's whole save (encode, seal, write a temporary file, fsync,
+// rename, fsync of the folder) beside a bare dump() of the document's tree
+// sealed and written the same way: the difference is the encoding alone.
+void BM_VaultSaveBesideDump(benchmark::State& state) {
+    const bench::ScratchDirectory directory;
+    VaultRepository repository(directory.path());
+    const VaultData document = sizedVault(state.range(0));
+    const json::Json tree = json::parse(json::encodeDocument(document));
+    const std::vector<std::uint8_t> key = VaultCrypto::generateKey();
+    const fs::path floorFile = directory.path() / "floor.enc";
+    besideFloor(
+        state, 1.5, [&] { repository.save(document); },
+        [&] {
+            SecureFile::writeAtomically(floorFile, VaultCrypto::seal(bytesOf(tree.dump()), key));
+        });
+}
+BENCHMARK(BM_VaultSaveBesideDump)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 const std::string passphrase = "correct horse battery staple";
-const std::vector<std::uint8_t> salt(16, 0x42);
 
-void BM_DeriveKeyThroughEnvelope(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(VaultCrypto::deriveKey(passphrase, salt));
-    }
+// The key derivation alone, as OpenSSL does it with the envelope's
+// parameters: the floor of every passphrase envelope.
+void bareDerivation(const std::vector<std::uint8_t>& salt) {
+    std::uint8_t key[VaultCrypto::keyLength];
+    PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
+                      static_cast<int>(salt.size()), VaultCrypto::pbkdf2Iterations, EVP_sha256(),
+                      sizeof key, key);
+    benchmark::DoNotOptimize(key);
 }
-BENCHMARK(BM_DeriveKeyThroughEnvelope)->Unit(benchmark::kMillisecond);
 
-void BM_DeriveKeyBareOpenSsl(benchmark::State& state) {
-    std::uint8_t key[32];
-    for (auto _ : state) {
-        PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
-                          static_cast<int>(salt.size()), 210'000, EVP_sha256(), sizeof key, key);
-        benchmark::DoNotOptimize(key);
-    }
+// A backup's envelope of the typical vault: everything but the derivation
+// should vanish beside it.
+void BM_PassphraseSealBesidePbkdf2(benchmark::State& state) {
+    const std::string text = json::encodeDocument(typicalVault());
+    const std::vector<std::uint8_t> salt(VaultCrypto::saltLength, 0x42);
+    besideFloor(
+        state, 1.0,
+        [&] {
+            benchmark::DoNotOptimize(VaultCrypto::sealWithPassphrase(bytesOf(text), passphrase));
+        },
+        [&] { bareDerivation(salt); });
 }
-BENCHMARK(BM_DeriveKeyBareOpenSsl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassphraseSealBesidePbkdf2)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+void BM_PassphraseOpenBesidePbkdf2(benchmark::State& state) {
+    const std::vector<std::uint8_t> envelope =
+        VaultCrypto::sealWithPassphrase(bytesOf(json::encodeDocument(typicalVault())), passphrase);
+    const std::vector<std::uint8_t> salt(VaultCrypto::saltLength, 0x42);
+    besideFloor(
+        state, 1.0,
+        [&] { benchmark::DoNotOptimize(VaultCrypto::openWithPassphrase(envelope, passphrase)); },
+        [&] { bareDerivation(salt); });
+}
+BENCHMARK(BM_PassphraseOpenBesidePbkdf2)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -18,9 +18,11 @@ stop_servers() {
   for script in "${started[@]}"; do bash "$script" stop "$servers" || true; done
 }
 trap stop_servers EXIT
+# The benchmarks' Dovecot keeps its processes ready, so that a sync of many
+# accounts measures the client rather than the server's forking.
 for script in tests/servers/*.sh; do
   [ -e "$script" ] || continue
-  bash "$script" start "$servers"
+  DOVECOT_READY_PROCESSES=16 bash "$script" start "$servers"
   started+=("$script")
 done
 
@@ -39,10 +41,6 @@ for name in "${names[@]}"; do
     runner=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh)
   elif needs_x11 "$name"; then
     runner=(env TOVRIN_XVFB_SCREEN=2560x1440x24 tests/support/app/under-x11.sh)
-  fi
-  # The shell's start-up needs a display with a tray host.
-  if [ "$name" = ShellStartup ]; then
-    runner=(env TOVRIN_TRAY=1 tests/support/app/under-x11.sh)
   fi
   TOVRIN_SERVERS_DIR="$servers" "${runner[@]}" "$build/bench/bench_$name" --benchmark_counters_tabular=true
 done

@@ -21,10 +21,18 @@
 namespace tovrin::MailSyncService {
 namespace {
 
+// A record made from a new message, before it joins the sync's records.
+struct NewRecord {
+    EmailOtpRecord record;
+    bool likelyVerificationEmail = false;
+};
+
 struct AccountFetchOutcome {
     ImapAccount account;
     std::uint32_t highestUid = 0;
-    std::vector<ImapFetchedMessage> messages;
+    std::int64_t fetchedCount = 0;
+    // In the order the messages were fetched.
+    std::vector<NewRecord> records;
     std::optional<std::string> error;
 };
 
@@ -46,25 +54,84 @@ std::string failureText(const std::exception_ptr& failure) {
     }
 }
 
-AccountFetchOutcome fetchAccount(const ImapAccount& account, int maxPerAccount,
-                                 double maxAgeSeconds, const Clock& clock) {
-    try {
-        ImapClient::NewMessages fetched = ImapClient::fetchNewMessages(
-            account, account.lastUid, maxPerAccount, maxAgeSeconds, clock);
-        return {account, fetched.highestUid, std::move(fetched.messages), std::nullopt};
-    } catch (...) {
-        return {account, account.lastUid, {}, failureText(std::current_exception())};
+std::string recordId(const ImapAccount& account, std::uint32_t uid) {
+    return account.id + ":" + std::to_string(uid);
+}
+
+// The record of one fetched message, or nothing when the message is too old
+// or the filter refuses it.
+std::optional<NewRecord> recordOf(const ImapAccount& account, const ImapFetchedMessage& message,
+                                  const EmailFilterConfig& filter, double maxAgeSeconds,
+                                  const Clock& clock) {
+    const std::string_view raw(reinterpret_cast<const char*>(message.rawData.data()),
+                               message.rawData.size());
+    const ParsedEmail parsed = MimeParser::parse(raw, clock);
+    const Date now = clock();
+    if (maxAgeSeconds > 0 && secondsBetween(parsed.receivedAt, now) > maxAgeSeconds) {
+        return std::nullopt;
     }
+    if (filter.enabled && !EmailFilterEvaluator::evaluate(filter, parsed.from, account.username,
+                                                          parsed.subject, parsed.combinedText, true)
+                               .accepted) {
+        return std::nullopt;
+    }
+    const RegexOtpResult extraction =
+        EmailOtpExtractor::extract(parsed.subject, parsed.combinedText);
+    return NewRecord{EmailOtpRecord::make({
+                         .id = recordId(account, message.uid),
+                         .accountId = account.id,
+                         .accountEmail = account.username,
+                         .uid = message.uid,
+                         .from = parsed.from,
+                         .senderDomain = parsed.senderDomain,
+                         .subject = parsed.subject,
+                         .bodyPreview = parsed.preview,
+                         .bodyText = parsed.combinedText,
+                         // A sender's clock ahead of ours must not make a
+                         // record that never expires.
+                         .receivedAt = std::min(parsed.receivedAt, now),
+                         .regexOtpCode = extraction.otpCode,
+                         .regexMagicLink = extraction.magicLink,
+                     }),
+                     extraction.likelyVerificationEmail};
+}
+
+// Fetches one account and, on the same thread, turns its messages into
+// records, so that the accounts' parsing runs in parallel as well. Messages
+// whose record `stored` already holds are not parsed. A failed fetch is the
+// outcome's error; a failure of the parsing is the sync's.
+AccountFetchOutcome fetchAccount(const ImapAccount& account, int maxPerAccount,
+                                 double maxAgeSeconds, const Clock& clock,
+                                 const EmailFilterConfig& filter,
+                                 const std::set<std::string>& stored) {
+    ImapClient::NewMessages fetched;
+    try {
+        fetched = ImapClient::fetchNewMessages(account, account.lastUid, maxPerAccount,
+                                               maxAgeSeconds, clock);
+    } catch (...) {
+        return {account, account.lastUid, 0, {}, failureText(std::current_exception())};
+    }
+    AccountFetchOutcome outcome{account,
+                                fetched.highestUid,
+                                static_cast<std::int64_t>(fetched.messages.size()),
+                                {},
+                                std::nullopt};
+    for (const ImapFetchedMessage& message : fetched.messages) {
+        if (stored.count(recordId(account, message.uid)) > 0) {
+            continue;
+        }
+        if (std::optional<NewRecord> made =
+                recordOf(account, message, filter, maxAgeSeconds, clock)) {
+            outcome.records.push_back(std::move(*made));
+        }
+    }
+    return outcome;
 }
 
 bool acceptedByFilter(const EmailFilterConfig& filter, const EmailOtpRecord& record) {
     return EmailFilterEvaluator::evaluate(filter, record.from, record.accountEmail, record.subject,
                                           record.bodyText, record.isActionable())
         .accepted;
-}
-
-std::string recordId(const ImapAccount& account, std::uint32_t uid) {
-    return account.id + ":" + std::to_string(uid);
 }
 
 // The records of one sync: stored ones first (in stored order), then new ones
@@ -203,7 +270,8 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
     fetches.reserve(enabled.size());
     for (const ImapAccount& account : enabled) {
         fetches.push_back(std::async(std::launch::async, fetchAccount, std::cref(account),
-                                     maxPerAccount, maxAgeSeconds, std::cref(clock)));
+                                     maxPerAccount, maxAgeSeconds, std::cref(clock),
+                                     std::cref(filter), std::cref(snapshotIds)));
     }
     std::vector<AccountFetchOutcome> outcomes;
     for (auto& fetch : fetches) {
@@ -225,45 +293,17 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
             continue;
         }
         accountUpdates[account.id] = {outcome.highestUid, std::nullopt};
-        report.fetchedCount += static_cast<std::int64_t>(outcome.messages.size());
-        for (const ImapFetchedMessage& message : outcome.messages) {
-            const std::string id = recordId(account, message.uid);
+        report.fetchedCount += outcome.fetchedCount;
+        for (NewRecord& made : outcome.records) {
+            // Two accounts stored with one id make the same record ids; the
+            // first account's record stands.
+            const std::string id = made.record.id;
             if (index.contains(id)) {
                 continue;
             }
-            const std::string_view raw(reinterpret_cast<const char*>(message.rawData.data()),
-                                       message.rawData.size());
-            const ParsedEmail parsed = MimeParser::parse(raw, clock);
-            const Date now = clock();
-            if (maxAgeSeconds > 0 && secondsBetween(parsed.receivedAt, now) > maxAgeSeconds) {
-                continue;
-            }
-            if (filter.enabled &&
-                !EmailFilterEvaluator::evaluate(filter, parsed.from, account.username,
-                                                parsed.subject, parsed.combinedText, true)
-                     .accepted) {
-                continue;
-            }
-            const RegexOtpResult extraction =
-                EmailOtpExtractor::extract(parsed.subject, parsed.combinedText);
-            index.add(EmailOtpRecord::make({
-                .id = id,
-                .accountId = account.id,
-                .accountEmail = account.username,
-                .uid = message.uid,
-                .from = parsed.from,
-                .senderDomain = parsed.senderDomain,
-                .subject = parsed.subject,
-                .bodyPreview = parsed.preview,
-                .bodyText = parsed.combinedText,
-                // A sender's clock ahead of ours must not make a record that
-                // never expires.
-                .receivedAt = std::min(parsed.receivedAt, now),
-                .regexOtpCode = extraction.otpCode,
-                .regexMagicLink = extraction.magicLink,
-            }));
+            index.add(std::move(made.record));
             newIds.insert(id);
-            if (extraction.likelyVerificationEmail) {
+            if (made.likelyVerificationEmail) {
                 likelyNewIds.insert(id);
             }
         }

@@ -44,6 +44,14 @@ void storeAccounts(VaultRepository& repository, std::vector<ImapAccount> account
     });
 }
 
+// A filter that refuses mail from spam.example.
+void refuseSpamSenders(VaultData& vault) {
+    vault.emailFilter.enabled = true;
+    vault.emailFilter.mode = EmailFilterMode::deny;
+    vault.emailFilter.rules = {EmailFilterRule{
+        .id = "r1", .field = EmailFilterField::from, .pattern = "spam\\.example", .enabled = true}};
+}
+
 TEST_F(MailSyncTest, NewMessagesBecomeRecordsOnceAndLastUidMovesPastThem) {
     storeAccounts(repository_, {dovecotAccount(7, "Work")});
     const Date now = systemNow();
@@ -127,14 +135,7 @@ TEST_F(MailSyncTest, NoEnabledAccountFailsAndWritesNothing) {
 }
 
 TEST_F(MailSyncTest, IntakeDropsRefusedOldAndStoredMessagesButMovesLastUidPastThem) {
-    storeAccounts(repository_, {dovecotAccount(11)}, [](VaultData& vault) {
-        vault.emailFilter.enabled = true;
-        vault.emailFilter.mode = EmailFilterMode::deny;
-        vault.emailFilter.rules = {EmailFilterRule{.id = "r1",
-                                                   .field = EmailFilterField::from,
-                                                   .pattern = "spam\\.example",
-                                                   .enabled = true}};
-    });
+    storeAccounts(repository_, {dovecotAccount(11)}, refuseSpamSenders);
     const Date now = systemNow();
     deliver(11,
             mailMessage("Spam <x@spam.example>", "Your code", "Verification code: 111222", now));
@@ -153,6 +154,30 @@ TEST_F(MailSyncTest, IntakeDropsRefusedOldAndStoredMessagesButMovesLastUidPastTh
     ASSERT_EQ(ids(vault.emails), (std::vector<std::string>{"account-11:4", "account-11:3"}));
     EXPECT_LE(vault.emails[0].receivedAt, systemNow());
     EXPECT_EQ(vault.imapAccounts[0].lastUid, 4u);
+}
+
+// Each account's messages are parsed on its own fetch thread; the records
+// still join in the accounts' stored order, then in fetch order.
+TEST_F(MailSyncTest, AccountsFetchedAtOnceAddTheirRecordsInStoredOrder) {
+    storeAccounts(repository_, {dovecotAccount(27, "Second"), dovecotAccount(19, "First")},
+                  refuseSpamSenders);
+    // One instant for every mail, so that only the order of joining decides.
+    const Date when = dateFromSeconds(secondsSinceEpoch(systemNow()) - 5);
+    deliver(19, mailMessage("A <a@a.example>", "Your code", "Verification code: 100001", when));
+    deliver(19,
+            mailMessage("Spam <x@spam.example>", "Your code", "Verification code: 100002", when));
+    deliver(27, mailMessage("B <b@b.example>", "Your code", "Verification code: 200001", when));
+    deliver(27, mailMessage("B <b@b.example>", "Your code", "Verification code: 200002", when));
+
+    const MailSyncReport report = Sync::sync(repository_, 10, false, false, 600);
+    EXPECT_EQ(report.fetchedCount, 4);
+    const VaultData vault = repository_.load();
+    ASSERT_EQ(ids(vault.emails),
+              (std::vector<std::string>{"account-27:1", "account-27:2", "account-19:1"}));
+    EXPECT_EQ(vault.emails[1].accountEmail, "user27");
+    EXPECT_EQ(vault.emails[1].bestOtpCode(), "200002");
+    EXPECT_EQ(vault.emails[2].accountEmail, "user19");
+    EXPECT_EQ(vault.emails[2].bestOtpCode(), "100001");
 }
 
 TEST_F(MailSyncTest, AMailDatedCenturiesAgoIsOldNotAnOverflow) {

@@ -19,13 +19,20 @@
 # Tests of different executables run in parallel against this one server, so
 # each test program keeps to its own users: tests/imap uses user1 ... user6;
 # user7 ... user23 are free for others; user24 is the end-to-end suite's
-# (tests/e2e); user25 and user26 belong to the settings window's tests.
+# (tests/e2e); user25 and user26 belong to the settings window's tests;
+# user27 is the mail sync's.
 # Benchmarks get a server of their own.
+#
+# With DOVECOT_READY_PROCESSES=N in the environment the server keeps N imap
+# processes and a few long-lived imap-login processes ready, and reuses an
+# imap process for later sessions (all users share one UID here), instead of
+# forking per connection (scripts/bench.sh sets it: a benchmark of parallel
+# accounts would otherwise time the server's forking, not the client).
 set -euo pipefail
 # The server programs live in /usr/sbin, which an ordinary user's PATH lacks.
 export PATH="$PATH:/usr/sbin:/sbin"
 
-user_count=26
+user_count=27
 
 usage() {
   echo "usage: $0 start|stop DIR" >&2
@@ -214,6 +221,19 @@ service anvil {
 }
 service imap-login {
   chroot =
+}
+CONF
+  fi
+  local ready=${DOVECOT_READY_PROCESSES:-0}
+  if [ "$ready" -gt 0 ]; then
+    cat >>"$runtime/dovecot.conf" <<CONF
+service imap-login {
+  service_count = 0
+  process_min_avail = 4
+}
+service imap {
+  process_min_avail = $ready
+  service_count = 100
 }
 CONF
   fi
