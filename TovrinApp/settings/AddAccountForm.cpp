@@ -171,8 +171,24 @@ void AddAccountForm::refresh() {
                                         : qtText(l10n.pick("测试连接", "Test Connection")));
     save_->setTitle(qtText(l10n.save()));
     const bool complete = ImapAccountForm::isComplete(state);
+    // Qt sends the focus of a button being disabled on to the next control,
+    // where the next key press would act; the form holds it while the test
+    // runs and hands it back to the button after.
+    SettingsPillButton* focused = test_->hasFocus() ? test_ : save_->hasFocus() ? save_ : nullptr;
+    if (!complete && focused != nullptr) {
+        focusReturn_ = focused;
+        setFocusPolicy(Qt::ClickFocus);
+        setFocus(Qt::OtherFocusReason);
+    }
     test_->setEnabled(complete);
     save_->setEnabled(complete);
+    if (complete && focusReturn_ != nullptr) {
+        if (hasFocus()) {
+            focusReturn_->setFocus(Qt::OtherFocusReason);
+        }
+        setFocusPolicy(Qt::NoFocus);
+        focusReturn_ = nullptr;
+    }
 }
 
 void AddAccountForm::runTest(bool add) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -57,6 +58,7 @@ private:
     SettingsStatusBanner* banner_;
     SettingsPillButton* test_;
     SettingsPillButton* save_;
+    QPointer<SettingsPillButton> focusReturn_;
 };
 
 } // namespace tovrin

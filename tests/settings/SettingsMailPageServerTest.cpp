@@ -16,6 +16,7 @@
 #include "support/ServerEnvironment.hpp"
 #include "support/app/SettingsPageDriver.hpp"
 
+#include <QApplication>
 #include <cstdlib>
 
 namespace tovrin {
@@ -102,10 +103,18 @@ TEST_F(SettingsMailPageServerTest, SaveAddsTheAccountOnlyWhenItsTestSucceeds) {
     EXPECT_EQ(form.emailField()->text().toStdString(), user(25));
     EXPECT_EQ(form.testButton()->title(), "Test Connection");
 
-    // Test with the right password reports the count and adds nothing.
+    // Test with the right password reports the count and adds nothing. Run
+    // from the keyboard, the button is disabled while it runs; the focus
+    // waits on the form, where no key acts, and comes back to the button.
     SettingsPageDriver::type(form.passwordField(), QString::fromStdString(password(25)));
-    form.testButton()->click();
+    QApplication::setActiveWindow(driver.view.get());
+    form.testButton()->setFocus();
+    ASSERT_TRUE(form.testButton()->hasFocus());
+    QTest::keyClick(form.testButton(), Qt::Key_Space);
+    EXPECT_TRUE(driver.view->state().isTestingImap);
+    EXPECT_TRUE(form.hasFocus());
     ASSERT_TRUE(testsDone());
+    EXPECT_TRUE(form.testButton()->hasFocus());
     EXPECT_EQ(form.banner()->message(), "✓ Connected · 3 messages");
     EXPECT_TRUE(form.banner()->showsSuccess());
     EXPECT_TRUE(store.vault().imapAccounts.empty());
