@@ -21,17 +21,6 @@
 
 namespace tovrin {
 
-namespace {
-
-QHBoxLayout* fieldRow() {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->setAlignment(Qt::AlignBottom);
-    return row;
-}
-
-} // namespace
-
 AddAccountForm::AddAccountForm(SettingsView& view, QWidget* parent) : QWidget(parent), view_(view) {
     setObjectName(QStringLiteral("addAccountForm"));
     auto* stack = new QVBoxLayout(this);
@@ -81,7 +70,7 @@ AddAccountForm::AddAccountForm(SettingsView& view, QWidget* parent) : QWidget(pa
     });
     emailCaption_ = new CompactLabeledField({}, email_, this);
     passwordCaption_ = new CompactLabeledField({}, password_, this);
-    QHBoxLayout* first = fieldRow();
+    QHBoxLayout* first = CompactLabeledField::row();
     first->addWidget(emailCaption_, 1);
     first->addWidget(passwordCaption_, 1);
     stack->addLayout(first);
@@ -109,7 +98,7 @@ AddAccountForm::AddAccountForm(SettingsView& view, QWidget* parent) : QWidget(pa
     portCaption_->setFixedWidth(72);
     labelCaption_ = new CompactLabeledField({}, label_, this);
     labelCaption_->setFixedWidth(120);
-    QHBoxLayout* second = fieldRow();
+    QHBoxLayout* second = CompactLabeledField::row();
     second->addWidget(hostCaption_, 1);
     second->addWidget(portCaption_);
     second->addWidget(labelCaption_);

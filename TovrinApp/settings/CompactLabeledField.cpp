@@ -3,6 +3,7 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "settings/SettingsLabel.hpp"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tovrin {
@@ -25,6 +26,13 @@ void CompactLabeledField::setLabel(const QString& label) {
 
 QString CompactLabeledField::label() const {
     return label_->text();
+}
+
+QHBoxLayout* CompactLabeledField::row() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->setAlignment(Qt::AlignBottom);
+    return row;
 }
 
 } // namespace tovrin

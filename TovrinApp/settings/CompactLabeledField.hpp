@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
+
 namespace tovrin {
 
 class SettingsLabel;
@@ -17,6 +19,9 @@ public:
     void setLabel(const QString& label);
     QString label() const;
     QWidget* content() const { return content_; }
+
+    // A row for fields side by side, their controls lined up at the bottom.
+    static QHBoxLayout* row();
 
 private:
     SettingsLabel* label_;

@@ -20,17 +20,6 @@
 
 namespace tovrin {
 
-namespace {
-
-QHBoxLayout* fieldRow() {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(10);
-    row->setAlignment(Qt::AlignBottom);
-    return row;
-}
-
-} // namespace
-
 SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPage(view, parent) {
     setObjectName(QStringLiteral("settingsPage_ai"));
     header_ = new SettingsPageHeaderView({}, this);
@@ -77,7 +66,7 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
     baseURLCaption_ = new CompactLabeledField({}, baseURL_, endpoint_);
     modelCaption_ = new CompactLabeledField({}, model_, endpoint_);
     modelCaption_->setFixedWidth(180);
-    QHBoxLayout* first = fieldRow();
+    QHBoxLayout* first = CompactLabeledField::row();
     first->addWidget(baseURLCaption_, 1);
     first->addWidget(modelCaption_);
     endpoint_->body()->addLayout(first);
@@ -112,7 +101,7 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
                                    SettingsButtonVariant::primary, 30, endpoint_);
     test_->setObjectName(QStringLiteral("aiTestButton"));
     connect(test_, &QAbstractButton::clicked, this, &SettingsAiPage::runTest);
-    QHBoxLayout* second = fieldRow();
+    QHBoxLayout* second = CompactLabeledField::row();
     second->addWidget(apiKeyCaption_, 1);
     second->addWidget(test_, 0, Qt::AlignBottom);
     endpoint_->body()->addLayout(second);
