@@ -6,6 +6,7 @@
 #include "support/app/StoreHarness.hpp"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tovrin::testing {
@@ -20,9 +21,13 @@ class AppStoreMailServerTest : public MailSyncTest {
 protected:
     AppStoreMailServerTest() { harness.time = std::make_shared<FakeTime>(systemNow()); }
 
-    AppStore& startWith(ImapAccount account, std::optional<AIConfig> ai = std::nullopt) {
+    AppStore& startWith(ImapAccount account, std::optional<AIConfig> ai = std::nullopt,
+                        const std::function<void(VaultData&)>& adjust = {}) {
         VaultData vault;
         vault.settings.language = AppLanguage::en;
+        if (adjust) {
+            adjust(vault);
+        }
         vault.imapAccounts = {std::move(account)};
         vault.aiConfig = ai.value_or(vault.aiConfig);
         vault.aiConfig.enabled = ai.has_value();
@@ -96,6 +101,38 @@ TEST_F(AppStoreMailServerTest, BackgroundPollPicksUpANewMessage) {
     EXPECT_EQ(store.menuBarFlashText(), "551177");
     // The poll is silent: the code shows, no toast does.
     EXPECT_EQ(store.toastMessage(), std::nullopt);
+}
+
+TEST_F(AppStoreMailServerTest, ACodeArrivingWhileLockedWaitsForTheUnlock) {
+    auto& store = startWith(dovecotAccount(23, "Locked"), std::nullopt, [](VaultData& vault) {
+        vault.settings.requireTouchID = true;
+        vault.settings.autoCopyNewEmailOtp = true;
+        vault.settings.showNewOtpInMenuBar = true;
+        vault.settings.notifyOnNewEmailOtp = true;
+    });
+    ASSERT_TRUE(store.isLocked());
+    deliver(23, mailMessage("GitHub <noreply@github.com>", "Your GitHub code",
+                            "Your verification code is 639204", systemNow()));
+    store.syncMail(false, false);
+    ASSERT_TRUE(syncDone(store));
+    ASSERT_EQ(store.vault().emails.size(), 1u);
+
+    EXPECT_FALSE(harness.clipboard->text().has_value());
+    EXPECT_EQ(store.menuBarFlashText(), std::nullopt);
+    const auto posted = harness.notifier->posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].title, "New verification code from github.com");
+    EXPECT_EQ(posted[0].title.find("639204"), std::string::npos);
+    EXPECT_EQ(posted[0].body, "");
+
+    store.unlock();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            store.drainIoQueue();
+            return !store.isLocked();
+        },
+        20'000));
+    EXPECT_EQ(store.vault().emails[0].bestOtpCode(), "639204");
 }
 
 TEST_F(AppStoreMailServerTest, AWrongPasswordShowsTheAccountsError) {
