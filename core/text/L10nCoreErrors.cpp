@@ -5,6 +5,7 @@
 // them.
 #include "core/text/L10n.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -199,13 +200,22 @@ std::optional<Match> match(std::string_view pattern, std::string_view text) {
 
 std::string english(std::string_view text, int depth);
 
+// Whether `word` is an ordinary capitalised word ("The", "Could"), not a
+// name or an acronym ("TLS", "IMAP", "Base64", "WebDAV").
+bool isCapitalisedWord(std::string_view word) {
+    if (word.size() < 2 || !std::isupper(static_cast<unsigned char>(word.front()))) {
+        return false;
+    }
+    return std::all_of(word.begin() + 1, word.end(),
+                       [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+}
+
 // A translated text inside another reads on in lower case ("…: the request
-// timed out"); acronyms ("TLS …", "IMAP …") keep their capitals.
+// timed out"); names and acronyms keep their capitals.
 std::string nested(std::string_view text, int depth) {
     std::string translated = english(text, depth + 1);
-    if (translated != text && translated.size() >= 2 &&
-        std::isupper(static_cast<unsigned char>(translated[0])) &&
-        std::islower(static_cast<unsigned char>(translated[1]))) {
+    const std::string_view first = std::string_view(translated).substr(0, translated.find(' '));
+    if (translated != text && isCapitalisedWord(first)) {
         translated[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(translated[0])));
     }
     return translated;

@@ -97,6 +97,9 @@ TEST(L10nTest, CoreErrorsShowInTheInterfaceLanguage) {
         {TotpError::invalidURI("缺少 secret 参数").description(),
          "Invalid otpauth URI: missing secret parameter"},
         {TotpError::invalidURI("第 12 行").description(), "Invalid otpauth URI: line 12"},
+        // Names keep their capitals inside another text.
+        {TotpError::invalidMigrationPayload("Base64 解码失败").description(),
+         "Could not read the Google Authenticator migration link: Base64 decoding failed"},
         {TotpError::invalidURI("暂仅支持 TOTP（收到 hotp）").description(),
          "Invalid otpauth URI: only TOTP is supported (got hotp)"},
         // A path and the system's reason are carried as they are.
