@@ -29,12 +29,13 @@ namespace tovrin {
 
 namespace {
 
-// The text a person should see for a failure of the core or of the files.
-std::string describe(std::exception_ptr error) {
+// The text a person should see for a failure of the core or of the files,
+// in the interface's language.
+std::string describe(std::exception_ptr error, const L10n& text) {
     try {
         std::rethrow_exception(error);
     } catch (const CoreError& failure) {
-        return failure.description();
+        return text.coreError(failure.description());
     } catch (const std::exception& failure) {
         return failure.what();
     } catch (...) {
@@ -224,7 +225,8 @@ void SettingsBackupPage::refresh() {
 void SettingsBackupPage::revealDataFolder() {
     const auto folder = store().storage().repository().dataDirectory();
     if (!FileReveal::revealInFileManager(QString::fromStdString(folder.string()))) {
-        store().showToast(l10n().pick("无法打开数据目录", "Could not open the data folder"));
+        store().showToast(l10n().pick("无法打开数据目录", "Could not open the data folder"),
+                          ToastKind::failure);
     }
 }
 
@@ -241,7 +243,8 @@ void SettingsBackupPage::exportBackup() {
             }
             if (!approved) {
                 self->store().showToast(
-                    self->l10n().pick("身份验证未通过", "Authentication failed"));
+                    self->l10n().pick("身份验证未通过", "Authentication failed"),
+                    ToastKind::failure);
                 return;
             }
             const auto chosen = SettingsDialogs::saveFile(
@@ -261,9 +264,14 @@ void SettingsBackupPage::exportBackup() {
                     if (!self) {
                         return;
                     }
-                    self->store().showToast(error ? describe(error)
-                                                  : self->l10n().pick("已导出 ", "Exported ") +
-                                                        name.toStdString());
+                    const L10n text = self->l10n();
+                    if (error) {
+                        self->store().showToast(describe(error, text), ToastKind::failure);
+                    } else {
+                        self->store().showToast(text.pick("已导出 ", "Exported ") +
+                                                    name.toStdString(),
+                                                ToastKind::success);
+                    }
                 });
         });
 }
@@ -289,9 +297,10 @@ void SettingsBackupPage::importBackup() {
                 return;
             }
             if (error) {
-                self->store().showToast(describe(error));
+                self->store().showToast(describe(error, self->l10n()), ToastKind::failure);
             } else if (reloaded) {
-                self->store().showToast(self->l10n().pick("已导入备份", "Backup imported"));
+                self->store().showToast(self->l10n().pick("已导入备份", "Backup imported"),
+                                        ToastKind::success);
             }
             // Not reloaded: the store has said why the vault could not be read.
         });
@@ -327,13 +336,15 @@ void SettingsBackupPage::importPlaintext() {
             AppStore& store = self->store();
             const L10n text = self->l10n();
             if (outcome->error) {
-                store.showToast(describe(outcome->error));
+                store.showToast(describe(outcome->error, text), ToastKind::failure);
             } else if (outcome->items.empty()) {
-                store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"));
+                store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"),
+                                ToastKind::info);
             } else if (const int added = store.addTotpItems(outcome->items); added == 0) {
-                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"));
+                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"),
+                                ToastKind::info);
             } else {
-                store.showToast(text.importedTwoFAItems(added));
+                store.showToast(text.importedTwoFAItems(added), ToastKind::success);
             }
         });
 }
@@ -346,7 +357,7 @@ void SettingsBackupPage::exportPlaintext() {
     std::vector<TotpItem> items = store().vault().totps;
     const L10n text = l10n();
     if (items.empty()) {
-        store().showToast(std::string(text.noTwoFAItems()));
+        store().showToast(std::string(text.noTwoFAItems()), ToastKind::info);
         return;
     }
     const TotpPlaintextFormat format = state().plaintextExportFormat;
@@ -392,8 +403,9 @@ void SettingsBackupPage::exportPlaintext() {
                                  " · " + label;
             std::string toast = refused ? text.pick("身份验证未通过", "Authentication failed")
                                         : text.pick("已取消导出", "Export cancelled");
-            self->recordPlaintextExport(false, std::move(detail), [self, toast] {
-                self->store().showToast(toast);
+            const ToastKind kind = refused ? ToastKind::failure : ToastKind::info;
+            self->recordPlaintextExport(false, std::move(detail), [self, toast, kind] {
+                self->store().showToast(toast, kind);
                 self->finishPlaintextExport();
             });
         });
@@ -441,8 +453,13 @@ void SettingsBackupPage::writePlaintextFile(std::vector<TotpItem> items, TotpPla
             if (!self) {
                 return;
             }
-            self->store().showToast(*error ? describe(*error)
-                                           : std::string(self->l10n().exportedPlaintextTwoFA()));
+            const L10n text = self->l10n();
+            if (*error) {
+                self->store().showToast(describe(*error, text), ToastKind::failure);
+            } else {
+                self->store().showToast(std::string(text.exportedPlaintextTwoFA()),
+                                        ToastKind::success);
+            }
             self->finishPlaintextExport();
         });
 }
@@ -456,7 +473,7 @@ void SettingsBackupPage::copyAgentPrompt() {
     const L10n text = l10n();
     store().copyToClipboard(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt, std::nullopt,
                             false);
-    store().showToast(std::string(text.copiedAIPrompt()));
+    store().showToast(std::string(text.copiedAIPrompt()), ToastKind::success);
     state().copiedAiPrompt = true;
     view().viewStateChanged();
     QPointer<SettingsBackupPage> self(this);

@@ -47,16 +47,16 @@ void AppStore::unlock() {
         return;
     }
     isUnlocking_ = true;
-    evaluateDeviceOwner(l10n().pick("解锁 Tovrin", "Unlock Tovrin"),
-                        [this](const DeviceOwnerVerdict& verdict) {
-                            isUnlocking_ = false;
-                            // Unlocking opens no reveal grace.
-                            if (verdict.outcome == DeviceOwnerVerdict::Outcome::approved) {
-                                setIsLocked(false);
-                            } else {
-                                showToast(l10n().pick("验证未通过", "Authentication failed"));
-                            }
-                        });
+    evaluateDeviceOwner(
+        l10n().pick("解锁 Tovrin", "Unlock Tovrin"), [this](const DeviceOwnerVerdict& verdict) {
+            isUnlocking_ = false;
+            // Unlocking opens no reveal grace.
+            if (verdict.outcome == DeviceOwnerVerdict::Outcome::approved) {
+                setIsLocked(false);
+            } else {
+                showToast(l10n().pick("验证未通过", "Authentication failed"), ToastKind::failure);
+            }
+        });
 }
 
 bool AppStore::isRevealGraceOpen() const {
