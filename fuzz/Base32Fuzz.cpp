@@ -7,8 +7,8 @@
 
 // Arbitrary text as a Base32 secret: decoding either gives bytes that
 // encode and decode back to themselves or throws TotpError, a code is
-// computed or refused the same way, and reducing a secret never fails and
-// leaves only Base32 letters.
+// computed or refused the same way, normalising a secret never fails, and
+// a secret that passes validation is Base32 letters only.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tovrin;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -35,9 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    // The canonical form is stable, and a secret that passes the check is
+    // Base32 letters only and decodes.
     const std::string secret = TotpEngine::normalizeSecret(text);
-    if (secret.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567") != std::string::npos) {
+    if (TotpEngine::normalizeSecret(secret) != secret) {
         std::abort();
+    }
+    try {
+        const std::string valid = TotpEngine::validatedSecret(text);
+        if (valid != secret ||
+            valid.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ234567") != std::string::npos ||
+            TotpEngine::decodeBase32(valid).empty()) {
+            std::abort();
+        }
+    } catch (const TotpError& error) {
+        if (error.kind() != TotpError::Kind::invalidBase32) {
+            std::abort();
+        }
     }
     return 0;
 }

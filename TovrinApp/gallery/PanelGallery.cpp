@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
          [](AppStore& store) {
              store.setSelectedTab(MainTab::totp);
              store.setCopiedId(std::string("totp-2"));
-             store.showToast(store.l10n().pick("已复制 GitHub", "Copied GitHub"));
+             store.showToast(store.l10n().pick("已复制 GitHub", "Copied GitHub"),
+                             ToastKind::success);
          }},
     };
     bool ok = true;

@@ -21,7 +21,9 @@ QFont errorFont() {
 
 EditorErrorRow::EditorErrorRow(QWidget* parent) : QWidget(parent) {
     setObjectName("errorRow");
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setVisible(false);
 }
 
@@ -40,17 +42,31 @@ QSize EditorErrorRow::sizeHint() const {
                  int(std::ceil(std::max(glyph, metrics.height()))));
 }
 
+int EditorErrorRow::heightForWidth(int width) const {
+    const QFontMetricsF metrics(errorFont());
+    const qreal glyph = SymbolTable::glyphExtent(symbolSize);
+    const qreal textWidth = std::max<qreal>(1, width - glyph - spacing);
+    const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, text_);
+    return int(std::ceil(std::max(glyph, std::max(text.height(), metrics.height()))));
+}
+
 void EditorErrorRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor red = DesignPalette::of(*this).red;
     const qreal glyph = SymbolTable::glyphExtent(symbolSize);
-    SymbolTable::paint(painter, QRectF(0, (height() - glyph) / 2, glyph, glyph),
+    const QFontMetricsF metrics(errorFont());
+    // The symbol stands beside the first line of a wrapped text.
+    const qreal firstLine = std::max(glyph, metrics.height());
+    SymbolTable::paint(painter,
+                       QRectF(0, (std::min<qreal>(height(), firstLine) - glyph) / 2, glyph, glyph),
                        u"exclamationmark.circle.fill", symbolSize, red);
     painter.setFont(errorFont());
     painter.setPen(red);
+    const Qt::Alignment vertical =
+        height() <= int(std::ceil(firstLine)) ? Qt::AlignVCenter : Qt::AlignTop;
     painter.drawText(QRectF(glyph + spacing, 0, width() - glyph - spacing, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text_);
+                     Qt::AlignLeft | vertical | Qt::TextWordWrap, text_);
 }
 
 } // namespace tovrin

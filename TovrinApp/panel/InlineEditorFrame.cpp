@@ -8,6 +8,8 @@
 #include "panel/PanelText.hpp"
 #include "state/AppStore.hpp"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -81,6 +83,17 @@ QString InlineEditorFrame::errorText() const {
 
 void InlineEditorFrame::setErrorText(const std::string& text) {
     errorRow_->setText(qtText(text));
+    if (!text.empty()) {
+        scrollIntoView(errorRow_);
+    }
+}
+
+void InlineEditorFrame::scrollIntoView(QWidget* widget) {
+    // A row that has just appeared has no place yet: lay the form out and let
+    // the scroll area take the form's new height before asking where it is.
+    scroll_->widget()->layout()->activate();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    scroll_->ensureWidgetVisible(widget, 0, 6);
 }
 
 void InlineEditorFrame::setTitleTexts(const std::string& title) {

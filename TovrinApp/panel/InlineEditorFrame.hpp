@@ -44,7 +44,12 @@ protected:
     QVBoxLayout* form() const { return form_; }
     // Puts the error row at the end of the form; call once the form is built.
     void finishForm();
+    // Shows `text` in the error row (none: hides it) and scrolls the form
+    // until the row is in view: it sits at the end of the form, which may run
+    // below the editor's bottom.
     void setErrorText(const std::string& text);
+    // Scrolls the form so that `widget`, a part of it, is in view.
+    void scrollIntoView(QWidget* widget);
     void setTitleTexts(const std::string& title);
 
     // Asks the store for consent with `reason` and runs `approved` when it

@@ -258,9 +258,8 @@ void InlineSecretEditorView::save() {
     std::string totpSecret;
     if (login) {
         if (const auto typed = trimmedNonEmpty(totpField()->text().toStdString())) {
-            totpSecret = TotpEngine::normalizeSecret(*typed);
             try {
-                TotpEngine::decodeBase32(totpSecret);
+                totpSecret = TotpEngine::validatedSecret(*typed);
             } catch (const TotpError&) {
                 setErrorText(L.pick("TOTP 密钥格式无效", "Invalid TOTP Base32 secret"));
                 return;
@@ -280,7 +279,8 @@ void InlineSecretEditorView::save() {
     store.setSelectedTab(MainTab::secrets);
     store.setActiveModal(ActiveModal::none());
     store.showToast(added ? L.pick("已保存 " + *name, "Saved " + *name)
-                          : L.pick("已更新 " + *name, "Updated " + *name));
+                          : L.pick("已更新 " + *name, "Updated " + *name),
+                    ToastKind::success);
 }
 
 } // namespace tovrin

@@ -10,6 +10,7 @@
 #include "core/totp/TotpError.hpp"
 #include "panel/EditorCaption.hpp"
 #include "panel/EditorChipGroup.hpp"
+#include "panel/EditorErrorRow.hpp"
 #include "panel/EditorFieldGroup.hpp"
 #include "panel/EditorHairline.hpp"
 #include "panel/EditorLineEdit.hpp"
@@ -112,6 +113,9 @@ void InlineTotpEditorView::buildForm() {
         uriField_->setPlaceholderText("otpauth://");
         importGroup_ = new EditorFieldGroup(uriField_, this);
         form->addWidget(importGroup_);
+        uriErrorRow_ = new EditorErrorRow(this);
+        uriErrorRow_->setObjectName("uriErrorRow");
+        form->addWidget(uriErrorRow_);
         connect(uriField_, &QLineEdit::textChanged, this, &InlineTotpEditorView::uriChanged);
         hairline_ = new EditorHairline(this);
         form->addWidget(hairline_);
@@ -215,6 +219,7 @@ void InlineTotpEditorView::refreshChips() {
 void InlineTotpEditorView::uriChanged(const QString& text) {
     const std::string trimmed = text::trimmed(text.toStdString());
     if (!startsWithIgnoringCase(trimmed, "otpauth://")) {
+        uriErrorRow_->setText({});
         return; // a migration link waits for Save
     }
     try {
@@ -224,9 +229,12 @@ void InlineTotpEditorView::uriChanged(const QString& text) {
         accountField_->setText(qtText(parsed.account));
         secretField_->edit()->setText(qtText(parsed.secret));
         setOptions(parsed.digits, parsed.period, parsed.algorithm);
+        uriErrorRow_->setText({});
         setErrorText({});
-    } catch (const TotpError&) {
-        // Half-typed URIs fail on the way to a whole one; say nothing.
+    } catch (const TotpError& error) {
+        // Said at once, under the field: a URI that fills nothing would
+        // otherwise leave the user to find out at Save, from the fields.
+        uriErrorRow_->setText(qtText(store().l10n().coreError(error.description())));
     }
 }
 
@@ -235,13 +243,13 @@ bool InlineTotpEditorView::importMigration(const std::string& uri) {
     try {
         items = TotpEngine::parseMigrationURI(uri, [this] { return store().now(); });
     } catch (const TotpError& error) {
-        setErrorText(error.description());
+        setErrorText(store().l10n().coreError(error.description()));
         return false;
     }
     AppStore& store = this->store();
     const int count = store.addTotpItems(items);
     store.setActiveModal(ActiveModal::none());
-    store.showToast(store.l10n().importedTwoFAItems(count));
+    store.showToast(store.l10n().importedTwoFAItems(count), ToastKind::success);
     return true;
 }
 
@@ -254,10 +262,11 @@ void InlineTotpEditorView::save() {
             return;
         }
     }
-    const std::string normalized =
-        TotpEngine::normalizeSecret(secretField_->edit()->text().toStdString());
+    // A character outside Base32 refuses the secret: dropping it would save
+    // another key, whose codes the site would never accept.
+    std::string normalized;
     try {
-        TotpEngine::decodeBase32(normalized);
+        normalized = TotpEngine::validatedSecret(secretField_->edit()->text().toStdString());
     } catch (const TotpError&) {
         setErrorText(store.l10n().pick("密钥格式无效", "Invalid Base32 secret"));
         return;
@@ -277,7 +286,8 @@ void InlineTotpEditorView::save() {
     store.setActiveModal(ActiveModal::none());
     const L10n L = store.l10n();
     store.showToast(added ? L.pick("已添加 " + name, "Added " + name)
-                          : L.pick("已更新 " + name, "Updated " + name));
+                          : L.pick("已更新 " + name, "Updated " + name),
+                    ToastKind::success);
 }
 
 void InlineTotpEditorView::toggleReveal() {

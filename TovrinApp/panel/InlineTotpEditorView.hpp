@@ -11,6 +11,7 @@ namespace tovrin {
 
 class EditorCaption;
 class EditorChipGroup;
+class EditorErrorRow;
 class EditorFieldGroup;
 class EditorHairline;
 class EditorLineEdit;
@@ -36,6 +37,8 @@ public:
     OtpSecondaryPillButton* scanButton() const { return scanButton_; }
     OtpSecondaryPillButton* clipboardButton() const { return clipboardButton_; }
     EditorLineEdit* uriField() const { return uriField_; }
+    // Under the import field: why the otpauth:// URI in it cannot be read.
+    EditorErrorRow* uriErrorRow() const { return uriErrorRow_; }
     EditorLineEdit* issuerField() const { return issuerField_; }
     EditorLineEdit* accountField() const { return accountField_; }
     EditorSecretField* secretField() const { return secretField_; }
@@ -65,6 +68,7 @@ private:
     OtpSecondaryPillButton* scanButton_ = nullptr;
     OtpSecondaryPillButton* clipboardButton_ = nullptr;
     EditorLineEdit* uriField_ = nullptr;
+    EditorErrorRow* uriErrorRow_ = nullptr;
     EditorHairline* hairline_ = nullptr;
     EditorLineEdit* issuerField_;
     EditorLineEdit* accountField_;

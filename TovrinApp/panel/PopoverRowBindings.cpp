@@ -77,7 +77,8 @@ void PopoverView::openLink(const EmailOtpRecord& record, const QUrl&) {
     // record unused.
     if (store_.openEmailLink(record)) {
         store_.showToast(
-            store_.l10n().pick("已打开链接 · 30s 后清理", "Opened link · Clears in 30s"));
+            store_.l10n().pick("已打开链接 · 30s 后清理", "Opened link · Clears in 30s"),
+            ToastKind::success);
     }
 }
 

@@ -4,11 +4,9 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
-#include "DesignSystem/SymbolTable.hpp"
 
-#include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
+#include <algorithm>
 
 namespace tovrin {
 
@@ -21,10 +19,9 @@ constexpr qreal symbolSpacing = 5.5;
 constexpr qreal shadowRadius = 8;
 constexpr qreal shadowOffset = 3;
 constexpr qreal riseDistance = 12;
-constexpr qreal sideMargin = 16;
 
-QFont messageFont() {
-    return DesignFont::system(11, QFont::Medium);
+ToastContent::Style contentStyle() {
+    return {DesignFont::system(11, QFont::Medium), symbolSize, symbolSpacing};
 }
 
 } // namespace
@@ -47,10 +44,11 @@ PopoverToastOverlay::PopoverToastOverlay(QWidget* parent) : QWidget(parent) {
     });
 }
 
-void PopoverToastOverlay::setToastMessage(const std::optional<std::string>& message) {
+void PopoverToastOverlay::setToast(const std::optional<std::string>& message, ToastKind kind) {
     const bool show = message && !message->empty();
     if (show) {
         message_ = QString::fromStdString(*message);
+        kind_ = kind;
         setAccessibleName(message_);
     }
     if (show != shown_) {
@@ -72,18 +70,22 @@ void PopoverToastOverlay::finishTransitions() {
     update();
 }
 
+ToastContent PopoverToastOverlay::content() const {
+    const qreal maxWidth = width() - 2 * edgeMargin - 2 * horizontalPadding;
+    return ToastContent(message_, kind_, contentStyle(), maxWidth);
+}
+
 QRectF PopoverToastOverlay::capsuleRect() const {
-    const QFontMetricsF metrics(messageFont());
-    const qreal glyph = SymbolTable::glyphExtent(symbolSize);
-    const qreal maxText = width() - 2 * sideMargin - 2 * horizontalPadding - glyph - symbolSpacing;
-    const QRectF textBounds = metrics.boundingRect(QRectF(0, 0, maxText, metrics.lineSpacing() * 2),
-                                                   Qt::TextWordWrap | Qt::AlignLeft, message_);
-    const qreal textHeight = std::min(textBounds.height(), metrics.lineSpacing() * 2);
-    const QSizeF size(glyph + symbolSpacing + std::min(textBounds.width(), maxText) +
-                          2 * horizontalPadding,
-                      std::max(textHeight, glyph) + 2 * verticalPadding);
-    return QRectF((width() - size.width()) / 2, height() - bottomSpacing - size.height(),
-                  size.width(), size.height());
+    const QSizeF inner = content().size();
+    const QSizeF size(inner.width() + 2 * horizontalPadding, inner.height() + 2 * verticalPadding);
+    // Above the footer where the card is tall enough; never above its top.
+    const qreal top = std::max(edgeMargin, height() - bottomSpacing - size.height());
+    return QRectF((width() - size.width()) / 2, top, size.width(), size.height());
+}
+
+QPointF PopoverToastOverlay::contentOrigin() const {
+    const QRectF capsule = capsuleRect();
+    return QPointF(capsule.left() + horizontalPadding, capsule.top() + verticalPadding);
 }
 
 void PopoverToastOverlay::paintEvent(QPaintEvent*) {
@@ -112,16 +114,7 @@ void PopoverToastOverlay::paintEvent(QPaintEvent*) {
                             : DesignPalette::white(0.96);
     shape.fill(painter, capsule, fill);
     shape.strokeInside(painter, capsule, DesignPalette::withOpacity(palette.primary, 0.12), 0.6);
-    const qreal glyph = SymbolTable::glyphExtent(symbolSize);
-    const qreal left = capsule.left() + horizontalPadding;
-    SymbolTable::paint(painter, QRectF(left, capsule.center().y() - glyph / 2, glyph, glyph),
-                       u"checkmark.circle.fill", symbolSize, palette.accent);
-    painter.setFont(messageFont());
-    painter.setPen(palette.primary);
-    const QRectF textRect(left + glyph + symbolSpacing, capsule.top() + verticalPadding,
-                          capsule.right() - horizontalPadding - (left + glyph + symbolSpacing),
-                          capsule.height() - 2 * verticalPadding);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, message_);
+    content().paint(painter, contentOrigin(), palette);
 }
 
 } // namespace tovrin

@@ -82,7 +82,7 @@ PopoverView::PopoverView(AppStore& store, QWidget* parent)
     resize(panelCardSize);
     refreshChrome();
     refreshMainArea();
-    toast_->setToastMessage(store_.toastMessage());
+    toast_->setToast(store_.toastMessage(), store_.toastKind());
     toast_->finishTransitions();
 }
 
@@ -233,9 +233,11 @@ void PopoverView::connectStore() {
     connect(&store_, &AppStore::copiedIdChanged, this, [this] { refreshLists(false); });
     connect(&store_, &AppStore::toastMessageChanged, this,
             [this](const std::optional<std::string>& message) {
-                toast_->setToastMessage(message);
+                toast_->setToast(message, store_.toastKind());
                 toast_->raise();
             });
+    connect(&store_, &AppStore::toastKindChanged, this,
+            [this](ToastKind kind) { toast_->setToast(store_.toastMessage(), kind); });
     // The 1 s tick also catches a reveal whose deadline passed while the
     // machine slept (a timer does not count suspended time).
     connect(&store_.ticker(), &TotpTicker::totpCodesChanged, this,

@@ -71,7 +71,7 @@ void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
     const QString name = QString::fromStdString(inputs_.item.displayName());
     avatar_->setTitle(name);
     setAccessibleName(name);
-    setAccessibleDescription(QString::fromStdString(inputs_.item.subtitle()));
+    setAccessibleDescription(QString::fromStdString(L_.totpSubtitle(inputs_.item)));
     setSelected(inputs_.isSelected);
     terminal_->setSymbol(inputs_.isCmdCopied ? "checkmark" : "terminal");
     terminal_->setHighlighted(inputs_.isCmdCopied);
@@ -160,7 +160,7 @@ void TotpRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
                         RowText::titleFont(), palette.primary);
     const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing, textRight - textLeft,
                           RowText::subtitleHeight());
-    RowText::drawElided(painter, subtitle, QString::fromStdString(inputs_.item.subtitle()),
+    RowText::drawElided(painter, subtitle, QString::fromStdString(L_.totpSubtitle(inputs_.item)),
                         RowText::subtitleFont(), palette.secondary);
 }
 

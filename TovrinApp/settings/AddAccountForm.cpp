@@ -217,11 +217,13 @@ void AddAccountForm::runTest(bool add) {
                     state.newEmail.clear();
                     state.newPassword.clear();
                     state.newLabel.clear();
-                    store.showToast(l10n.pick("已添加 ", "Added ") + account.username);
+                    store.showToast(l10n.pick("已添加 ", "Added ") + account.username,
+                                    ToastKind::success);
                 }
             } else {
                 state.imapTestStatus =
-                    "✗ " + result.error.value_or(l10n.pick("连接失败", "Connection failed"));
+                    "✗ " + (result.error ? l10n.coreError(*result.error)
+                                         : l10n.pick("连接失败", "Connection failed"));
             }
             state.isTestingImap = false;
             view_.viewStateChanged();

@@ -4,8 +4,8 @@
 
 namespace tovrin {
 
-std::string backgroundErrorText(std::exception_ptr error) {
-    return errorDescription(std::move(error));
+std::string backgroundErrorText(std::exception_ptr error, const L10n& text) {
+    return text.coreError(errorDescription(std::move(error)));
 }
 
 } // namespace tovrin

@@ -19,8 +19,9 @@ template <class Result> struct BackgroundOutcome {
     std::string error;
 };
 
-// The failure's text as the user sees it (the core's description).
-std::string backgroundErrorText(std::exception_ptr error);
+// The failure's text as the user sees it: the core's description in the
+// interface's language.
+std::string backgroundErrorText(std::exception_ptr error, const L10n& text);
 
 // Runs `work` on the store's thread pool and hands its outcome to `done` on
 // the GUI thread, unless `context` is gone by then: a settings page may be
@@ -42,14 +43,14 @@ void runBackgroundCall(AppStore& store, QObject* context,
                 box->error = std::current_exception();
             }
         },
-        [box, guard = QPointer<QObject>(context), done = std::move(done)] {
+        [&store, box, guard = QPointer<QObject>(context), done = std::move(done)] {
             if (!guard) {
                 return;
             }
             BackgroundOutcome<Result> outcome;
             outcome.value = std::move(box->value);
             if (box->error) {
-                outcome.error = backgroundErrorText(box->error);
+                outcome.error = backgroundErrorText(box->error, store.l10n());
             }
             done(std::move(outcome));
         });

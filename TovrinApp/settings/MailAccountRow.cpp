@@ -148,7 +148,8 @@ void MailAccountRow::present(const ImapAccount& account, Flags flags, const L10n
     address_->setToolTip(address_->text());
     error_->setVisible(account.lastError.has_value());
     if (account.lastError) {
-        if (const QString error = qtText(*account.lastError); error != error_->text()) {
+        if (const QString error = qtText(l10n.coreError(*account.lastError));
+            error != error_->text()) {
             error_->setText(error);
         }
     }

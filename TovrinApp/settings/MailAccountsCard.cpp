@@ -228,15 +228,16 @@ void MailAccountsCard::testAccount(const std::string& id) {
         [this](BackgroundOutcome<ImapTestResult> outcome) {
             const L10n l10n = view_.store().l10n();
             const ImapTestResult result = outcome.value.value_or(ImapTestResult{});
-            std::string message;
             if (result.ok) {
                 const std::string count = std::to_string(result.messageCount.value_or(0));
-                message = l10n.pick("连接成功 · " + count + " 封邮件",
-                                    "Connected · " + count + " messages");
+                view_.store().showToast(l10n.pick("连接成功 · " + count + " 封邮件",
+                                                  "Connected · " + count + " messages"),
+                                        ToastKind::success);
             } else {
-                message = result.error.value_or(l10n.pick("连接失败", "Connection failed"));
+                view_.store().showToast(result.error ? l10n.coreError(*result.error)
+                                                     : l10n.pick("连接失败", "Connection failed"),
+                                        ToastKind::failure);
             }
-            view_.store().showToast(std::move(message));
             view_.state().testingAccountId.reset();
             view_.viewStateChanged();
         });
@@ -252,7 +253,7 @@ void MailAccountsCard::removeAccount(const std::string& id) {
         vault.deletedIds[id] = now;
     });
     store.persist(true);
-    store.showToast(store.l10n().pick("已移除邮箱", "Account removed"));
+    store.showToast(store.l10n().pick("已移除邮箱", "Account removed"), ToastKind::success);
     view_.viewStateChanged();
 }
 

@@ -140,7 +140,7 @@ void SettingsAuditPage::refreshFromDisk() {
     store().flushPendingSave();
     store().reloadFromDisk([self = QPointer<SettingsAuditPage>(this)](bool reloaded) {
         if (self && reloaded) {
-            self->store().showToast(self->l10n().pick("已刷新", "Refreshed"));
+            self->store().showToast(self->l10n().pick("已刷新", "Refreshed"), ToastKind::success);
         }
     });
 }
@@ -148,7 +148,7 @@ void SettingsAuditPage::refreshFromDisk() {
 void SettingsAuditPage::clearLog() {
     store().editVault([](VaultData& vault) { vault.auditLog.clear(); });
     store().persist(false);
-    store().showToast(l10n().pick("已清空记录", "Cleared"));
+    store().showToast(l10n().pick("已清空记录", "Cleared"), ToastKind::success);
 }
 
 } // namespace tovrin

@@ -29,12 +29,13 @@ namespace tovrin {
 
 namespace {
 
-// The text a person should see for a failure of the core or of the files.
-std::string describe(std::exception_ptr error) {
+// The text a person should see for a failure of the core or of the files,
+// in the interface's language.
+std::string describe(std::exception_ptr error, const L10n& text) {
     try {
         std::rethrow_exception(error);
     } catch (const CoreError& failure) {
-        return failure.description();
+        return text.coreError(failure.description());
     } catch (const std::exception& failure) {
         return failure.what();
     } catch (...) {
@@ -224,7 +225,8 @@ void SettingsBackupPage::refresh() {
 void SettingsBackupPage::revealDataFolder() {
     const auto folder = store().storage().repository().dataDirectory();
     if (!FileReveal::revealInFileManager(QString::fromStdString(folder.string()))) {
-        store().showToast(l10n().pick("无法打开数据目录", "Could not open the data folder"));
+        store().showToast(l10n().pick("无法打开数据目录", "Could not open the data folder"),
+                          ToastKind::failure);
     }
 }
 
@@ -257,9 +259,14 @@ void SettingsBackupPage::exportBackup() {
                     if (!self) {
                         return;
                     }
-                    self->store().showToast(error ? describe(error)
-                                                  : self->l10n().pick("已导出 ", "Exported ") +
-                                                        name.toStdString());
+                    const L10n text = self->l10n();
+                    if (error) {
+                        self->store().showToast(describe(error, text), ToastKind::failure);
+                    } else {
+                        self->store().showToast(text.pick("已导出 ", "Exported ") +
+                                                    name.toStdString(),
+                                                ToastKind::success);
+                    }
                 });
         });
 }
@@ -285,9 +292,10 @@ void SettingsBackupPage::importBackup() {
                 return;
             }
             if (error) {
-                self->store().showToast(describe(error));
+                self->store().showToast(describe(error, self->l10n()), ToastKind::failure);
             } else if (reloaded) {
-                self->store().showToast(self->l10n().pick("已导入备份", "Backup imported"));
+                self->store().showToast(self->l10n().pick("已导入备份", "Backup imported"),
+                                        ToastKind::success);
             }
             // Not reloaded: the store has said why the vault could not be read.
         });
@@ -323,13 +331,15 @@ void SettingsBackupPage::importPlaintext() {
             AppStore& store = self->store();
             const L10n text = self->l10n();
             if (outcome->error) {
-                store.showToast(describe(outcome->error));
+                store.showToast(describe(outcome->error, text), ToastKind::failure);
             } else if (outcome->items.empty()) {
-                store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"));
+                store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"),
+                                ToastKind::info);
             } else if (const int added = store.addTotpItems(outcome->items); added == 0) {
-                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"));
+                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"),
+                                ToastKind::info);
             } else {
-                store.showToast(text.importedTwoFAItems(added));
+                store.showToast(text.importedTwoFAItems(added), ToastKind::success);
             }
         });
 }
@@ -342,7 +352,7 @@ void SettingsBackupPage::exportPlaintext() {
     std::vector<TotpItem> items = store().vault().totps;
     const L10n text = l10n();
     if (items.empty()) {
-        store().showToast(std::string(text.noTwoFAItems()));
+        store().showToast(std::string(text.noTwoFAItems()), ToastKind::info);
         return;
     }
     const TotpPlaintextFormat format = state().plaintextExportFormat;
@@ -433,8 +443,13 @@ void SettingsBackupPage::writePlaintextFile(std::vector<TotpItem> items, TotpPla
             if (!self) {
                 return;
             }
-            self->store().showToast(*error ? describe(*error)
-                                           : std::string(self->l10n().exportedPlaintextTwoFA()));
+            const L10n text = self->l10n();
+            if (*error) {
+                self->store().showToast(describe(*error, text), ToastKind::failure);
+            } else {
+                self->store().showToast(std::string(text.exportedPlaintextTwoFA()),
+                                        ToastKind::success);
+            }
             self->finishPlaintextExport();
         });
 }
@@ -448,7 +463,7 @@ void SettingsBackupPage::copyAgentPrompt() {
     const L10n text = l10n();
     store().copyToClipboard(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt, std::nullopt,
                             false);
-    store().showToast(std::string(text.copiedAIPrompt()));
+    store().showToast(std::string(text.copiedAIPrompt()), ToastKind::success);
     state().copiedAiPrompt = true;
     view().viewStateChanged();
     QPointer<SettingsBackupPage> self(this);

@@ -192,7 +192,7 @@ void SettingsGeneralPage::setLaunchAtLogin(bool enabled) {
             item.unregisterItem();
         }
     } catch (const LoginItemError& error) {
-        store().showToast(error.description());
+        store().showToast(l10n().coreError(error.description()), ToastKind::failure);
     }
     // The switch shows what the entry is now, also after a refusal.
     refreshLaunchAtLogin();

@@ -246,7 +246,7 @@ void SettingsSyncPage::refresh() {
 
     std::optional<std::string> message = viewState.syncTestStatus;
     if (!message && config.lastError && !config.lastError->empty()) {
-        message = "✗ " + *config.lastError;
+        message = "✗ " + text.coreError(*config.lastError);
     }
     banner_->setVisible(message.has_value());
     if (message) {
@@ -278,7 +278,8 @@ void SettingsSyncPage::testConnection() {
                 line = "✓ " + std::string(text.connected());
             } else {
                 const bool hasError = result->error && !result->error->empty();
-                line = "✗ " + (hasError ? *result->error : std::string(text.syncFailed()));
+                line = "✗ " +
+                       (hasError ? text.coreError(*result->error) : std::string(text.syncFailed()));
             }
             self->state().syncTestStatus = std::move(line);
             self->state().isTestingSync = false;

@@ -4,65 +4,82 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
-#include "DesignSystem/SymbolTable.hpp"
 #include "state/AppStore.hpp"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace tovrin {
 
 namespace {
 
-constexpr qreal kSymbolSize = 11.5;
-constexpr qreal kSpacing = 6;
-// Room for the shadow (radius 10, 4 down) and the 16 below the capsule.
+constexpr qreal kHorizontalPadding = 14;
+constexpr qreal kVerticalPadding = 8;
+// Room for the shadow (radius 10, 4 down) around the capsule, and the 16
+// between the capsule and the area's bottom edge.
 constexpr qreal kShadowMargin = 12;
 constexpr qreal kBottomPadding = 16;
-constexpr qreal kMaxTextWidth = 420;
+// A wider toast would be hard to read at a glance.
+constexpr qreal kMaxContentWidth = 440;
 
-QFont messageFont() {
-    return DesignFont::system(11.5, QFont::Medium);
+ToastContent::Style contentStyle() {
+    return {DesignFont::system(11.5, QFont::Medium), 11.5, 6};
+}
+
+QString textOf(const std::optional<std::string>& message) {
+    return message ? QString::fromStdString(*message) : QString();
 }
 
 } // namespace
 
-SettingsToastOverlay::SettingsToastOverlay(AppStore& store, QWidget* parent) : QWidget(parent) {
+SettingsToastOverlay::SettingsToastOverlay(AppStore& store, QWidget* parent)
+    : QWidget(parent), store_(store) {
     setObjectName(QStringLiteral("settingsToast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     parent->installEventFilter(this);
     connect(&store, &AppStore::toastMessageChanged, this,
             [this](const std::optional<std::string>& message) {
-                setMessage(message ? QString::fromStdString(*message) : QString());
+                setToast(textOf(message), store_.toastKind());
             });
-    const auto& current = store.toastMessage();
-    setMessage(current ? QString::fromStdString(*current) : QString());
+    connect(&store, &AppStore::toastKindChanged, this,
+            [this](ToastKind kind) { setToast(textOf(store_.toastMessage()), kind); });
+    setToast(textOf(store.toastMessage()), store.toastKind());
 }
 
-void SettingsToastOverlay::setMessage(const QString& message) {
+void SettingsToastOverlay::setToast(const QString& message, ToastKind kind) {
     message_ = message;
+    kind_ = kind;
     setAccessibleName(message);
     setVisible(!message_.isEmpty());
     place();
     update();
 }
 
+ToastContent SettingsToastOverlay::content() const {
+    const QWidget* area = parentWidget();
+    const qreal areaWidth = area ? area->width() : kMaxContentWidth;
+    const qreal room = areaWidth - 2 * kShadowMargin - 2 * kHorizontalPadding;
+    return ToastContent(message_, kind_, contentStyle(), std::min(kMaxContentWidth, room));
+}
+
 QSize SettingsToastOverlay::sizeHint() const {
-    const QFontMetricsF metrics(messageFont());
-    const QRectF text =
-        metrics.boundingRect(QRectF(0, 0, kMaxTextWidth, 1000), Qt::TextWordWrap, message_);
-    const qreal lines = std::min<qreal>(text.height(), 2 * metrics.lineSpacing());
-    const qreal width = SymbolTable::glyphExtent(kSymbolSize) + kSpacing + text.width() + 28;
-    const qreal height = std::max<qreal>(lines, metrics.height()) + 16;
-    return QSize(int(std::ceil(width + 2 * kShadowMargin)),
-                 int(std::ceil(height + kShadowMargin + kBottomPadding)));
+    const QSizeF inner = content().size();
+    const qreal width = inner.width() + 2 * kHorizontalPadding + 2 * kShadowMargin;
+    const qreal height = inner.height() + 2 * kVerticalPadding + kShadowMargin + kBottomPadding;
+    return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
 QRectF SettingsToastOverlay::capsuleRect() const {
-    return QRectF(kShadowMargin, kShadowMargin, width() - 2 * kShadowMargin,
-                  height() - kShadowMargin - kBottomPadding);
+    const QSizeF inner = content().size();
+    return QRectF(kShadowMargin, kShadowMargin, inner.width() + 2 * kHorizontalPadding,
+                  inner.height() + 2 * kVerticalPadding);
+}
+
+QPointF SettingsToastOverlay::contentOrigin() const {
+    return capsuleRect().topLeft() + QPointF(kHorizontalPadding, kVerticalPadding);
 }
 
 void SettingsToastOverlay::place() {
@@ -70,9 +87,11 @@ void SettingsToastOverlay::place() {
     if (!area) {
         return;
     }
+    // The content is laid out for the area's width, so only a very low area
+    // can bound the size; the capsule then keeps to the area's top.
     const QSize size = sizeHint().boundedTo(area->size());
-    setGeometry((area->width() - size.width()) / 2, area->height() - size.height(), size.width(),
-                size.height());
+    setGeometry((area->width() - size.width()) / 2, std::max(0, area->height() - size.height()),
+                size.width(), size.height());
     raise();
 }
 
@@ -101,15 +120,7 @@ void SettingsToastOverlay::paintEvent(QPaintEvent*) {
     SurfaceShape::capsule().strokeInside(
         painter, capsule, DesignPalette::withOpacity(palette.primary, palette.byScheme(0.16, 0.1)),
         0.75);
-    const qreal extent = SymbolTable::glyphExtent(kSymbolSize);
-    const QRectF inner = capsule.adjusted(14, 8, -14, -8);
-    SymbolTable::paint(painter,
-                       QRectF(inner.left(), inner.center().y() - extent / 2, extent, extent),
-                       QStringLiteral("info.circle.fill"), kSymbolSize, palette.accent);
-    painter.setFont(messageFont());
-    painter.setPen(palette.primary);
-    painter.drawText(inner.adjusted(extent + kSpacing, 0, 0, 0),
-                     Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, message_);
+    content().paint(painter, contentOrigin(), palette);
 }
 
 } // namespace tovrin

@@ -289,11 +289,13 @@ void AppDelegate::applyHotKeySetting(bool enabled) {
         return;
     case HotKeyGrab::Outcome::taken:
         store_->showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
-                                    "Alt+Space is already taken by another program"));
+                                    "Alt+Space is already taken by another program"),
+                          ToastKind::failure);
         return;
     case HotKeyGrab::Outcome::unavailable:
         store_->showToast(
-            l10n.pick("此桌面不支持全局快捷键", "This desktop offers no global hot key"));
+            l10n.pick("此桌面不支持全局快捷键", "This desktop offers no global hot key"),
+            ToastKind::info);
         return;
     }
 }

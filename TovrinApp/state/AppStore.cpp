@@ -122,7 +122,10 @@ void AppStore::setPanelVisible(bool visible) {
     });
 }
 
-void AppStore::showToast(std::string message) {
+void AppStore::showToast(std::string message, ToastKind kind) {
+    // The kind first: a view that hears of the message draws it with its
+    // own symbol at once.
+    assignPublished(this, toastKind_, kind, &AppStore::toastKindChanged);
     setToastMessage(message);
     // Replacing the timer cancels the previous toast's clearing, so a text
     // shown again stays its full time from the latest call.

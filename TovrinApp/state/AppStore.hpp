@@ -12,6 +12,7 @@
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
 #include "state/TitleCollator.hpp"
+#include "state/ToastKind.hpp"
 #include "state/TotpTicker.hpp"
 #include "state/VaultFileStamp.hpp"
 #include "state/VaultWriter.hpp"
@@ -71,6 +72,7 @@ class AppStore final : public QObject {
         std::optional<std::string> copiedId READ copiedId WRITE setCopiedId NOTIFY copiedIdChanged)
     Q_PROPERTY(std::optional<std::string> toastMessage READ toastMessage WRITE setToastMessage
                    NOTIFY toastMessageChanged)
+    Q_PROPERTY(tovrin::ToastKind toastKind READ toastKind NOTIFY toastKindChanged)
     Q_PROPERTY(std::optional<std::string> menuBarFlashText READ menuBarFlashText WRITE
                    setMenuBarFlashText NOTIFY menuBarFlashTextChanged)
 
@@ -119,6 +121,8 @@ public:
     void setCopiedId(std::optional<std::string> id);
     const std::optional<std::string>& toastMessage() const { return toastMessage_; }
     void setToastMessage(std::optional<std::string> message);
+    // What the current toast reports; set with its message by showToast.
+    ToastKind toastKind() const { return toastKind_; }
     const std::optional<std::string>& menuBarFlashText() const { return menuBarFlashText_; }
     void setMenuBarFlashText(std::optional<std::string> text);
 
@@ -136,8 +140,8 @@ public:
     // While the panel is visible the codes are recomputed every second.
     void setPanelVisible(bool visible);
     bool isPanelVisible() const { return isPanelVisible_; }
-    // Shows `message` for 2.6 s from this call.
-    void showToast(std::string message);
+    // Shows `message` for 2.6 s from this call, with the symbol of `kind`.
+    void showToast(std::string message, ToastKind kind);
     // Writes what is pending and ends the event loop.
     void quit();
 
@@ -350,6 +354,7 @@ signals:
     void aiExtractingIdsChanged(const tovrin::IdSet& ids);
     void copiedIdChanged(const std::optional<std::string>& id);
     void toastMessageChanged(const std::optional<std::string>& message);
+    void toastKindChanged(tovrin::ToastKind kind);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
     void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
 
@@ -389,6 +394,7 @@ private:
     IdSet aiExtractingIds_;
     std::optional<std::string> copiedId_;
     std::optional<std::string> toastMessage_;
+    ToastKind toastKind_ = ToastKind::success;
     std::optional<std::string> menuBarFlashText_;
 
     bool isPanelVisible_ = false;
@@ -446,6 +452,9 @@ private:
     bool isUnlocking_ = false;
     bool isChangingLock_ = false;
     std::optional<DeviceOwnerVerdict> ownerCheckRefusal_;
+    // Counts the owner's answers, so that an availability check that was
+    // overtaken by one does not undo what the answer said.
+    int ownerAnswers_ = 0;
     int openAuthPrompts_ = 0;
 
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;

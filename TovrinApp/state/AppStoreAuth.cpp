@@ -28,6 +28,7 @@ void AppStore::setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict) {
 }
 
 void AppStore::settleOwnerCheck(const DeviceOwnerVerdict& verdict) {
+    ++ownerAnswers_;
     if (verdict.approved()) {
         setOwnerCheckRefusal(std::nullopt);
         return;
@@ -35,7 +36,9 @@ void AppStore::settleOwnerCheck(const DeviceOwnerVerdict& verdict) {
     // Said where the user asked: both windows show the store's toast, and
     // the lock view keeps the reason while it stands.
     setOwnerCheckRefusal(verdict);
-    showToast(ownerCheckMessage(verdict));
+    showToast(ownerCheckMessage(verdict), verdict.outcome == OwnerCheckOutcome::dismissed
+                                              ? ToastKind::info
+                                              : ToastKind::failure);
 }
 
 void AppStore::askDeviceOwner(OwnerCheckPurpose purpose,
@@ -72,8 +75,8 @@ void AppStore::checkUnlockAvailability() {
                 availability->whyNot = {OwnerCheckOutcome::noPolkitService, {}};
             }
         },
-        [this, availability] {
-            if (!isLocked_) {
+        [this, availability, answersBefore = ownerAnswers_] {
+            if (!isLocked_ || ownerAnswers_ != answersBefore) {
                 return;
             }
             if (availability->canEvaluate) {

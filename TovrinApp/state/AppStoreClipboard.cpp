@@ -63,7 +63,7 @@ void AppStore::copyToClipboard(std::string_view text, std::optional<std::string>
         return;
     }
     if (label) {
-        showToast(l10n().pick("已复制 ", "Copied ") + *label);
+        showToast(l10n().pick("已复制 ", "Copied ") + *label, ToastKind::success);
     }
 }
 
@@ -127,7 +127,7 @@ void AppStore::copyAiCommand(const std::string& command, std::string copiedId,
     // clearing this command.
     writeClipboard(command, false);
     showCopiedState(std::move(copiedId));
-    showToast(std::string(toast));
+    showToast(std::string(toast), ToastKind::success);
 }
 
 void AppStore::copyTotpAiCommand(const TotpItem& item) {

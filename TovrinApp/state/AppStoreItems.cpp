@@ -113,7 +113,8 @@ void AppStore::setAiPolicy(const std::string& id, AiAccessPolicy policy) {
     });
     persist(true);
     const L10n text = l10n();
-    showToast(text.pick("已设为 ", "Set to ") + std::string(text.policyLabel(policy)));
+    showToast(text.pick("已设为 ", "Set to ") + std::string(text.policyLabel(policy)),
+              ToastKind::success);
 }
 
 void AppStore::scanScreenQR() {
@@ -158,12 +159,15 @@ void AppStore::handleQrScanOutcome(const QrScanOutcome& outcome) {
     switch (outcome.kind) {
     case QrScanOutcome::Kind::items: {
         const int added = addTotpItems(outcome.items);
-        showToast(added >= 1 ? text.importedTwoFAItems(added)
-                             : text.pick("该 2FA 已存在", "2FA item already exists"));
+        if (added >= 1) {
+            showToast(text.importedTwoFAItems(added), ToastKind::success);
+        } else {
+            showToast(text.pick("该 2FA 已存在", "2FA item already exists"), ToastKind::info);
+        }
         break;
     }
     case QrScanOutcome::Kind::failed:
-        showToast(outcome.failureText);
+        showToast(text.coreError(outcome.failureText), ToastKind::failure);
         break;
     case QrScanOutcome::Kind::cancelled:
         break;
@@ -171,7 +175,7 @@ void AppStore::handleQrScanOutcome(const QrScanOutcome& outcome) {
         showScreenRecordingHelper(true);
         break;
     case QrScanOutcome::Kind::noQRFound:
-        showToast(text.pick("未识别到二维码", "No QR code found"));
+        showToast(text.pick("未识别到二维码", "No QR code found"), ToastKind::info);
         break;
     }
 }

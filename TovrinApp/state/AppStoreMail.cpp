@@ -32,7 +32,8 @@ void AppStore::syncMail(bool userInitiated, bool silent) {
     }
     if (!hasEnabledMailAccount()) {
         if (!silent) {
-            showToast(l10n().pick("请先添加并启用邮箱", "Add and enable a mail account first"));
+            showToast(l10n().pick("请先添加并启用邮箱", "Add and enable a mail account first"),
+                      ToastKind::info);
         }
         return;
     }
@@ -56,7 +57,7 @@ void AppStore::syncMail(bool userInitiated, bool silent) {
 void AppStore::finishMailSync(const MailSyncReport* report, std::exception_ptr error, bool silent) {
     if (!report) {
         if (!silent) {
-            showToast(errorDescription(error));
+            showToast(l10n().coreError(errorDescription(error)), ToastKind::failure);
         }
     } else if (!report->newActionableEmails.empty()) {
         // The newest one; silent syncs announce too, and nothing else shows.
@@ -65,11 +66,12 @@ void AppStore::finishMailSync(const MailSyncReport* report, std::exception_ptr e
         // Nothing new and nobody asked.
     } else if (!report->accountErrors.empty()) {
         showToast(l10n().pick("同步失败：", "Sync failed: ") +
-                  report->accountErrors.begin()->second);
+                      l10n().coreError(report->accountErrors.begin()->second),
+                  ToastKind::failure);
     } else {
         const std::string count = std::to_string(report->fetchedCount);
-        showToast(
-            l10n().pick("已刷新 " + count + " 封新邮件", "Synced " + count + " new messages"));
+        showToast(l10n().pick("已刷新 " + count + " 封新邮件", "Synced " + count + " new messages"),
+                  ToastKind::success);
     }
     setIsSyncingMail(false);
 }
@@ -166,7 +168,7 @@ void AppStore::markEmailUsed(const std::string& id) {
 bool AppStore::openEmailLink(const EmailOtpRecord& record) {
     const auto link = record.bestMagicLink();
     if (!link || !services_.urlOpener || !services_.urlOpener->openWebLink(*link)) {
-        showToast(l10n().pick("无法打开链接", "Could not open link"));
+        showToast(l10n().pick("无法打开链接", "Could not open link"), ToastKind::failure);
         return false;
     }
     // A copy: `record` may live in the list that the mark rewrites.
@@ -258,7 +260,7 @@ void AppStore::clearMailCache() {
     editVault([](VaultData& vault) { vault.emails.clear(); });
     persist(false);
     clampSelection();
-    showToast(l10n().pick("已清空邮件缓存", "Mail cache cleared"));
+    showToast(l10n().pick("已清空邮件缓存", "Mail cache cleared"), ToastKind::success);
 }
 
 void AppStore::reextractEmailWithAI(const EmailOtpRecord& record) {
@@ -278,16 +280,17 @@ void AppStore::reextractEmailWithAI(const EmailOtpRecord& record) {
         [this, id = record.id, updated](std::exception_ptr error, bool) {
             const L10n text = l10n();
             if (error) {
-                showToast(errorDescription(error));
+                showToast(text.coreError(errorDescription(error)), ToastKind::failure);
             } else if (const auto code = updated->bestOtpCode()) {
                 const std::string detail = updated->displayIssuer() + " · " + *code;
-                showToast(text.pick("已提取 " + detail, "Extracted " + detail));
+                showToast(text.pick("已提取 " + detail, "Extracted " + detail), ToastKind::success);
             } else if (updated->bestMagicLink()) {
                 const std::string sender = updated->displayIssuer();
                 showToast(
-                    text.pick("已提取 " + sender + " 登录链接", "Extracted " + sender + " link"));
+                    text.pick("已提取 " + sender + " 登录链接", "Extracted " + sender + " link"),
+                    ToastKind::success);
             } else {
-                showToast(text.pick("未发现验证码", "No verification code found"));
+                showToast(text.pick("未发现验证码", "No verification code found"), ToastKind::info);
             }
             IdSet extracting = aiExtractingIds_;
             extracting.erase(id);

@@ -52,11 +52,13 @@ bool AppStore::applyLoadOutcome(LoadOutcome outcome) {
 }
 
 void AppStore::showLoadFailure(const std::string& error) {
-    showToast(l10n().pick("读取失败：", "Load failed: ") + error);
+    showToast(l10n().pick("读取失败：", "Load failed: ") + l10n().coreError(error),
+              ToastKind::failure);
 }
 
 void AppStore::showSaveFailure(const std::string& error) {
-    showToast(l10n().pick("保存失败：", "Save failed: ") + error);
+    showToast(l10n().pick("保存失败：", "Save failed: ") + l10n().coreError(error),
+              ToastKind::failure);
 }
 
 void AppStore::persist(bool triggerAutoSync) {

@@ -58,7 +58,7 @@ void AppStore::runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoS
     }
     if (!vault_.syncConfig.isConfigured()) {
         if (!silent) {
-            showToast(std::string(l10n().notConfigured()));
+            showToast(std::string(l10n().notConfigured()), ToastKind::info);
         }
         return;
     }
@@ -85,8 +85,13 @@ void AppStore::runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoS
         [this, silent](std::exception_ptr error, bool) {
             if (!silent) {
                 const L10n text = l10n();
-                showToast(error ? std::string(text.syncFailed()) + ": " + errorDescription(error)
-                                : std::string(text.syncComplete()));
+                if (error) {
+                    showToast(std::string(text.syncFailed()) + ": " +
+                                  text.coreError(errorDescription(error)),
+                              ToastKind::failure);
+                } else {
+                    showToast(std::string(text.syncComplete()), ToastKind::success);
+                }
             }
             setIsSyncingWebDav(false);
         });

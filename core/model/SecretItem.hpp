@@ -57,8 +57,9 @@ struct SecretItem {
     Date updatedAt; // the merges compare it
 
     SecretItem() = default;
-    // Normalises: name, domain and username trimmed, the TOTP secret reduced
-    // to Base32 letters. Decoding assigns the fields as stored instead.
+    // Normalises: name, domain and username trimmed, the TOTP secret brought
+    // to its canonical form (TotpEngine::normalizeSecret). Decoding assigns
+    // the fields as stored instead.
     SecretItem(std::string id, CredentialKind kind, std::string_view name, std::string_view domain,
                std::string_view username, std::string value, std::string_view totpSecret,
                AiAccessPolicy aiPolicy, std::string note, std::vector<std::string> tags,

@@ -42,8 +42,9 @@ struct TotpItem {
     Date updatedAt; // the merges compare it
 
     TotpItem() = default;
-    // Normalises: issuer and account trimmed, the secret reduced to Base32
-    // letters (TotpEngine::normalizeSecret), digits held to 4...10 and the
+    // Normalises: issuer and account trimmed, the secret brought to its
+    // canonical form (TotpEngine::normalizeSecret; callers check it with
+    // TotpEngine::validatedSecret first), digits held to 4...10 and the
     // period to 5...300 s. Decoding assigns the fields as stored instead.
     TotpItem(std::string id, std::string_view issuer, std::string_view account,
              std::string_view secret, std::int64_t digits, std::int64_t period,

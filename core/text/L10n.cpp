@@ -126,4 +126,11 @@ std::string L10n::importedTwoFAItems(std::int64_t count) const {
     return isEnglish_ ? "Imported " + number + " 2FA items" : "已导入 " + number + " 条 2FA";
 }
 
+std::string L10n::totpSubtitle(const TotpItem& item) const {
+    if (!isEnglish_ || (!item.issuer.empty() && !item.account.empty())) {
+        return item.subtitle();
+    }
+    return std::to_string(item.digits) + " digits · " + std::to_string(item.period) + "s";
+}
+
 } // namespace tovrin

@@ -2,6 +2,7 @@
 
 #include "core/model/AppLanguage.hpp"
 #include "core/model/SecretItem.hpp"
+#include "core/model/TotpItem.hpp"
 #include "core/totp/TotpPlaintextFormat.hpp"
 
 #include <cstdint>
@@ -42,6 +43,14 @@ public:
     std::string decisionLabel(std::string_view decision) const;
     std::string clearsIn(std::int64_t seconds) const;
     std::string importedTwoFAItems(std::int64_t count) const;
+    // A TOTP row's second line: the account when issuer and account are both
+    // set, else the digits and the period ("6 digits · 30s", "6 位 · 30s").
+    std::string totpSubtitle(const TotpItem& item) const;
+    // The description of a core error as the interface shows it: unchanged
+    // in Chinese; in English its fixed texts translated and what it carries
+    // (a server's words, a path, a nested description, itself translated
+    // when known) kept. A text the table does not know comes back unchanged.
+    std::string coreError(std::string_view description) const;
 
     std::string_view twoFA() const { return text("2FA", "2FA"); }
     std::string_view credentials() const { return text("凭据", "Credentials"); }

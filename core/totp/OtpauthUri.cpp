@@ -111,7 +111,7 @@ TotpItem parseOtpauthURI(std::string_view text, const Clock& clock) {
     if (secret.empty()) {
         invalid("缺少 secret 参数");
     }
-    (void)decodeBase32(secret); // only checked; the item keeps the text
+    (void)validatedSecret(secret); // only checked; the item keeps the text
 
     // Some writers escape the label twice; a second decoding that fails (a
     // "%" that is not an escape) leaves the label as it was.

@@ -10,6 +10,9 @@
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 namespace tovrin::TotpEngine {
 namespace {
@@ -155,8 +158,37 @@ Date stepEnd(std::int64_t seconds, std::int64_t remaining) {
 } // namespace
 
 std::string normalizeSecret(std::string_view text) {
-    std::string secret = uppercased(text);
-    std::erase_if(secret, [](char c) { return (c < 'A' || c > 'Z') && (c < '2' || c > '7'); });
+    std::string secret;
+    if (isAscii(text)) {
+        secret = uppercased(text);
+        std::erase_if(secret,
+                      [](char c) { return c == ' ' || c == '-' || (c >= '\t' && c <= '\r'); });
+    } else {
+        // Full-width and no-break spaces come with pasted and IME-typed text.
+        icu::UnicodeString upper = text::toUnicode(text);
+        upper.toUpper(icu::Locale::getRoot());
+        icu::UnicodeString kept;
+        for (std::int32_t at = 0; at < upper.length();) {
+            const UChar32 c = upper.char32At(at);
+            at += U16_LENGTH(c);
+            if (c != u'-' && !u_isUWhiteSpace(c)) {
+                kept.append(c);
+            }
+        }
+        secret = text::toUtf8(kept);
+    }
+    while (!secret.empty() && secret.back() == '=') {
+        secret.pop_back();
+    }
+    return secret;
+}
+
+std::string validatedSecret(std::string_view text) {
+    std::string secret = normalizeSecret(text);
+    if (secret.find_first_not_of(base32Alphabet) != std::string::npos) {
+        throw TotpError::invalidBase32();
+    }
+    (void)decodeBase32(secret); // a single letter is no byte
     return secret;
 }
 

@@ -15,9 +15,17 @@
 // (the time is passed in) and may run on any thread; failures are TotpError.
 namespace tovrin::TotpEngine {
 
-// Upper-cases by the full Unicode mapping and keeps only "A"-"Z" and "2"-"7";
-// everything else is dropped silently. The result may be empty.
+// The canonical form of a typed secret: upper-cased by the full Unicode
+// mapping, white space and "-" removed wherever they stand, "=" padding at
+// the end removed. Every other character stays: dropping a mistyped "1" or
+// "!" would turn the secret into another key that gives wrong codes. The
+// result may be empty and may hold characters outside Base32.
 std::string normalizeSecret(std::string_view text);
+
+// normalizeSecret of `text` when that is Base32 ("A"-"Z", "2"-"7") yielding
+// at least one byte; otherwise throws TotpError::invalidBase32. What typed,
+// scanned and imported secrets must pass before they become an item.
+std::string validatedSecret(std::string_view text);
 
 // RFC 4648 Base32, read leniently: any case, with spaces, "-" and "=" ignored
 // wherever they stand, and left-over bits at the end dropped. Any other

@@ -75,11 +75,10 @@ std::vector<ImportLine> splitLines(std::string_view text) {
 
 bool isBareSecret(std::string_view line) {
     try {
-        (void)decodeBase32(line);
+        return validatedSecret(line).size() >= minimumBareSecretLength;
     } catch (const TotpError&) {
         return false;
     }
-    return normalizeSecret(line).size() >= minimumBareSecretLength;
 }
 
 TotpItem bareSecretItem(const ImportLine& line, Date now) {
@@ -107,7 +106,7 @@ std::optional<TotpItem> serviceItem(const TwoFASService& service, Date now) {
         }
     }
     try {
-        (void)decodeBase32(secret);
+        (void)validatedSecret(secret);
     } catch (const TotpError&) {
         return std::nullopt; // not a usable entry; the file may hold others
     }

@@ -18,9 +18,9 @@ SecretItem makeSecret(CredentialKind kind, std::string_view name, std::string va
                       AiAccessPolicy::deny, std::move(note), {}, false, created, created);
 }
 
-TEST(SecretItemTest, ConstructorTrimsNamesAndReducesTheTotpSecretOnly) {
+TEST(SecretItemTest, ConstructorTrimsNamesAndNormalisesTheTotpSecretOnly) {
     const SecretItem item("c1", CredentialKind::login, " GitHub\n", "\tgithub.com ", " alice ",
-                          "  pass word  ", "jbsw y3dp-ehpk=3pxp", AiAccessPolicy::prompt,
+                          "  pass word  ", "jbsw y3dp-ehpk 3pxp==", AiAccessPolicy::prompt,
                           "  note  ", {"t"}, true, created, created);
     EXPECT_EQ(item.name, "GitHub");
     EXPECT_EQ(item.domain, "github.com");

@@ -23,7 +23,7 @@ constexpr const char* storedItem =
     R"("digits":12,"favorite":true,"id":"ID-1","issuer":"  GitHub\n","period":0,)"
     R"("secret":"mfr gg-1","tags":["work","dev"],"updatedAt":"2024-05-06T07:08:20Z"})";
 
-TEST(TotpItemTest, ConstructorTrimsReducesTheSecretAndHoldsDigitsAndPeriod) {
+TEST(TotpItemTest, ConstructorTrimsNormalisesTheSecretAndHoldsDigitsAndPeriod) {
     struct Case {
         const char* name;
         std::int64_t digits, period, storedDigits, storedPeriod;
@@ -36,9 +36,9 @@ TEST(TotpItemTest, ConstructorTrimsReducesTheSecretAndHoldsDigitsAndPeriod) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TotpItem item("id", "  GitHub\n", "\u3000alice@example.com\t", "jbsw y3dp-ehpk=3pxp",
-                            c.digits, c.period, TotpAlgorithm::sha256, true, {"a"}, created,
-                            updated);
+        const TotpItem item("id", "  GitHub\n", "\u3000alice@example.com\t",
+                            "jbsw y3dp-ehpk 3pxp==", c.digits, c.period, TotpAlgorithm::sha256,
+                            true, {"a"}, created, updated);
         EXPECT_EQ(item.issuer, "GitHub");
         EXPECT_EQ(item.account, "alice@example.com");
         EXPECT_EQ(item.secret, "JBSWY3DPEHPK3PXP");

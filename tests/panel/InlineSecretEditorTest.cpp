@@ -4,6 +4,7 @@
 #include "panel/EditorIconButton.hpp"
 #include "panel/EditorLineEdit.hpp"
 #include "panel/EditorSecretField.hpp"
+#include "totp/TypedSecrets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,30 @@ TEST_F(InlineSecretEditorTest, EveryFailedSaveSaysWhyAndKeepsTheForm) {
             EXPECT_EQ(fixture.shownEditor(), editor);
             EXPECT_EQ(editor->nameField()->text(), c.credentialName);
             EXPECT_TRUE(fixture.store().vault().secrets.empty());
+            editor->cancel();
+        }
+    }
+}
+
+TEST_F(InlineSecretEditorTest, LoginTotpSecretsAreStoredAsTypedOrRefused) {
+    panel.startEditors();
+    for (const TypedSecret& c : typedSecrets()) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = panel.store().vault().secrets.size();
+        auto* editor = panel.openSecretEditor(std::nullopt, CredentialKind::login);
+        ASSERT_NE(editor, nullptr);
+        typeKeys(editor->nameField(), QString::fromUtf8(c.name));
+        typeKeys(editor->usernameField(), "me");
+        typeKeys(editor->valueField()->edit(), "hunter2");
+        typeKeys(editor->totpField(), QString::fromStdString(c.typed));
+        panel.click(editor->saveButton());
+        const auto& secrets = panel.store().vault().secrets;
+        if (c.stored) {
+            ASSERT_EQ(secrets.size(), before + 1);
+            EXPECT_EQ(secrets.back().totpSecret, *c.stored);
+        } else {
+            EXPECT_EQ(secrets.size(), before);
+            EXPECT_EQ(editor->errorText(), "Invalid TOTP Base32 secret");
             editor->cancel();
         }
     }

@@ -5,7 +5,10 @@
 #include "panel/EditorIconButton.hpp"
 #include "panel/EditorLineEdit.hpp"
 #include "panel/EditorSecretField.hpp"
+#include "totp/TypedSecrets.hpp"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace tovrin::testing {
@@ -89,10 +92,17 @@ TEST_F(InlineTotpEditorTest, APastedUriFillsTheFormAndClearsTheError) {
     panel.click(editor->saveButton());
     ASSERT_EQ(editor->errorText(), "Invalid Base32 secret");
 
-    // Text that is not (yet) a readable otpauth URI changes nothing.
+    // A URI that does not read fills nothing and says why under the field.
     paste(editor->uriField(), "otpauth://hotp/ACME:bob?secret=JBSWY3DPEHPK3PXP");
     EXPECT_EQ(editor->issuerField()->text(), "");
+    EXPECT_EQ(editor->uriErrorRow()->text(),
+              "Invalid otpauth URI: only TOTP is supported (got hotp)");
+    EXPECT_TRUE(editor->uriErrorRow()->isVisible());
     EXPECT_EQ(editor->errorText(), "Invalid Base32 secret");
+    editor->uriField()->clear();
+    EXPECT_FALSE(editor->uriErrorRow()->isVisible());
+    paste(editor->uriField(), "otpauth://totp/x?secret=MFRG1");
+    EXPECT_EQ(editor->uriErrorRow()->text(), "Invalid Base32 secret");
     editor->uriField()->clear();
 
     paste(editor->uriField(), "  OTPAUTH://totp/ACME:bob%40example.com?secret=mfrggzdfmztwq2lk"
@@ -105,6 +115,7 @@ TEST_F(InlineTotpEditorTest, APastedUriFillsTheFormAndClearsTheError) {
     EXPECT_EQ(editor->algorithmChips()->selectedIndex(), 2);
     EXPECT_EQ(editor->errorText(), "");
     EXPECT_FALSE(editor->errorRow()->isVisible());
+    EXPECT_FALSE(editor->uriErrorRow()->isVisible());
 
     panel.click(editor->saveButton());
     ASSERT_EQ(panel.store().vault().totps.size(), 1u);
@@ -154,9 +165,9 @@ TEST_F(InlineTotpEditorTest, EveryFailedSaveSaysWhyAndKeepsTheForm) {
         {"one Base32 letter", "", "a", "Invalid Base32 secret"},
         {"only dropped characters", "", "0189-!? 8", "Invalid Base32 secret"},
         {"migration link without data", "otpauth-migration://offline", "JBSWY3DP",
-         "无法解析 Google Authenticator 迁移码：缺少 data 参数"},
+         "Could not read the Google Authenticator migration link: missing data parameter"},
         {"migration link with damaged Base64", "otpauth-migration://offline?data=CgNhY", "JBSWY3DP",
-         "无法解析 Google Authenticator 迁移码：Base64 解码失败"},
+         "Could not read the Google Authenticator migration link: Base64 decoding failed"},
     };
     panel.startEditors();
     for (const Case& c : cases) {
@@ -180,6 +191,45 @@ TEST_F(InlineTotpEditorTest, EveryFailedSaveSaysWhyAndKeepsTheForm) {
     EXPECT_EQ(editor->issuerField()->text(), "");
     EXPECT_EQ(editor->errorText(), "");
     EXPECT_EQ(panel.harness.storage->saveCount(), 0);
+}
+
+TEST_F(InlineTotpEditorTest, AFailedSaveScrollsItsErrorIntoView) {
+    auto* editor = open();
+    auto* scroll = panel.view().findChild<QScrollArea*>("formScroll");
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(0);
+    typeKeys(editor->issuerField(), "GitHub");
+    typeKeys(editor->secretField()->edit(), "ABC1890!!");
+    panel.click(editor->saveButton());
+    panel.settle();
+    ASSERT_EQ(editor->errorText(), "Invalid Base32 secret");
+    const QRect row(editor->errorRow()->mapTo(scroll->viewport(), QPoint(0, 0)),
+                    editor->errorRow()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(row))
+        << row.y() << "+" << row.height() << " in " << scroll->viewport()->height();
+}
+
+TEST_F(InlineTotpEditorTest, SecretsAreStoredAsTypedOrRefused) {
+    panel.startEditors();
+    for (const TypedSecret& c : typedSecrets()) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = panel.store().vault().totps.size();
+        auto* editor = panel.openTotpEditor();
+        ASSERT_NE(editor, nullptr);
+        typeKeys(editor->issuerField(), QString::fromUtf8(c.name));
+        typeKeys(editor->secretField()->edit(), QString::fromStdString(c.typed));
+        panel.click(editor->saveButton());
+        const auto& totps = panel.store().vault().totps;
+        if (c.stored) {
+            ASSERT_EQ(totps.size(), before + 1);
+            EXPECT_EQ(totps.back().secret, *c.stored);
+        } else {
+            EXPECT_EQ(totps.size(), before);
+            EXPECT_EQ(editor->errorText(), "Invalid Base32 secret");
+            EXPECT_EQ(editor->secretField()->edit()->text(), QString::fromStdString(c.typed));
+            editor->cancel();
+        }
+    }
 }
 
 TEST_F(InlineTotpEditorTest, EditingKeepsIdentityPinTagsAndCreationTime) {

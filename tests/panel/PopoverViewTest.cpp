@@ -22,6 +22,7 @@
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/SecretRowView.hpp"
 #include "panel/TotpRowView.hpp"
+#include "support/app/ToastChecks.hpp"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -527,6 +528,40 @@ TEST(PanelListTest, theSelectedRowIsScrolledToTheCentre) {
     EXPECT_TRUE(selected->isSelected());
     const QPoint centre = selected->mapTo(list->viewport(), selected->rect().center());
     EXPECT_NEAR(centre.y(), list->viewport()->height() / 2, 2);
+}
+
+TEST(PanelToastTest, aToastOfEitherKindLiesInsideTheCardWithBothLinesWhole) {
+    struct Case {
+        const char* name;
+        QString message;
+        ToastKind kind;
+        bool wholeLines;
+    };
+    const Case cases[] = {
+        {"two-line failure",
+         "Save failed: Could not write the file: /data/Tovrin/vault.enc (Read-only file system)",
+         ToastKind::failure, true},
+        {"two-line success", "Imported 12 2FA items from the file you chose: all of them are new",
+         ToastKind::success, true},
+        {"longer than two lines",
+         QString("Sync failed: ") + QString("unreachable host ").repeated(9), ToastKind::failure,
+         false},
+    };
+    PanelFixture panel;
+    PopoverView& view = panel.start(englishVault());
+    for (const bool dark : {false, true}) {
+        view.setPalette(schemePalette(dark));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dark ? " dark" : " light"));
+            panel.store().showToast(c.message.toStdString(), c.kind);
+            view.toast()->finishTransitions();
+            panel.settle();
+            ASSERT_EQ(view.toast()->message(), c.message);
+            EXPECT_EQ(view.toast()->kind(), c.kind);
+            expectToastFits(*view.toast(), view, c.message, c.wholeLines,
+                            c.kind == ToastKind::failure);
+        }
+    }
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(EmailFilterCardTest, TheGeneratorReplacesTheFilterAndLocksItsEditorsMeanw
     card.generateButton()->click();
     ASSERT_TRUE(driver.harness.waitUntil([&] { return !driver.view->state().isGeneratingFilter; }));
     EXPECT_EQ(card.generatorBanner()->message().toStdString(),
-              "✗ AI 接口请求失败 (HTTP 500)：overloaded");
+              "✗ AI request failed (HTTP 500): overloaded");
     EXPECT_EQ(store.vault().emailFilter.rules.size(), 2u);
 }
 

@@ -54,14 +54,14 @@ TEST_F(SettingsAiPageTest, TheConnectionTestShowsTheReplyOrTheServicesError) {
     EXPECT_EQ(requests[0].header("Authorization").value_or(""), "Bearer sk-local-key");
 
     chat.enqueue({.status = 401, .body = "bad key"});
-    EXPECT_EQ(runTest(page), "✗ AI 接口请求失败 (HTTP 401)：bad key");
+    EXPECT_EQ(runTest(page), "✗ AI request failed (HTTP 401): bad key");
     EXPECT_FALSE(page.banner()->showsSuccess());
 
     // Switched off, the test fails before any request; the fields stay.
     page.enabledRow()->toggleRequested(false);
     EXPECT_FALSE(driver.harness.store().vault().aiConfig.enabled);
     EXPECT_EQ(runTest(page),
-              "✗ 未配置 AI 接口（请在设置或 CLI 中配置 Base URL、Model 与 API Key）");
+              "✗ AI is not configured (set Base URL, Model and API Key in Settings or the CLI)");
     EXPECT_EQ(chat.requests().size(), 2u);
     EXPECT_EQ(page.modelField()->text(), "stand-in");
 }

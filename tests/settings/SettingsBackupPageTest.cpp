@@ -249,7 +249,7 @@ TEST_F(SettingsBackupPageTest, PlaintextFilesAreImportedAsTheyRead) {
         {"the same again", uriList, "All 2FA items already exist"},
         {"2FAS backup", twofas, "Imported 2 2FA items"},
         {"only comments", "# nothing\n\n", "No valid 2FA items found"},
-        {"not UTF-8", "\xff\xfe\x00o", "文件不是有效的 UTF-8 文本"},
+        {"not UTF-8", "\xff\xfe\x00o", "the file is not valid UTF-8 text"},
         {"too large", huge, "The file is too large (16 MiB at most)"},
     };
     SettingsPageFixture fixture;

@@ -217,7 +217,8 @@ TEST_F(SettingsGeneralPageTest, ARefusedLoginItemShowsWhyAndLeavesTheSwitchOff) 
     clickRow("launchAtLoginRow");
     EXPECT_FALSE(find<SettingsToggleRow>("launchAtLoginRow")->isOn());
     ASSERT_TRUE(harness.store().toastMessage().has_value());
-    EXPECT_NE(harness.store().toastMessage()->find("无法写入自启动项"), std::string::npos);
+    EXPECT_NE(harness.store().toastMessage()->find("Could not write the autostart entry"),
+              std::string::npos);
 }
 
 TEST_F(SettingsGeneralPageTest, ClipboardPillsReadInBothLanguagesAndAnOddDelaySelectsNone) {

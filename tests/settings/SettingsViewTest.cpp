@@ -8,6 +8,7 @@
 #include "settings/SettingsToastOverlay.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/StoreHarness.hpp"
+#include "support/app/ToastChecks.hpp"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Outcome = OwnerCheckOutcome;
+using testing::expectToastFits;
 using testing::ScriptedDeviceOwnerAuthenticator;
 using testing::StoreHarness;
 
@@ -137,12 +139,28 @@ TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
     view->show();
     SettingsToastOverlay* toast = view->toastOverlay();
     EXPECT_FALSE(toast->isVisible());
-    harness.store().showToast("Saved");
+    harness.store().showToast("Saved", ToastKind::success);
     EXPECT_TRUE(toast->isVisible());
     EXPECT_EQ(toast->message(), QStringLiteral("Saved"));
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
     harness.advance(AppStore::toastDuration);
     EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(SettingsViewTest, ALongToastLiesInsideTheSmallestWindowWithBothLinesWhole) {
+    start();
+    view->resize(view->minimumSize());
+    view->show();
+    const QString message = "Sync Failed: WebDAV network error: Could not connect to the server "
+                            "(Failed to connect to dav.example.org port 443)";
+    for (const ToastKind kind : {ToastKind::failure, ToastKind::info}) {
+        SCOPED_TRACE(int(kind));
+        harness.store().showToast(message.toStdString(), kind);
+        SettingsToastOverlay* toast = view->toastOverlay();
+        ASSERT_TRUE(toast->isVisible());
+        EXPECT_EQ(toast->kind(), kind);
+        expectToastFits(*toast, *view, message, true, kind == ToastKind::failure);
+    }
 }
 
 TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {

@@ -116,28 +116,83 @@ TEST(AppStoreToastTest, EachToastStaysItsFullTimeAndClearsOnlyItsOwnText) {
     StoreHarness harness;
     auto& store = harness.start();
 
-    store.showToast("one");
+    store.showToast("one", ToastKind::info);
     harness.advance(2s);
-    store.showToast("two");
+    store.showToast("two", ToastKind::info);
     harness.advance(2s);
     EXPECT_EQ(store.toastMessage(), "two");
     harness.advance(600ms);
     EXPECT_FALSE(store.toastMessage());
 
     // The same text again: the first call's clearing cannot cut it short.
-    store.showToast("same");
+    store.showToast("same", ToastKind::info);
     harness.advance(2s);
-    store.showToast("same");
+    store.showToast("same", ToastKind::info);
     harness.advance(2s);
     EXPECT_EQ(store.toastMessage(), "same");
     harness.advance(600ms);
     EXPECT_FALSE(store.toastMessage());
 
     // A text set by other means is left alone.
-    store.showToast("mine");
+    store.showToast("mine", ToastKind::info);
     store.setToastMessage("theirs");
     harness.advance(3s);
     EXPECT_EQ(store.toastMessage(), "theirs");
+}
+
+TEST(AppStoreToastTest, EachToastWearsTheKindOfWhatHappened) {
+    using Outcome = OwnerCheckOutcome;
+    struct Case {
+        const char* name;
+        AppLanguage language;
+        std::function<void(StoreHarness&)> act;
+        std::string message;
+        ToastKind kind;
+    };
+    const auto failingSave = [](StoreHarness& harness) {
+        harness.storage->setSaveFailure("写入文件失败：No space left on device");
+        harness.store().clearMailCache();
+        harness.advance(1s);
+    };
+    const Case cases[] = {
+        {"copy with a label", AppLanguage::en,
+         [](StoreHarness& harness) {
+             harness.store().copyToClipboard("123456", std::nullopt, "GitHub", false);
+         },
+         "Copied GitHub", ToastKind::success},
+        // The core's Chinese description shows in the interface's language.
+        {"failed save", AppLanguage::en, failingSave,
+         "Save failed: Could not write the file: No space left on device", ToastKind::failure},
+        {"failed save in Chinese", AppLanguage::zh, failingSave,
+         "保存失败：写入文件失败：No space left on device", ToastKind::failure},
+        {"refused unlock", AppLanguage::en,
+         [](StoreHarness& harness) {
+             harness.store().lock();
+             harness.store().unlock();
+             harness.settle();
+         },
+         "Authentication failed: your identity was not confirmed", ToastKind::failure},
+        {"mail sync without an account", AppLanguage::en,
+         [](StoreHarness& harness) { harness.store().syncMail(true, false); },
+         "Add and enable a mail account first", ToastKind::info},
+        {"WebDAV sync not configured", AppLanguage::en,
+         [](StoreHarness& harness) {
+             harness.store().syncWebDav(WebDavSyncMode::bidirectional, false);
+         },
+         "Not Configured", ToastKind::info},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness harness;
+        harness.authenticator = std::make_shared<testing::ScriptedDeviceOwnerAuthenticator>(
+            DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{Outcome::refused, ""});
+        harness.storage->writeAsOtherProcess(vaultWith(c.language));
+        harness.start();
+        c.act(harness);
+        ASSERT_TRUE(harness.waitUntil([&] { return harness.store().toastMessage().has_value(); }));
+        EXPECT_EQ(harness.store().toastMessage(), c.message);
+        EXPECT_EQ(harness.store().toastKind(), c.kind);
+    }
 }
 
 TEST(AppStorePanelTest, CodesTickEverySecondOnlyWhileThePanelIsVisible) {

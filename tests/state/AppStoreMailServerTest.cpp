@@ -148,7 +148,9 @@ TEST_F(AppStoreMailServerTest, AWrongPasswordShowsTheAccountsError) {
     EXPECT_GT(toast.size(), std::string("Sync failed: ").size());
     EXPECT_EQ(toast.find("not-the-password"), std::string::npos);
     EXPECT_TRUE(store.vault().emails.empty());
-    EXPECT_EQ(store.vault().imapAccounts[0].lastError, toast.substr(13));
+    // The account keeps the core's words; the English toast shows them in English.
+    ASSERT_TRUE(store.vault().imapAccounts[0].lastError);
+    EXPECT_EQ(store.l10n().coreError(*store.vault().imapAccounts[0].lastError), toast.substr(13));
 }
 
 } // namespace

@@ -173,7 +173,7 @@ TEST_F(AppStoreMailTest, UserSyncReportsWhatItFound) {
          [](VaultRepository&) -> MailSyncReport {
              throw GenericError("Tovrin", 1, "未配置已启用的 IMAP 邮箱账号");
          },
-         "未配置已启用的 IMAP 邮箱账号"},
+         "No enabled IMAP account is configured"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -498,7 +498,7 @@ TEST_F(AppStoreMailTest, ReextractionRunsOncePerRecordAndReportsItsFind) {
          [](const EmailOtpRecord&) -> EmailOtpRecord {
              throw GenericError("Tovrin", 404, "未找到该邮件记录");
          },
-         "未找到该邮件记录"},
+         "Mail record not found"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

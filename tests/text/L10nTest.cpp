@@ -1,5 +1,10 @@
 #include "core/text/L10n.hpp"
 
+#include "core/mail/ImapError.hpp"
+#include "core/sync/WebDavSyncError.hpp"
+#include "core/totp/TotpError.hpp"
+#include "core/vault/VaultCryptoError.hpp"
+#include "core/vault/VaultRepositoryError.hpp"
 #include "tests/vault/VaultFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -78,6 +83,71 @@ TEST(L10nTest, ParametrisedGettersSelectByCaseThenLanguage) {
     EXPECT_EQ(en.clearsIn(-5), "Clears in -5s");
     EXPECT_EQ(en.importedTwoFAItems(1), "Imported 1 2FA items");
     EXPECT_EQ(zh.importedTwoFAItems(12345), "已导入 12345 条 2FA");
+}
+
+TEST(L10nTest, CoreErrorsShowInTheInterfaceLanguage) {
+    using RepositoryCode = VaultRepositoryError::Code;
+    struct Case {
+        std::string chinese; // as the core describes it
+        std::string english;
+    };
+    const Case cases[] = {
+        {TotpError::invalidBase32().description(), "Invalid Base32 secret"},
+        // A carried part that the table knows is translated too, in lower case.
+        {TotpError::invalidURI("缺少 secret 参数").description(),
+         "Invalid otpauth URI: missing secret parameter"},
+        {TotpError::invalidURI("第 12 行").description(), "Invalid otpauth URI: line 12"},
+        // Names keep their capitals inside another text.
+        {TotpError::invalidMigrationPayload("Base64 解码失败").description(),
+         "Could not read the Google Authenticator migration link: Base64 decoding failed"},
+        {TotpError::invalidURI("暂仅支持 TOTP（收到 hotp）").description(),
+         "Invalid otpauth URI: only TOTP is supported (got hotp)"},
+        // A path and the system's reason are carried as they are.
+        {VaultRepositoryError(RepositoryCode::writeFailed,
+                              "/data/vault.enc（No space left on device）")
+             .description(),
+         "Could not write the file: /data/vault.enc (No space left on device)"},
+        {VaultRepositoryError(RepositoryCode::keyUnavailable).description(),
+         "The local key file .master.key is missing or invalid: the existing vault cannot be "
+         "opened"},
+        {VaultCryptoError(VaultCryptoError::Code::invalidEnvelope).description(),
+         "Invalid encrypted file format"},
+        {VaultCryptoError(VaultCryptoError::Code::decryptionFailed).description(),
+         "Decryption failed (wrong key or passphrase, or the file is damaged)"},
+        // A server's own words stay; nested descriptions translate.
+        {ImapError::connectionFailed("Connection refused").description(),
+         "IMAP connection failed: Connection refused"},
+        {ImapError::commandRejected("[AUTHENTICATIONFAILED] 认证失败").description(),
+         "IMAP server refused: [AUTHENTICATIONFAILED] 认证失败"},
+        {WebDavSyncError::networkError("请求超时").description(),
+         "WebDAV network error: the request timed out"},
+        // Texts the table does not know come back unchanged.
+        {"WebDAV HTTP 507: Insufficient Storage", "WebDAV HTTP 507: Insufficient Storage"},
+        {"未知的错误", "未知的错误"},
+        {"", ""},
+    };
+    const L10n english(AppLanguage::en);
+    const L10n chinese(AppLanguage::zh);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chinese);
+        EXPECT_EQ(english.coreError(c.chinese), c.english);
+        EXPECT_EQ(chinese.coreError(c.chinese), c.chinese);
+    }
+}
+
+TEST(L10nTest, TheTotpSubtitleFollowsTheLanguage) {
+    const auto item = [](std::string issuer, std::string account) {
+        return TotpItem("t", issuer, account, "JBSWY3DPEHPK3PXP", 8, 60, TotpAlgorithm::sha1, false,
+                        {}, {}, {});
+    };
+    const L10n english(AppLanguage::en);
+    const L10n chinese(AppLanguage::zh);
+    EXPECT_EQ(english.totpSubtitle(item("GitHub", "")), "8 digits · 60s");
+    EXPECT_EQ(chinese.totpSubtitle(item("GitHub", "")), "8 位 · 60s");
+    EXPECT_EQ(english.totpSubtitle(item("", "alice")), "8 digits · 60s");
+    // Issuer and account: the account is the subtitle in either language.
+    EXPECT_EQ(english.totpSubtitle(item("GitHub", "alice")), "alice");
+    EXPECT_EQ(chinese.totpSubtitle(item("GitHub", "alice")), "alice");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "core/totp/OtpauthUri.hpp"
 
+#include "core/base/Url.hpp"
 #include "support/ItemIdChecks.hpp"
 #include "totp/TotpItemFields.hpp"
+#include "totp/TypedSecrets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,19 @@ TEST(OtpauthUriTest, RefusesWhatIsNoTotpUri) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uri);
         EXPECT_EQ(totpFailure([&] { TotpEngine::parseOtpauthURI(c.uri); }), c.error);
+    }
+}
+
+TEST(OtpauthUriTest, SecretsAreStoredAsTypedOrRefused) {
+    for (const testing::TypedSecret& c : testing::typedSecrets()) {
+        SCOPED_TRACE(c.name);
+        const std::string uri = "otpauth://totp/x?secret=" + Url::percentEncoded(c.typed);
+        if (c.stored) {
+            EXPECT_EQ(TotpEngine::parseOtpauthURI(uri, fixedClock).secret, *c.stored);
+        } else {
+            EXPECT_EQ(totpFailure([&] { TotpEngine::parseOtpauthURI(uri); }),
+                      TotpError::invalidBase32());
+        }
     }
 }
 

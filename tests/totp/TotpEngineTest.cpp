@@ -198,21 +198,42 @@ TEST(TotpEngineTest, DecodesBase32Leniently) {
     }
 }
 
-TEST(TotpEngineTest, NormalizeSecretKeepsOnlyBase32Letters) {
+TEST(TotpEngineTest, SecretsAreNormalisedAndRefusedRatherThanShortened) {
     struct Case {
         const char* text;
-        const char* normalized;
+        const char* normalized; // what normalizeSecret gives
+        bool valid;             // whether validatedSecret accepts it
     };
     const Case cases[] = {
-        {"mfr gg-01=89", "MFRGG"},  {"JBSW Y3DP\tEHPK\n3PXP", "JBSWY3DPEHPK3PXP"},
-        {"!@#$%^&*()", ""},         {"", ""},
-        {"stra\u00dfe", "STRASSE"}, // the sharp s upper-cases to SS
-        {"caf\u00e9", "CAF"},       // É is not a Base32 letter
-        {"\uff21\uff22", ""},       // nor are full-width letters
+        {"jbsw y3dp-ehpk 3pxp", "JBSWY3DPEHPK3PXP", true},
+        {"JBSW Y3DP\tEHPK\n3PXP", "JBSWY3DPEHPK3PXP", true},
+        {"MFRGG===", "MFRGG", true},
+        {"  mfrgg  ", "MFRGG", true},
+        {"MF\u3000RG\u00a0GA", "MFRGGA", true}, // ideographic and no-break spaces
+        {"stra\u00dfe", "STRASSE", true},       // the sharp s upper-cases to SS
+        // Any character outside Base32 refuses the secret; none is dropped.
+        {"ABC1890!!", "ABC1890!!", false},
+        {"MFRG1", "MFRG1", false},
+        {"MFRG8", "MFRG8", false},
+        {"MF_RGG", "MF_RGG", false},
+        {"M=FRGG", "M=FRGG", false}, // only trailing padding goes
+        {"caf\u00e9", "CAF\u00c9", false},
+        {"\uff21\uff22", "\uff21\uff22", false}, // full-width letters
+        {"MF\xffRGG", "MF\ufffdRGG", false},     // a stray byte reads as U+FFFD
+        {"", "", false},
+        {" - = ", "", false},
+        {"A", "A", false}, // one letter is no byte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TotpEngine::normalizeSecret(c.text), c.normalized);
+        try {
+            EXPECT_EQ(TotpEngine::validatedSecret(c.text), c.normalized);
+            EXPECT_TRUE(c.valid) << "accepted";
+        } catch (const TotpError& error) {
+            EXPECT_FALSE(c.valid) << "refused";
+            EXPECT_EQ(error, TotpError::invalidBase32());
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/base/Url.hpp"
 #include "totp/ProtobufWriter.hpp"
 #include "totp/TotpItemFields.hpp"
+#include "totp/TypedSecrets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,21 @@ TEST(TotpPlaintextTest, BareSecretsNeedTwelveBase32Letters) {
             EXPECT_EQ(imported(c.line), (Items{{"2FA", "", *c.secret}}));
         } else {
             EXPECT_EQ(importFailure(c.line), TotpError::invalidURI("第 1 行"));
+        }
+    }
+}
+
+TEST(TotpPlaintextTest, SecretsAreStoredAsTypedOrRefused) {
+    for (const testing::TypedSecret& c : testing::typedSecrets()) {
+        SCOPED_TRACE(c.name);
+        const std::string uri = "otpauth://totp/x?secret=" + Url::percentEncoded(c.typed);
+        if (c.stored) {
+            EXPECT_EQ(imported(c.typed), (Items{{"2FA", "", *c.stored}}));
+            EXPECT_EQ(imported(uri), (Items{{"x", "", *c.stored}}));
+        } else {
+            // A bare line that is no secret is no entry at all.
+            EXPECT_EQ(importFailure(c.typed), TotpError::invalidURI("第 1 行"));
+            EXPECT_EQ(importFailure(uri), TotpError::invalidBase32());
         }
     }
 }
