@@ -9,12 +9,9 @@ packages=(
   # core libraries
   libssl-dev libicu-dev libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libsystemd-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev openssl python3 dbus-daemon
+  libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev openssl python3 dbus-daemon polkitd
   # real servers the tests start on 127.0.0.1
   dovecot-imapd apache2 apache2-utils
-  # a private polkitd that answers the owner checks, and the namespaces and uid
-  # switch around it (tests/servers/polkit-sandbox.sh)
-  polkitd dbus-bin util-linux
   # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key, QR decoding, fonts
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
   libxcb-xinput-dev
