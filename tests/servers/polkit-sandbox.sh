@@ -25,8 +25,9 @@
 # session, so those are its allow_any. The rule reads the file on every
 # request, so the command may change an answer between two requests.
 #
-# The command's executable must be reachable by that user: a build tree inside
-# a 0700 folder is not.
+# A build tree inside a folder that user cannot reach (a checkout under /root)
+# is common in CI: the command's executable then runs from a copy here, so it
+# must not need other files of its build tree.
 set -euo pipefail
 
 skip=77
@@ -170,11 +171,13 @@ empty_bus=$(start_bus empty)
 wait_for_polkitd "$polkit_bus" "$polkitd_pid" "$work/polkitd.log"
 wait_for_polkitd "$bare_bus" "$bare_polkitd_pid" "$work/bare-polkitd.log"
 
+command=("$@")
 case $1 in
 */*)
   if ! setpriv --reuid="$client_uid" --regid="$client_gid" --clear-groups test -x "$1"; then
-    echo "polkit-sandbox: $client_user cannot run $1; build in a folder every user can reach" >&2
-    exit 1
+    mkdir "$work/bin"
+    install -m 0755 "$1" "$work/bin/"
+    command[0]=$work/bin/$(basename "$1")
   fi
   ;;
 esac
@@ -183,7 +186,7 @@ status=0
 setpriv --reuid="$client_uid" --regid="$client_gid" --clear-groups \
   env HOME="$work/home" DBUS_SYSTEM_BUS_ADDRESS="$polkit_bus" TOVRIN_POLKIT_BUS="$polkit_bus" \
   TOVRIN_POLKIT_BUS_WITHOUT_ACTIONS="$bare_bus" TOVRIN_BUS_WITHOUT_POLKIT="$empty_bus" \
-  TOVRIN_POLKIT_ANSWERS="$work/answers" "$@" || status=$?
+  TOVRIN_POLKIT_ANSWERS="$work/answers" "${command[@]}" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- polkitd's log" >&2
   cat "$work/polkitd.log" >&2
