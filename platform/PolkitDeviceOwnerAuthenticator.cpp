@@ -44,18 +44,11 @@ struct BusError {
     }
 };
 
-std::string errnoText(int result) {
-    return std::error_code(-result, std::system_category()).message();
-}
+using Outcome = OwnerCheckOutcome;
 
-// Opens a private connection to the system bus; the error text when there is
-// none.
-std::optional<std::string> openSystemBus(Bus& bus) {
-    const int result = sd_bus_open_system(&bus.bus);
-    if (result < 0) {
-        return "无法连接系统总线：" + errnoText(result);
-    }
-    return std::nullopt;
+// Opens a private connection to the system bus; false when there is none.
+bool openSystemBus(Bus& bus) {
+    return sd_bus_open_system(&bus.bus) >= 0;
 }
 
 // Reads the ids out of EnumerateActions' a(ssssssuuua{ss}) until `actionId`.
@@ -114,13 +107,27 @@ std::optional<AuthorizationResult> readAuthorizationResult(sd_bus_message* reply
 
 } // namespace
 
-PolkitDeviceOwnerAuthenticator::PolkitDeviceOwnerAuthenticator(std::string actionId)
-    : actionId_(std::move(actionId)) {}
+std::string_view ownerCheckActionId(OwnerCheckPurpose purpose) {
+    switch (purpose) {
+    case OwnerCheckPurpose::unlockPanel:
+        return "io.tovrin.Tovrin.unlock-panel";
+    case OwnerCheckPurpose::revealSecret:
+        return "io.tovrin.Tovrin.reveal-secret";
+    case OwnerCheckPurpose::exportData:
+        return "io.tovrin.Tovrin.export-data";
+    case OwnerCheckPurpose::disableLock:
+        return "io.tovrin.Tovrin.disable-lock";
+    case OwnerCheckPurpose::changeSyncDestination:
+        return "io.tovrin.Tovrin.change-sync-destination";
+    }
+    return {};
+}
 
-DeviceOwnerAvailability PolkitDeviceOwnerAuthenticator::canEvaluate() {
+DeviceOwnerAvailability PolkitDeviceOwnerAuthenticator::canEvaluate(OwnerCheckPurpose purpose) {
+    const std::string actionId(ownerCheckActionId(purpose));
     Bus bus;
-    if (auto failure = openSystemBus(bus)) {
-        return {false, std::move(failure)};
+    if (!openSystemBus(bus)) {
+        return {false, {Outcome::noPolkitService, {}}};
     }
     BusError error;
     Message reply;
@@ -129,21 +136,21 @@ DeviceOwnerAvailability PolkitDeviceOwnerAuthenticator::canEvaluate() {
                            &error.error, &reply.message, "s", "");
     if (result < 0) {
         if (error.serviceMissing()) {
-            return {false, "系统没有运行 polkit 身份验证服务"};
+            return {false, {Outcome::noPolkitService, {}}};
         }
-        return {false, "polkit 不可用：" + error.text(result)};
+        return {false, {Outcome::failed, error.text(result)}};
     }
-    if (!listsAction(reply.message, actionId_)) {
-        return {false, "未安装 Tovrin 的 polkit 身份验证动作"};
+    if (!listsAction(reply.message, actionId)) {
+        return {false, {Outcome::actionNotInstalled, {}}};
     }
-    return {true, std::nullopt};
+    return {true, {}};
 }
 
-DeviceOwnerVerdict PolkitDeviceOwnerAuthenticator::evaluate(const std::string& reason) {
-    using Outcome = DeviceOwnerVerdict::Outcome;
+DeviceOwnerVerdict PolkitDeviceOwnerAuthenticator::evaluate(OwnerCheckPurpose purpose) {
+    const std::string actionId(ownerCheckActionId(purpose));
     Bus bus;
-    if (auto failure = openSystemBus(bus)) {
-        return {Outcome::unavailable, std::move(failure)};
+    if (!openSystemBus(bus)) {
+        return {Outcome::noPolkitService, {}};
     }
     // The subject is this connection itself: polkit resolves it to our process
     // and session without the start-time races of a pid subject.
@@ -154,10 +161,11 @@ DeviceOwnerVerdict PolkitDeviceOwnerAuthenticator::evaluate(const std::string& r
                                        polkitInterface, "CheckAuthorization") < 0 ||
         sd_bus_message_append(call.message, "(sa{sv})", "system-bus-name", 1, "name", "s",
                               uniqueName) < 0 ||
-        // The action's message shows the caller's reason as $(reason).
-        sd_bus_message_append(call.message, "sa{ss}us", actionId_.c_str(), 1, "reason",
-                              reason.c_str(), allowUserInteraction, "") < 0) {
-        return {Outcome::failed, "无法发出身份验证请求"};
+        // No details: polkit refuses them from callers that are neither root
+        // nor the action's owner. The prompt's words are the action's message.
+        sd_bus_message_append(call.message, "sa{ss}us", actionId.c_str(), 0, allowUserInteraction,
+                              "") < 0) {
+        return {Outcome::failed, "cannot build the CheckAuthorization request"};
     }
 
     BusError error;
@@ -165,26 +173,31 @@ DeviceOwnerVerdict PolkitDeviceOwnerAuthenticator::evaluate(const std::string& r
     const int result = sd_bus_call(bus.bus, call.message, noTimeout, &error.error, &reply.message);
     if (result < 0) {
         if (error.serviceMissing()) {
-            return {Outcome::unavailable, "系统没有运行 polkit 身份验证服务"};
+            return {Outcome::noPolkitService, {}};
         }
-        return {Outcome::failed, "polkit 请求失败：" + error.text(result)};
+        if (sd_bus_error_has_name(&error.error, "org.freedesktop.PolicyKit1.Error.Failed") &&
+            error.error.message != nullptr &&
+            std::strstr(error.error.message, "is not registered") != nullptr) {
+            return {Outcome::actionNotInstalled, {}};
+        }
+        return {Outcome::failed, error.text(result)};
     }
     const auto answer = readAuthorizationResult(reply.message);
     if (!answer) {
-        return {Outcome::failed, "无法读取 polkit 的答复"};
+        return {Outcome::failed, "unreadable answer from polkit"};
     }
     if (answer->authorized) {
-        return {Outcome::approved, std::nullopt};
+        return {Outcome::approved, {}};
     }
     if (answer->dismissed) {
-        return {Outcome::refused, "用户关闭了身份验证对话框"};
+        return {Outcome::dismissed, {}};
     }
     // With interaction allowed, a challenge left open means polkit found no
     // authentication agent to ask.
     if (answer->challenge) {
-        return {Outcome::unavailable, "没有可用的身份验证代理"};
+        return {Outcome::noAgent, {}};
     }
-    return {Outcome::refused, "身份验证未通过"};
+    return {Outcome::refused, {}};
 }
 
 } // namespace tovrin

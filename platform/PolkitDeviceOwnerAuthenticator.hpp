@@ -7,12 +7,11 @@
 
 namespace tovrin {
 
-// The polkit action that Tovrin ships (platform/polkit/, installed into
-// polkit's actions directory). Its default is auth_self: the desktop's
+// The polkit action for each purpose, shipped in platform/polkit/ and
+// installed into polkit's actions directory. Each is auth_self: the desktop's
 // authentication agent asks the user for their own credentials, not an
-// administrator's.
-inline constexpr std::string_view ownerAuthenticationActionId =
-    "io.tovrin.Tovrin.authenticate-owner";
+// administrator's, with the action's own message.
+std::string_view ownerCheckActionId(OwnerCheckPurpose purpose);
 
 // Device-owner authentication through polkit on the system bus. Each call opens
 // its own bus connection, so one object serves any number of threads.
@@ -20,14 +19,8 @@ inline constexpr std::string_view ownerAuthenticationActionId =
 // evaluate.
 class PolkitDeviceOwnerAuthenticator : public DeviceOwnerAuthenticator {
 public:
-    explicit PolkitDeviceOwnerAuthenticator(
-        std::string actionId = std::string(ownerAuthenticationActionId));
-
-    DeviceOwnerAvailability canEvaluate() override;
-    DeviceOwnerVerdict evaluate(const std::string& reason) override;
-
-private:
-    std::string actionId_;
+    DeviceOwnerAvailability canEvaluate(OwnerCheckPurpose purpose) override;
+    DeviceOwnerVerdict evaluate(OwnerCheckPurpose purpose) override;
 };
 
 } // namespace tovrin

@@ -91,18 +91,16 @@ void InlineEditorFrame::cancel() {
     store_.setActiveModal(ActiveModal::none());
 }
 
-void InlineEditorFrame::revealAfterConsent(const std::string& reason,
-                                           std::function<void()> approved) {
+void InlineEditorFrame::revealAfterConsent(std::function<void()> approved) {
     QPointer<InlineEditorFrame> self(this);
-    store_.authenticateForReveal(reason, [self, approved = std::move(approved)](bool granted) {
+    store_.authenticateForReveal([self, approved = std::move(approved)](bool granted) {
         if (granted && self) {
             approved();
         }
     });
 }
 
-void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::string& reason,
-                                   const std::string& label) {
+void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::string& label) {
     AppStore& store = store_;
     auto copy = [&store, label](const QString& text) {
         store.copyToClipboard(text.toStdString(), std::nullopt, label, true);
@@ -116,7 +114,7 @@ void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::s
     auto last = std::make_shared<QString>(field->text());
     auto follow = std::make_shared<QMetaObject::Connection>(connect(
         field, &QLineEdit::textChanged, field, [last](const QString& text) { *last = text; }));
-    store_.authenticateForReveal(reason, [copy, last, follow](bool granted) {
+    store_.authenticateForReveal([copy, last, follow](bool granted) {
         QObject::disconnect(*follow);
         if (granted) {
             copy(*last);

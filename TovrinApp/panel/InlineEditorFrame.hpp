@@ -49,13 +49,12 @@ protected:
 
     // Asks the store for consent with `reason` and runs `approved` when it
     // is given and this editor still exists.
-    void revealAfterConsent(const std::string& reason, std::function<void()> approved);
+    void revealAfterConsent(std::function<void()> approved);
     // Copies what `field` holds with `label`: at once when `revealed`,
     // otherwise after consent. The copy reads the field when consent
     // arrives, and still happens when the editor closed meanwhile, with the
     // text the field held last.
-    void copySecret(QLineEdit* field, bool revealed, const std::string& reason,
-                    const std::string& label);
+    void copySecret(QLineEdit* field, bool revealed, const std::string& label);
 
 private:
     AppStore& store_;

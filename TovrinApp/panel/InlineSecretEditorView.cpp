@@ -225,19 +225,15 @@ void InlineSecretEditorView::toggleReveal(EditorSecretField* field) {
         return;
     }
     QPointer<EditorSecretField> target(field);
-    revealAfterConsent(
-        store().l10n().pick("验证身份以查看凭据明文", "Authenticate to reveal credential"),
-        [target] {
-            if (target) {
-                target->setRevealed(true);
-            }
-        });
+    revealAfterConsent([target] {
+        if (target) {
+            target->setRevealed(true);
+        }
+    });
 }
 
 void InlineSecretEditorView::copyFrom(EditorSecretField* field) {
-    copySecret(field->edit(), field->isRevealed(),
-               store().l10n().pick("验证身份以复制凭据", "Authenticate to copy credential"),
-               labelOf(field).toStdString());
+    copySecret(field->edit(), field->isRevealed(), labelOf(field).toStdString());
 }
 
 void InlineSecretEditorView::save() {

@@ -285,17 +285,12 @@ void InlineTotpEditorView::toggleReveal() {
         secretField_->setRevealed(false);
         return;
     }
-    revealAfterConsent(
-        store().l10n().pick("验证身份以查看 2FA 密钥", "Authenticate to reveal 2FA secret"),
-        [this] { secretField_->setRevealed(true); });
+    revealAfterConsent([this] { secretField_->setRevealed(true); });
 }
 
 void InlineTotpEditorView::copySecret() {
-    const L10n L = store().l10n();
-    InlineEditorFrame::copySecret(
-        secretField_->edit(), secretField_->isRevealed(),
-        L.pick("验证身份以复制 2FA 密钥", "Authenticate to copy 2FA secret"),
-        std::string(L.secret()));
+    InlineEditorFrame::copySecret(secretField_->edit(), secretField_->isRevealed(),
+                                  std::string(store().l10n().secret()));
 }
 
 void InlineTotpEditorView::scanQR() {

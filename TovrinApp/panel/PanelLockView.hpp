@@ -4,18 +4,23 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace tovrin {
 
 class OtpPrimaryPillButton;
 
-// The locked panel: the fingerprint emblem, "Tovrin Locked" and the unlock
-// button.
+// The locked panel: the fingerprint emblem, "Tovrin Locked", the unlock
+// button and, when the last check failed or cannot be made here, why.
 class PanelLockView : public QWidget {
     Q_OBJECT
 public:
     explicit PanelLockView(QWidget* parent = nullptr);
 
     void setL10n(const L10n& L);
+    // Empty hides it.
+    void setReason(const QString& reason);
+    QLabel* reasonLabel() const { return reason_; }
     OtpPrimaryPillButton* unlockButton() const { return unlock_; }
 
 signals:
@@ -27,9 +32,11 @@ protected:
 
 private:
     qreal contentTop() const;
+    int reasonHeight() const;
 
     QString title_;
     OtpPrimaryPillButton* unlock_;
+    QLabel* reason_;
 };
 
 } // namespace tovrin

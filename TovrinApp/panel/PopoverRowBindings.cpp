@@ -37,9 +37,7 @@ TotpRowActions PopoverView::totpRowActions(const TotpItem& item) {
     // The URI carries the secret, so it is handed out only after the owner
     // authenticates, like a reveal.
     actions.onCopyUri = [&store, item] {
-        const std::string reason =
-            store.l10n().pick("验证身份以复制 2FA 密钥", "Authenticate to copy 2FA secret");
-        store.authenticateForReveal(reason, [&store, item](bool approved) {
+        store.authenticateForReveal([&store, item](bool approved) {
             if (approved) {
                 store.copyToClipboard(item.otpauthURI(), std::nullopt, std::string("URI"), true);
             }

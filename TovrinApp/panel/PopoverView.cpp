@@ -223,6 +223,7 @@ void PopoverView::connectStore() {
         refreshChrome();
         refreshMainArea();
     });
+    connect(&store_, &AppStore::ownerCheckRefusalChanged, this, &PopoverView::refreshLockReason);
     connect(&store_, &AppStore::isSyncingMailChanged, this, [this] {
         refreshChrome();
         refreshEmptyStates();
@@ -276,8 +277,14 @@ void PopoverView::refreshChrome() {
     quitButton_->setTitle(qtText(L.quit()));
     quitButton_->setHelpText(qtText(L.quit()));
     lockView_->setL10n(L);
+    refreshLockReason();
     layoutHeader();
     layoutFooter();
+}
+
+void PopoverView::refreshLockReason() {
+    const auto& refusal = store_.ownerCheckRefusal();
+    lockView_->setReason(refusal ? qtText(store_.ownerCheckMessage(*refusal)) : QString());
 }
 
 void PopoverView::refreshMainArea() {

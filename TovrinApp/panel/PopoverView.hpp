@@ -135,7 +135,8 @@ private:
     void layoutFooter();
 
     void hideReveal(const std::string& id, RevealKind kind);
-    void revealAfterAuthentication(const std::string& id, RevealKind kind, std::string reason);
+    void refreshLockReason();
+    void revealAfterAuthentication(const std::string& id, RevealKind kind);
     void scheduleRevealAutoHide(const std::string& id, RevealKind kind);
     void hideExpiredReveals();
     void retireTimer(std::unique_ptr<ScheduledTimer> timer);

@@ -29,9 +29,7 @@ void PopoverView::toggleTotpReveal(const TotpItem& item) {
         hideReveal(item.id, RevealKind::totp);
         return;
     }
-    revealAfterAuthentication(
-        item.id, RevealKind::totp,
-        store_.l10n().pick("验证身份以查看 2FA 密钥", "Authenticate to reveal 2FA secret"));
+    revealAfterAuthentication(item.id, RevealKind::totp);
 }
 
 void PopoverView::toggleSecretReveal(const SecretItem& sec) {
@@ -39,15 +37,12 @@ void PopoverView::toggleSecretReveal(const SecretItem& sec) {
         hideReveal(sec.id, RevealKind::secret);
         return;
     }
-    revealAfterAuthentication(
-        sec.id, RevealKind::secret,
-        store_.l10n().pick("验证身份以查看凭据明文", "Authenticate to reveal credential"));
+    revealAfterAuthentication(sec.id, RevealKind::secret);
 }
 
-void PopoverView::revealAfterAuthentication(const std::string& id, RevealKind kind,
-                                            std::string reason) {
+void PopoverView::revealAfterAuthentication(const std::string& id, RevealKind kind) {
     const QPointer<PopoverView> self(this);
-    store_.authenticateForReveal(std::move(reason), [self, id, kind](bool approved) {
+    store_.authenticateForReveal([self, id, kind](bool approved) {
         // Nothing is recorded while the prompt is up; a lock meanwhile makes
         // the approval moot.
         if (!self || !approved || self->store_.isLocked()) {

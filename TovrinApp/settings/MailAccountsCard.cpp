@@ -186,9 +186,7 @@ void MailAccountsCard::revealOrHide(const std::string& id) {
         view_.viewStateChanged();
         return;
     }
-    const L10n l10n = view_.store().l10n();
     view_.store().authenticateForReveal(
-        l10n.pick("查看邮箱授权码", "Reveal email password"),
         [this, guard = QPointer<MailAccountsCard>(this), id](bool approved) {
             if (!guard || !approved || !findAccount(view_.store().vault(), id)) {
                 return;

@@ -81,7 +81,6 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
          .onAuthorizeReveal =
              [this](std::function<void(bool)> answer) {
                  store().authenticateForReveal(
-                     l10n().pick("查看 AI API Key", "Reveal AI API Key"),
                      [guard = QPointer<SettingsAiPage>(this), answer](bool approved) {
                          if (guard) {
                              answer(approved);

@@ -233,15 +233,11 @@ void SettingsBackupPage::exportBackup() {
         return;
     }
     QPointer<SettingsBackupPage> self(this);
-    store().authenticateForReveal(
-        l10n().pick("验证身份以导出加密备份", "Authenticate to export an encrypted backup"),
-        [self](bool approved) {
-            if (!self) {
-                return;
-            }
-            if (!approved) {
-                self->store().showToast(
-                    self->l10n().pick("身份验证未通过", "Authentication failed"));
+    // An export always asks: the reveal grace does not cover a copy of the
+    // whole vault. A refusal's reason is shown by the store.
+    store().askDeviceOwner(
+        OwnerCheckPurpose::exportData, [self](const DeviceOwnerVerdict& verdict) {
+            if (!self || !verdict.approved()) {
                 return;
             }
             const auto chosen = SettingsDialogs::saveFile(
@@ -361,42 +357,38 @@ void SettingsBackupPage::exportPlaintext() {
     view().viewStateChanged();
 
     QPointer<SettingsBackupPage> self(this);
-    store().evaluateDeviceOwner(
-        std::string(text.authenticateToExportSecrets()),
-        [self, items = std::move(items), format, label, count](const DeviceOwnerVerdict& verdict) {
-            if (!self) {
-                return;
-            }
-            const L10n text = self->l10n();
-            using Outcome = DeviceOwnerVerdict::Outcome;
-            if (verdict.outcome == Outcome::approved) {
-                std::string detail =
-                    text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") +
-                    label;
-                self->recordPlaintextExport(true, std::move(detail), [self, items, format] {
-                    const QString proposed =
-                        QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
-                    const auto chosen = SettingsDialogs::saveFile(
-                        self, self->pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
-                    if (!chosen) {
-                        self->finishPlaintextExport();
-                        return;
-                    }
-                    self->writePlaintextFile(items, format, *chosen);
-                });
-                return;
-            }
-            const bool refused = verdict.outcome == Outcome::refused;
-            std::string detail = (refused ? text.pick("身份验证未通过", "Auth failed")
-                                          : text.pick("身份验证取消", "Auth cancelled")) +
-                                 " · " + label;
-            std::string toast = refused ? text.pick("身份验证未通过", "Authentication failed")
-                                        : text.pick("已取消导出", "Export cancelled");
-            self->recordPlaintextExport(false, std::move(detail), [self, toast] {
-                self->store().showToast(toast);
-                self->finishPlaintextExport();
+    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self, items = std::move(items), format,
+                                                           label, count](
+                                                              const DeviceOwnerVerdict& verdict) {
+        if (!self) {
+            return;
+        }
+        const L10n text = self->l10n();
+        if (verdict.approved()) {
+            std::string detail =
+                text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") + label;
+            self->recordPlaintextExport(true, std::move(detail), [self, items, format] {
+                const QString proposed =
+                    QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
+                const auto chosen = SettingsDialogs::saveFile(
+                    self, self->pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
+                if (!chosen) {
+                    self->finishPlaintextExport();
+                    return;
+                }
+                self->writePlaintextFile(items, format, *chosen);
             });
-        });
+            return;
+        }
+        const bool refused = verdict.outcome == OwnerCheckOutcome::refused;
+        std::string detail = (refused ? text.pick("身份验证未通过", "Auth failed")
+                                      : text.pick("身份验证取消", "Auth cancelled")) +
+                             " · " + label;
+        // The store's toast already says why; the audit log keeps the
+        // refusal.
+        self->recordPlaintextExport(false, std::move(detail),
+                                    [self] { self->finishPlaintextExport(); });
+    });
 }
 
 void SettingsBackupPage::recordPlaintextExport(bool approved, std::string detail,

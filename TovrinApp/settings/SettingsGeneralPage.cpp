@@ -207,26 +207,8 @@ void SettingsGeneralPage::setOption(bool AppSettings::*field, bool value) {
 }
 
 void SettingsGeneralPage::setRequireLock(bool enabled) {
-    if (enabled) {
-        setOption(&AppSettings::requireTouchID, true);
-        return;
-    }
-    // Whoever switches the lock off must be able to unlock it.
-    if (isAskingToUnlock_) {
-        return;
-    }
-    isAskingToUnlock_ = true;
-    store().authenticateForReveal(
-        l10n().pick("验证身份以关闭锁定", "Authenticate to turn off the lock"),
-        [self = QPointer<SettingsGeneralPage>(this)](bool approved) {
-            if (!self) {
-                return;
-            }
-            self->isAskingToUnlock_ = false;
-            if (approved) {
-                self->setOption(&AppSettings::requireTouchID, false);
-            }
-        });
+    // The switch follows the vault: it moves only once the owner approved.
+    store().setLockRequired(enabled);
 }
 
 void SettingsGeneralPage::setLanguage(AppLanguage language) {

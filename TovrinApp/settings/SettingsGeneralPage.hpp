@@ -64,7 +64,6 @@ private:
     std::array<SettingsOptionPillButton*, 4> clipboardPills_{};
     SettingsLabel* cacheLabel_;
     SettingsPillButton* clearCache_;
-    bool isAskingToUnlock_ = false;
 };
 
 } // namespace tovrin

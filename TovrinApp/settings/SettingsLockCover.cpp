@@ -34,8 +34,15 @@ SettingsLockCover::SettingsLockCover(AppStore& store, QWidget* parent)
                                      SettingsButtonVariant::primary, 30, this);
     unlock_->setObjectName(QStringLiteral("settingsUnlockButton"));
     column->addWidget(unlock_, 0, Qt::AlignHCenter);
+    reason_ = new SettingsLabel({}, DesignFont::system(12), SettingsLabel::Tone::secondary, this);
+    reason_->setObjectName(QStringLiteral("settingsLockReasonLabel"));
+    reason_->setAlignment(Qt::AlignCenter);
+    reason_->setWordWrap(true);
+    reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(reason_);
     column->addStretch(1);
     connect(unlock_, &QAbstractButton::clicked, this, [this] { store_.unlock(); });
+    connect(&store_, &AppStore::ownerCheckRefusalChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -43,6 +50,9 @@ void SettingsLockCover::refresh() {
     const L10n l10n = store_.l10n();
     title_->setTextIfChanged(qtText(l10n.pick("Tovrin 已锁定", "Tovrin is locked")));
     unlock_->setTitle(qtText(l10n.unlock()));
+    const auto& refusal = store_.ownerCheckRefusal();
+    reason_->setTextIfChanged(refusal ? qtText(store_.ownerCheckMessage(*refusal)) : QString());
+    reason_->setVisible(refusal.has_value());
 }
 
 void SettingsLockCover::paintEvent(QPaintEvent*) {

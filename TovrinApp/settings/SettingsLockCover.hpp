@@ -18,6 +18,7 @@ public:
 
     void refresh();
     SettingsPillButton* unlockButton() const { return unlock_; }
+    SettingsLabel* reasonLabel() const { return reason_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,6 +26,7 @@ protected:
 private:
     AppStore& store_;
     SettingsLabel* title_;
+    SettingsLabel* reason_;
     SettingsPillButton* unlock_;
 };
 

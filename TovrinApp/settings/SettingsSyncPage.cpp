@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace tovrin {
 
@@ -75,8 +77,7 @@ SettingsSyncPage::SettingsSyncPage(SettingsView& view, QWidget* parent)
     passwordLabel_ = new CompactLabeledField(
         {},
         addSecureField(&WebDavSyncConfig::password, "syncPasswordField",
-                       {"查看密码", "Reveal Password", "隐藏密码", "Hide Password",
-                        "查看 WebDAV 密码", "Reveal WebDAV password"},
+                       {"查看密码", "Reveal Password", "隐藏密码", "Hide Password"},
                        &L10n::password),
         card_);
     account->addWidget(usernameLabel_, 1);
@@ -87,8 +88,7 @@ SettingsSyncPage::SettingsSyncPage(SettingsView& view, QWidget* parent)
     passphraseLabel_ = new CompactLabeledField(
         {},
         addSecureField(&WebDavSyncConfig::passphrase, "syncPassphraseField",
-                       {"查看加密口令", "Reveal Passphrase", "隐藏加密口令", "Hide Passphrase",
-                        "查看同步加密口令", "Reveal sync passphrase"},
+                       {"查看加密口令", "Reveal Passphrase", "隐藏加密口令", "Hide Passphrase"},
                        &L10n::encryptionPassphrase),
         card_);
     passphrase->addWidget(passphraseLabel_, 1);
@@ -133,7 +133,7 @@ SettingsSecureFieldBox* SettingsSyncPage::addSecureField(std::string WebDavSyncC
     options.hideHelpText = qtText(text.pick(texts.hideZh, texts.hideEn));
     options.copyHelpText = qtText(text.copy());
     options.onAuthorizeReveal = [this, texts](std::function<void(bool)> done) {
-        store().authenticateForReveal(l10n().pick(texts.reasonZh, texts.reasonEn), std::move(done));
+        store().authenticateForReveal(std::move(done));
     };
     options.onCopy = [this, label](const QString& value) {
         store().copyToClipboard(value.toStdString(), std::nullopt, std::string((l10n().*label)()),
@@ -148,13 +148,37 @@ SettingsSecureFieldBox* SettingsSyncPage::addSecureField(std::string WebDavSyncC
 
 void SettingsSyncPage::bindField(SettingsFieldFrame* box, std::string WebDavSyncConfig::*field) {
     fields_.push_back({box, field});
-    connect(box, &SettingsFieldFrame::textEdited, this, [this, field](const QString& typed) {
-        std::string value = typed.toStdString();
-        if (store().vault().syncConfig.*field == value) {
+    if (!AppStore::isSyncDestinationField(field)) {
+        connect(box, &SettingsFieldFrame::textEdited, this, [this, field](const QString& typed) {
+            std::string value = typed.toStdString();
+            if (store().vault().syncConfig.*field == value) {
+                return;
+            }
+            store().editVault(
+                [&](VaultData& vault) { vault.syncConfig.*field = std::move(value); });
+            store().persist(false);
+        });
+        return;
+    }
+    // Where the vault goes changes only with the owner's approval, asked
+    // once the user is done typing; refused, the field shows the old value.
+    // The prompt itself takes the focus and ends the editing again: one
+    // question per value.
+    auto asking = std::make_shared<std::optional<std::string>>();
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box, field, asking] {
+        std::string value = box->text().toStdString();
+        if (store().vault().syncConfig.*field == value || *asking == value) {
             return;
         }
-        store().editVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); });
-        store().persist(false);
+        *asking = value;
+        const QPointer<SettingsFieldFrame> guard(box);
+        store().changeSyncDestination(
+            field, std::move(value), [this, guard, field, asking](bool applied) {
+                asking->reset();
+                if (guard && !applied) {
+                    guard->setText(QString::fromStdString(store().vault().syncConfig.*field));
+                }
+            });
     });
 }
 

@@ -48,8 +48,6 @@ private:
         const char* revealEn;
         const char* hideZh;
         const char* hideEn;
-        const char* reasonZh;
-        const char* reasonEn;
     };
     SettingsSecureFieldBox* addSecureField(std::string WebDavSyncConfig::*field,
                                            const char* objectName, const SecureFieldTexts& texts,

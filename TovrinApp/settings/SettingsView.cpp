@@ -88,7 +88,13 @@ SettingsView::SettingsView(AppStore& store, std::shared_ptr<LoginItemService> lo
     applyLock();
 }
 
-SettingsView::~SettingsView() = default;
+SettingsView::~SettingsView() {
+    // A field loses the focus as the window goes and ends its editing then:
+    // let it do so while the window is still whole.
+    if (QWidget* focused = focusWidget()) {
+        focused->clearFocus();
+    }
+}
 
 const std::shared_ptr<Scheduler>& SettingsView::scheduler() const {
     return store_.services().scheduler;

@@ -20,6 +20,9 @@ AppStore::AppStore(AppStoreServices services, QObject* parent)
     // vault on disk before any window can show its contents.
     applyLoadOutcome(loadNow());
     isLocked_ = vault_.settings.requireTouchID;
+    if (isLocked_) {
+        checkUnlockAvailability();
+    }
     refreshCodes();
     backgroundPollTimer_ =
         services_.scheduler->every(backgroundPollInterval, [this] { backgroundPoll(); });

@@ -232,17 +232,29 @@ public:
     static constexpr std::chrono::seconds revealGracePeriod{60};
     // Locks the panel and ends the reveal grace.
     void lock();
-    // Asks the device owner and unlocks on approval; a refusal shows a toast.
+    // Asks the device owner and unlocks on approval; a refusal shows why.
     void unlock();
-    // Asks the device owner, unless a prompt succeeded less than 60 s ago;
-    // `done` runs on the GUI thread with whether the caller may show or copy
-    // the secret (at once when the grace is open). `reason` is shown in the
-    // system's prompt.
-    void authenticateForReveal(std::string reason, std::function<void(bool)> done);
+    // Turns the lock on or off once the owner approves: on asks as an unlock
+    // would (a lock that cannot be opened here is never set), off always
+    // asks. `done` hears whether the setting changed.
+    void setLockRequired(bool required, std::function<void(bool applied)> done = {});
+    // Asks the device owner to reveal or copy a secret, unless a prompt
+    // succeeded less than 60 s ago; `done` runs on the GUI thread with
+    // whether the caller may show or copy it (at once when the grace is open).
+    void authenticateForReveal(std::function<void(bool)> done);
     bool isRevealGraceOpen() const;
     // Asks the device owner off the GUI thread, grace or not; `done` gets the
-    // verdict back on it. For the few actions that must always ask.
-    void evaluateDeviceOwner(std::string reason, std::function<void(DeviceOwnerVerdict)> done);
+    // verdict back on it. For the actions that must always ask (exports, a
+    // new sync destination). Every refusal shows its reason in a toast.
+    void askDeviceOwner(OwnerCheckPurpose purpose,
+                        std::function<void(const DeviceOwnerVerdict&)> done);
+    // Why the last owner check did not approve, or why the owner cannot be
+    // asked at all while the panel is locked; none after an approval.
+    const std::optional<DeviceOwnerVerdict>& ownerCheckRefusal() const {
+        return ownerCheckRefusal_;
+    }
+    // The words for `verdict` in the interface's language.
+    std::string ownerCheckMessage(const DeviceOwnerVerdict& verdict) const;
 
     void upsertTotp(TotpItem item);
     void toggleTotpFavorite(const std::string& id);
@@ -310,6 +322,13 @@ public:
     // One WebDAV sync with the vault's settings, whether automatic sync is on
     // or not; dropped while one runs.
     void syncWebDav(WebDavSyncMode mode, bool silent);
+    // Whether a change of `field` sends the vault somewhere else (the
+    // address, the account, the passphrase that seals it).
+    static bool isSyncDestinationField(std::string WebDavSyncConfig::*field);
+    // Sets a destination field once the device owner approves; `done` hears
+    // whether it changed. Refused, the old value stays.
+    void changeSyncDestination(std::string WebDavSyncConfig::*field, std::string value,
+                               std::function<void(bool applied)> done = {});
 
     // Closes the open editor, else asks for the panel to go.
     void handleEscape();
@@ -332,6 +351,7 @@ signals:
     void copiedIdChanged(const std::optional<std::string>& id);
     void toastMessageChanged(const std::optional<std::string>& message);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
+    void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
 
 private:
     struct LoadOutcome;
@@ -404,6 +424,9 @@ private:
     bool clipboardHoldsLastCopy() const;
 
     void setAuthPromptOpen(bool open);
+    void setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict);
+    void settleOwnerCheck(const DeviceOwnerVerdict& verdict);
+    void checkUnlockAvailability();
 
     TitleCollator collator_ = TitleCollator::forSessionLocale();
 
@@ -421,6 +444,8 @@ private:
     // Counts locks, so that a prompt answered after a lock opens no grace.
     std::uint64_t lockCount_ = 0;
     bool isUnlocking_ = false;
+    bool isChangingLock_ = false;
+    std::optional<DeviceOwnerVerdict> ownerCheckRefusal_;
     int openAuthPrompts_ = 0;
 
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;

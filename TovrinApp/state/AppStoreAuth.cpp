@@ -1,4 +1,4 @@
-// The lock, the unlock prompt and the reveal prompt with its grace period.
+// The lock, the unlock prompt and the owner checks with the reveal grace.
 // The device owner is asked off the GUI thread: the system's prompt blocks
 // its caller until the owner answers.
 #include "state/AppStore.hpp"
@@ -14,23 +14,75 @@ void AppStore::setAuthPromptOpen(bool open) {
     }
 }
 
-void AppStore::evaluateDeviceOwner(std::string reason,
-                                   std::function<void(DeviceOwnerVerdict)> done) {
+std::string AppStore::ownerCheckMessage(const DeviceOwnerVerdict& verdict) const {
+    const OwnerCheckText text = ownerCheckText(verdict);
+    return l10n().pick(text.zh, text.en);
+}
+
+void AppStore::setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict) {
+    if (ownerCheckRefusal_ == verdict) {
+        return;
+    }
+    ownerCheckRefusal_ = std::move(verdict);
+    emit ownerCheckRefusalChanged(ownerCheckRefusal_);
+}
+
+void AppStore::settleOwnerCheck(const DeviceOwnerVerdict& verdict) {
+    if (verdict.approved()) {
+        setOwnerCheckRefusal(std::nullopt);
+        return;
+    }
+    // Said where the user asked: both windows show the store's toast, and
+    // the lock view keeps the reason while it stands.
+    setOwnerCheckRefusal(verdict);
+    showToast(ownerCheckMessage(verdict));
+}
+
+void AppStore::askDeviceOwner(OwnerCheckPurpose purpose,
+                              std::function<void(const DeviceOwnerVerdict&)> done) {
     // The system's dialog takes the focus; without this the panel would take
     // that for a click elsewhere and close under it.
     setAuthPromptOpen(true);
     auto verdict = std::make_shared<DeviceOwnerVerdict>(
-        DeviceOwnerVerdict{DeviceOwnerVerdict::Outcome::unavailable, std::nullopt});
+        DeviceOwnerVerdict{OwnerCheckOutcome::noPolkitService, {}});
     runInBackground(
-        [authenticator = services_.authenticator, reason = std::move(reason),
-         verdict](std::stop_token) {
+        [authenticator = services_.authenticator, purpose, verdict](std::stop_token) {
             if (authenticator) {
-                *verdict = authenticator->evaluate(reason);
+                *verdict = authenticator->evaluate(purpose);
             }
         },
         [this, verdict, done = std::move(done)] {
             setAuthPromptOpen(false);
-            done(*verdict);
+            settleOwnerCheck(*verdict);
+            if (done) {
+                done(*verdict);
+            }
+        });
+}
+
+void AppStore::checkUnlockAvailability() {
+    // Known before the user tries: a lock view that cannot be unlocked says
+    // at once what is missing.
+    auto availability = std::make_shared<DeviceOwnerAvailability>();
+    runInBackground(
+        [authenticator = services_.authenticator, availability](std::stop_token) {
+            if (authenticator) {
+                *availability = authenticator->canEvaluate(OwnerCheckPurpose::unlockPanel);
+            } else {
+                availability->whyNot = {OwnerCheckOutcome::noPolkitService, {}};
+            }
+        },
+        [this, availability] {
+            if (!isLocked_) {
+                return;
+            }
+            if (availability->canEvaluate) {
+                if (ownerCheckRefusal_ && ownerCheckRefusal_->cannotEvaluate()) {
+                    setOwnerCheckRefusal(std::nullopt);
+                }
+            } else {
+                setOwnerCheckRefusal(availability->whyNot);
+            }
         });
 }
 
@@ -38,6 +90,7 @@ void AppStore::lock() {
     lastRevealAuthAt_.reset();
     ++lockCount_;
     setIsLocked(true);
+    checkUnlockAvailability();
 }
 
 void AppStore::unlock() {
@@ -47,16 +100,40 @@ void AppStore::unlock() {
         return;
     }
     isUnlocking_ = true;
-    evaluateDeviceOwner(l10n().pick("解锁 Tovrin", "Unlock Tovrin"),
-                        [this](const DeviceOwnerVerdict& verdict) {
-                            isUnlocking_ = false;
-                            // Unlocking opens no reveal grace.
-                            if (verdict.outcome == DeviceOwnerVerdict::Outcome::approved) {
-                                setIsLocked(false);
-                            } else {
-                                showToast(l10n().pick("验证未通过", "Authentication failed"));
-                            }
-                        });
+    askDeviceOwner(OwnerCheckPurpose::unlockPanel, [this](const DeviceOwnerVerdict& verdict) {
+        isUnlocking_ = false;
+        // Unlocking opens no reveal grace.
+        if (verdict.approved()) {
+            setIsLocked(false);
+        }
+    });
+}
+
+void AppStore::setLockRequired(bool required, std::function<void(bool applied)> done) {
+    if (isChangingLock_ || vault_.settings.requireTouchID == required) {
+        if (done) {
+            done(false);
+        }
+        return;
+    }
+    isChangingLock_ = true;
+    // Turning the lock on asks the owner once, as an unlock would: a lock
+    // that this desktop cannot open must never be set. Turning it off is
+    // its own purpose and always asks.
+    const OwnerCheckPurpose purpose =
+        required ? OwnerCheckPurpose::unlockPanel : OwnerCheckPurpose::disableLock;
+    askDeviceOwner(
+        purpose, [this, required, done = std::move(done)](const DeviceOwnerVerdict& verdict) {
+            isChangingLock_ = false;
+            const bool applied = verdict.approved();
+            if (applied) {
+                editVault([&](VaultData& vault) { vault.settings.requireTouchID = required; });
+                persist(false);
+            }
+            if (done) {
+                done(applied);
+            }
+        });
 }
 
 bool AppStore::isRevealGraceOpen() const {
@@ -64,22 +141,22 @@ bool AppStore::isRevealGraceOpen() const {
            services_.clock->sinceBoot() - *lastRevealAuthAt_ < revealGracePeriod;
 }
 
-void AppStore::authenticateForReveal(std::string reason, std::function<void(bool)> done) {
+void AppStore::authenticateForReveal(std::function<void(bool)> done) {
     if (isRevealGraceOpen()) {
         done(true);
         return;
     }
-    evaluateDeviceOwner(std::move(reason), [this, locksBefore = lockCount_, done = std::move(done)](
-                                               const DeviceOwnerVerdict& verdict) {
-        // A lock while the prompt was up wins over its answer: the lock
-        // promised that the next reveal asks again.
-        const bool approved =
-            verdict.outcome == DeviceOwnerVerdict::Outcome::approved && lockCount_ == locksBefore;
-        if (approved) {
-            lastRevealAuthAt_ = services_.clock->sinceBoot();
-        }
-        done(approved);
-    });
+    askDeviceOwner(OwnerCheckPurpose::revealSecret,
+                   [this, locksBefore = lockCount_,
+                    done = std::move(done)](const DeviceOwnerVerdict& verdict) {
+                       // A lock while the prompt was up wins over its answer: the
+                       // lock promised that the next reveal asks again.
+                       const bool approved = verdict.approved() && lockCount_ == locksBefore;
+                       if (approved) {
+                           lastRevealAuthAt_ = services_.clock->sinceBoot();
+                       }
+                       done(approved);
+                   });
 }
 
 } // namespace tovrin

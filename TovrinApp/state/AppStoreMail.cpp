@@ -77,8 +77,24 @@ void AppStore::finishMailSync(const MailSyncReport* report, std::exception_ptr e
 void AppStore::announceNewEmail(const EmailOtpRecord& record) {
     const AppSettings& settings = vault_.settings;
     const std::string sender = record.displayIssuer();
+    const auto code = record.bestOtpCode();
+    if (!code && !record.bestMagicLink()) {
+        return;
+    }
     std::string title;
-    if (const auto code = record.bestOtpCode()) {
+    std::string body;
+    if (isLocked_) {
+        // Locked, nothing of the mail leaves the vault: no copy, no code
+        // beside the tray icon, and a notification that only names the
+        // sender. The record is in the panel once it is unlocked.
+        if (!settings.notifyOnNewEmailOtp) {
+            return;
+        }
+        title = code ? l10n().pick("收到来自 " + sender + " 的新验证码",
+                                   "New verification code from " + sender)
+                     : l10n().pick("收到来自 " + sender + " 的登录链接",
+                                   "New sign-in link from " + sender);
+    } else if (code) {
         if (settings.autoCopyNewEmailOtp) {
             copyToClipboard(*code, emailRowId(record.id), sender, true);
         }
@@ -89,14 +105,14 @@ void AppStore::announceNewEmail(const EmailOtpRecord& record) {
             return;
         }
         title = sender + l10n().pick(" 验证码：", " Code: ") + *code;
-    } else if (record.bestMagicLink()) {
+        body = record.displaySummary();
+    } else {
         // The link stays out of the notification, and nothing is copied.
         if (!settings.notifyOnNewEmailOtp) {
             return;
         }
         title = sender + l10n().pick(" 登录链接", " Sign-in Link");
-    } else {
-        return;
+        body = record.displaySummary();
     }
     const std::shared_ptr<UserNotifier>& notifier = services_.notifier;
     if (!notifier || !notifier->isAvailable()) {
@@ -104,7 +120,7 @@ void AppStore::announceNewEmail(const EmailOtpRecord& record) {
     }
     notifier->requestAuthorization([weakNotifier = std::weak_ptr<UserNotifier>(notifier),
                                     title = std::move(title),
-                                    body = record.displaySummary()](bool granted) mutable {
+                                    body = std::move(body)](bool granted) mutable {
         if (const auto notifier = weakNotifier.lock()) {
             postUserNotification(*notifier, granted, std::move(title), std::move(body));
         }

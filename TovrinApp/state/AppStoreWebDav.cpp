@@ -92,4 +92,28 @@ void AppStore::runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoS
         });
 }
 
+bool AppStore::isSyncDestinationField(std::string WebDavSyncConfig::*field) {
+    return field == &WebDavSyncConfig::url || field == &WebDavSyncConfig::username ||
+           field == &WebDavSyncConfig::passphrase;
+}
+
+void AppStore::changeSyncDestination(std::string WebDavSyncConfig::*field, std::string value,
+                                     std::function<void(bool applied)> done) {
+    // A new address, account or passphrase decides who can read the vault
+    // from now on: like an export, it always asks.
+    askDeviceOwner(
+        OwnerCheckPurpose::changeSyncDestination,
+        [this, field, value = std::move(value),
+         done = std::move(done)](const DeviceOwnerVerdict& verdict) mutable {
+            const bool applied = verdict.approved();
+            if (applied) {
+                editVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); });
+                persist(false);
+            }
+            if (done) {
+                done(applied);
+            }
+        });
+}
+
 } // namespace tovrin

@@ -3,20 +3,15 @@
 namespace tovrin::LocalAccessGate {
 namespace {
 
-using Outcome = DeviceOwnerVerdict::Outcome;
-
-[[noreturn]] void cannotAsk(const std::string& targetName,
-                            const std::optional<std::string>& description) {
+[[noreturn]] void cannotAsk(const std::string& targetName, const DeviceOwnerVerdict& whyNot) {
     throw AccessGateError(AccessGateError::Code::cancelled,
-                          "凭据「" + targetName + "」审批失败：" +
-                              description.value_or("无法启动本机身份验证"));
+                          "凭据「" + targetName + "」审批失败：" + ownerCheckText(whyNot).zh);
 }
 
 } // namespace
 
 std::string authorize(const std::string& targetName, const std::string& action,
-                      AiAccessPolicy policy, const std::string& reason,
-                      DeviceOwnerAuthenticator& authenticator) {
+                      AiAccessPolicy policy, DeviceOwnerAuthenticator& authenticator) {
     switch (policy) {
     case AiAccessPolicy::allow:
         return "allowed";
@@ -28,25 +23,22 @@ std::string authorize(const std::string& targetName, const std::string& action,
         break;
     }
 
-    const DeviceOwnerAvailability availability = authenticator.canEvaluate();
+    constexpr auto purpose = OwnerCheckPurpose::revealSecret;
+    const DeviceOwnerAvailability availability = authenticator.canEvaluate(purpose);
     if (!availability.canEvaluate) {
-        cannotAsk(targetName, availability.description);
+        cannotAsk(targetName, availability.whyNot);
     }
-    const DeviceOwnerVerdict verdict = authenticator.evaluate(reason);
-    switch (verdict.outcome) {
-    case Outcome::approved:
+    const DeviceOwnerVerdict verdict = authenticator.evaluate(purpose);
+    if (verdict.approved()) {
         return "approved";
-    case Outcome::unavailable:
+    }
+    if (verdict.cannotEvaluate()) {
         // Found out only when asking (no agent to show the prompt): the same
         // answer as a failed availability check.
-        cannotAsk(targetName, verdict.description);
-    case Outcome::refused:
-    case Outcome::failed:
-        break;
+        cannotAsk(targetName, verdict);
     }
     throw AccessGateError(AccessGateError::Code::cancelled,
-                          "凭据「" + targetName + "」未获批准：" +
-                              verdict.description.value_or("用户取消了本机审批"));
+                          "凭据「" + targetName + "」未获批准：" + ownerCheckText(verdict).zh);
 }
 
 } // namespace tovrin::LocalAccessGate

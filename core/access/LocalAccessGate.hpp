@@ -13,9 +13,9 @@ namespace tovrin::LocalAccessGate {
 
 // "allowed" for `allow`, "approved" for an approved `prompt`; AccessGateError
 // otherwise. For `prompt` the calling thread blocks until the owner answers,
-// without a time limit.
+// without a time limit. The prompt's words are those of the owner check for
+// revealing a secret: the desktop shows no text of the caller's.
 std::string authorize(const std::string& targetName, const std::string& action,
-                      AiAccessPolicy policy, const std::string& reason,
-                      DeviceOwnerAuthenticator& authenticator);
+                      AiAccessPolicy policy, DeviceOwnerAuthenticator& authenticator);
 
 } // namespace tovrin::LocalAccessGate

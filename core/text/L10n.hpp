@@ -151,10 +151,6 @@ public:
                     "your codes. Delete it immediately after importing.");
     }
     std::string_view continueExport() const { return text("继续导出", "Export"); }
-    std::string_view authenticateToExportSecrets() const {
-        return text("验证身份以导出未加密的 2FA 明文文件",
-                    "Authenticate to export unencrypted 2FA secrets");
-    }
     std::string_view copiedAICommand() const { return text("已复制 AI 命令", "Copied AI Command"); }
     std::string_view copiedAIDenied() const {
         return text("已复制 · 当前禁止 AI", "Copied · AI Denied");

@@ -3,30 +3,41 @@
 #include "platform/DeviceOwnerAuthenticator.hpp"
 
 #include <mutex>
-#include <string>
 #include <vector>
 
 namespace tovrin::testing {
 
 // Stands in for the system's prompt: answers with the availability and the
-// verdict a test sets, and remembers every reason it was asked with.
+// verdict a test sets (and may change at any time), and remembers every
+// purpose it was asked for.
 class ScriptedDeviceOwnerAuthenticator : public DeviceOwnerAuthenticator {
 public:
     ScriptedDeviceOwnerAuthenticator(DeviceOwnerAvailability availability,
                                      DeviceOwnerVerdict verdict);
 
-    DeviceOwnerAvailability canEvaluate() override;
-    DeviceOwnerVerdict evaluate(const std::string& reason) override;
+    DeviceOwnerAvailability canEvaluate(OwnerCheckPurpose purpose) override;
+    DeviceOwnerVerdict evaluate(OwnerCheckPurpose purpose) override;
+
+    void setAvailability(DeviceOwnerAvailability availability);
+    void setVerdict(DeviceOwnerVerdict verdict);
 
     int availabilityChecks() const;
-    std::vector<std::string> promptedReasons() const;
+    std::vector<OwnerCheckPurpose> promptedPurposes() const;
 
 private:
     mutable std::mutex mutex_;
     DeviceOwnerAvailability availability_;
     DeviceOwnerVerdict verdict_;
     int availabilityChecks_ = 0;
-    std::vector<std::string> promptedReasons_;
+    std::vector<OwnerCheckPurpose> promptedPurposes_;
 };
+
+// Can be asked, and approves.
+inline DeviceOwnerAvailability ownerCheckAvailable() {
+    return {true, {}};
+}
+inline DeviceOwnerVerdict ownerVerdict(OwnerCheckOutcome outcome, std::string detail = {}) {
+    return {outcome, std::move(detail)};
+}
 
 } // namespace tovrin::testing

@@ -9,10 +9,10 @@ namespace tovrin {
 namespace {
 
 using testing::ScriptedDeviceOwnerAuthenticator;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 using Code = AccessGateError::Code;
 
-const DeviceOwnerAvailability available{true, std::nullopt};
+const DeviceOwnerAvailability available = testing::ownerCheckAvailable();
 
 struct Answer {
     std::optional<std::string> result;
@@ -22,16 +22,14 @@ struct Answer {
 Answer authorize(AiAccessPolicy policy, ScriptedDeviceOwnerAuthenticator& authenticator,
                  const std::string& action = "get") {
     try {
-        return {
-            LocalAccessGate::authorize("GitHub", action, policy, "读取凭据 GitHub", authenticator),
-            std::nullopt};
+        return {LocalAccessGate::authorize("GitHub", action, policy, authenticator), std::nullopt};
     } catch (const AccessGateError& error) {
         return {std::nullopt, error};
     }
 }
 
 TEST(LocalAccessGateTest, AllowAndDenyNeverAskTheOwner) {
-    ScriptedDeviceOwnerAuthenticator authenticator(available, {Outcome::approved, std::nullopt});
+    ScriptedDeviceOwnerAuthenticator authenticator(available, {Outcome::approved, {}});
 
     EXPECT_EQ(authorize(AiAccessPolicy::allow, authenticator).result, "allowed");
 
@@ -55,7 +53,7 @@ TEST(LocalAccessGateTest, AllowAndDenyNeverAskTheOwner) {
     }
 
     EXPECT_EQ(authenticator.availabilityChecks(), 0);
-    EXPECT_TRUE(authenticator.promptedReasons().empty());
+    EXPECT_TRUE(authenticator.promptedPurposes().empty());
 }
 
 TEST(LocalAccessGateTest, PromptFollowsTheOwnersAnswer) {
@@ -68,42 +66,37 @@ TEST(LocalAccessGateTest, PromptFollowsTheOwnersAnswer) {
         bool prompted;
     };
     const Case cases[] = {
-        {"approved", available, {Outcome::approved, std::nullopt}, "approved", std::nullopt, true},
-        {"refused with the system's text",
+        {"approved", available, {Outcome::approved, {}}, "approved", std::nullopt, true},
+        {"refused",
          available,
-         {Outcome::refused, "身份验证未通过"},
+         {Outcome::refused, {}},
          std::nullopt,
-         "凭据「GitHub」未获批准：身份验证未通过",
+         "凭据「GitHub」未获批准：验证未通过：未能确认您的身份",
          true},
-        {"dismissed without a text",
+        {"dismissed",
          available,
-         {Outcome::refused, std::nullopt},
+         {Outcome::dismissed, {}},
          std::nullopt,
-         "凭据「GitHub」未获批准：用户取消了本机审批",
+         "凭据「GitHub」未获批准：验证已取消：身份验证对话框被关闭",
          true},
-        {"service failed",
+        {"service failed with its words",
          available,
-         {Outcome::failed, "polkit 请求失败：Timeout"},
+         {Outcome::failed, "Timeout"},
          std::nullopt,
-         "凭据「GitHub」未获批准：polkit 请求失败：Timeout",
+         "凭据「GitHub」未获批准：验证失败：Timeout",
          true},
-        {"cannot evaluate with a reason",
-         {false, "系统没有运行 polkit 身份验证服务"},
-         {Outcome::approved, std::nullopt},
+        {"no polkit service",
+         {false, {Outcome::noPolkitService, {}}},
+         {Outcome::approved, {}},
          std::nullopt,
-         "凭据「GitHub」审批失败：系统没有运行 polkit 身份验证服务",
-         false},
-        {"cannot evaluate without a reason",
-         {false, std::nullopt},
-         {Outcome::approved, std::nullopt},
-         std::nullopt,
-         "凭据「GitHub」审批失败：无法启动本机身份验证",
+         "凭据「GitHub」审批失败：无法验证：系统没有运行 polkit 服务，请安装并启动 polkitd（软件包 "
+         "polkitd）",
          false},
         {"no agent found when asking",
          available,
-         {Outcome::unavailable, "没有可用的身份验证代理"},
+         {Outcome::noAgent, {}},
          std::nullopt,
-         "凭据「GitHub」审批失败：没有可用的身份验证代理",
+         "凭据「GitHub」审批失败：" + ownerCheckText({Outcome::noAgent, {}}).zh,
          true},
     };
     for (const Case& c : cases) {
@@ -116,9 +109,9 @@ TEST(LocalAccessGateTest, PromptFollowsTheOwnersAnswer) {
         } else {
             EXPECT_FALSE(answer.error) << c.name;
         }
-        const auto prompts = authenticator.promptedReasons();
-        EXPECT_EQ(prompts, c.prompted ? std::vector<std::string>{"读取凭据 GitHub"}
-                                      : std::vector<std::string>{})
+        EXPECT_EQ(authenticator.promptedPurposes(),
+                  c.prompted ? std::vector{OwnerCheckPurpose::revealSecret}
+                             : std::vector<OwnerCheckPurpose>{})
             << c.name;
     }
 }

@@ -20,7 +20,7 @@ namespace tovrin {
 namespace {
 
 namespace fs = std::filesystem;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 using testing::SystemBusAddress;
 
 // A private dbus-daemon on a socket in a temporary directory, stopped by its
@@ -84,7 +84,7 @@ struct PolkitScript {
     std::string subjectName = {};
     std::string sender = {};
     std::string actionId = {};
-    std::string reason = {};
+    int detailCount = 0;
     std::uint32_t flags = 0;
 };
 
@@ -143,16 +143,21 @@ private:
         const char* detailValue = nullptr;
         const char* cancellation = nullptr;
         sd_bus_message_read(call, "(sa{sv})", &kind, 1, &key, "s", &name);
-        sd_bus_message_read(call, "sa{ss}us", &action, 1, &detailKey, &detailValue, &script.flags,
-                            &cancellation);
+        sd_bus_message_read(call, "s", &action);
+        script.detailCount = 0;
+        sd_bus_message_enter_container(call, 'a', "{ss}");
+        while (sd_bus_message_read(call, "{ss}", &detailKey, &detailValue) > 0) {
+            ++script.detailCount;
+        }
+        sd_bus_message_exit_container(call);
+        sd_bus_message_read(call, "us", &script.flags, &cancellation);
         script.subjectKind = kind ? kind : "";
         script.subjectName = name ? name : "";
         script.sender = sd_bus_message_get_sender(call);
         script.actionId = action ? action : "";
-        script.reason = detailKey && std::string(detailKey) == "reason" ? detailValue : "";
         if (script.replyWithError) {
             return sd_bus_error_set(error, "org.freedesktop.PolicyKit1.Error.Failed",
-                                    "Action is not registered");
+                                    "Action io.tovrin.Tovrin.unlock-panel is not registered");
         }
         if (script.dismissed) {
             return sd_bus_reply_method_return(call, "(bba{ss})", script.authorized,
@@ -175,16 +180,15 @@ private:
     std::thread thread_;
 };
 
-const std::string action(ownerAuthenticationActionId);
+constexpr auto purpose = OwnerCheckPurpose::unlockPanel;
+const std::string action(ownerCheckActionId(purpose));
 
 TEST(PolkitDeviceOwnerAuthenticatorTest, NoSystemBusCannotEvaluate) {
     const SystemBusAddress bus("unix:path=/nonexistent/tovrin-test-bus");
     PolkitDeviceOwnerAuthenticator authenticator;
-    const DeviceOwnerAvailability availability = authenticator.canEvaluate();
-    EXPECT_FALSE(availability.canEvaluate);
-    ASSERT_TRUE(availability.description);
-    EXPECT_EQ(availability.description->rfind("无法连接系统总线：", 0), 0u);
-    EXPECT_EQ(authenticator.evaluate("test").outcome, Outcome::unavailable);
+    EXPECT_EQ(authenticator.canEvaluate(purpose),
+              (DeviceOwnerAvailability{false, {Outcome::noPolkitService, {}}}));
+    EXPECT_EQ(authenticator.evaluate(purpose).outcome, Outcome::noPolkitService);
 }
 
 TEST(PolkitDeviceOwnerAuthenticatorTest, BusWithoutPolkitCannotEvaluate) {
@@ -192,10 +196,9 @@ TEST(PolkitDeviceOwnerAuthenticatorTest, BusWithoutPolkitCannotEvaluate) {
     ASSERT_TRUE(bus.started());
     const SystemBusAddress address(bus.address());
     PolkitDeviceOwnerAuthenticator authenticator;
-    EXPECT_EQ(authenticator.canEvaluate(),
-              (DeviceOwnerAvailability{false, "系统没有运行 polkit 身份验证服务"}));
-    EXPECT_EQ(authenticator.evaluate("test"),
-              (DeviceOwnerVerdict{Outcome::unavailable, "系统没有运行 polkit 身份验证服务"}));
+    EXPECT_EQ(authenticator.canEvaluate(purpose),
+              (DeviceOwnerAvailability{false, {Outcome::noPolkitService, {}}}));
+    EXPECT_EQ(authenticator.evaluate(purpose), (DeviceOwnerVerdict{Outcome::noPolkitService, {}}));
 }
 
 TEST(PolkitDeviceOwnerAuthenticatorTest, ActionMustBeInstalled) {
@@ -205,11 +208,11 @@ TEST(PolkitDeviceOwnerAuthenticatorTest, ActionMustBeInstalled) {
     PolkitScript script{.actions = {"org.example.other"}};
     const FakePolkit polkit(script);
     ASSERT_TRUE(polkit.ready());
-    EXPECT_EQ(PolkitDeviceOwnerAuthenticator().canEvaluate(),
-              (DeviceOwnerAvailability{false, "未安装 Tovrin 的 polkit 身份验证动作"}));
+    EXPECT_EQ(PolkitDeviceOwnerAuthenticator().canEvaluate(purpose),
+              (DeviceOwnerAvailability{false, {Outcome::actionNotInstalled, {}}}));
     script.actions.push_back(action);
-    EXPECT_EQ(PolkitDeviceOwnerAuthenticator().canEvaluate(),
-              (DeviceOwnerAvailability{true, std::nullopt}));
+    EXPECT_EQ(PolkitDeviceOwnerAuthenticator().canEvaluate(purpose),
+              (DeviceOwnerAvailability{true, {}}));
 }
 
 TEST(PolkitDeviceOwnerAuthenticatorTest, AsksForItselfAndReadsTheAnswer) {
@@ -223,21 +226,11 @@ TEST(PolkitDeviceOwnerAuthenticatorTest, AsksForItselfAndReadsTheAnswer) {
         DeviceOwnerVerdict expected;
     };
     const Case cases[] = {
-        {"authorized", true, false, false, false, {Outcome::approved, std::nullopt}},
-        {"dismissed", false, false, true, false, {Outcome::refused, "用户关闭了身份验证对话框"}},
-        {"not authorized", false, false, false, false, {Outcome::refused, "身份验证未通过"}},
-        {"challenge left open: no agent",
-         false,
-         true,
-         false,
-         false,
-         {Outcome::unavailable, "没有可用的身份验证代理"}},
-        {"error reply",
-         false,
-         false,
-         false,
-         true,
-         {Outcome::failed, "polkit 请求失败：Action is not registered"}},
+        {"authorized", true, false, false, false, {Outcome::approved, {}}},
+        {"dismissed", false, false, true, false, {Outcome::dismissed, {}}},
+        {"not authorized", false, false, false, false, {Outcome::refused, {}}},
+        {"challenge left open: no agent", false, true, false, false, {Outcome::noAgent, {}}},
+        {"action unknown to polkit", false, false, false, true, {Outcome::actionNotInstalled, {}}},
     };
     for (const Case& c : cases) {
         PolkitScript script{.actions = {action},
@@ -247,12 +240,12 @@ TEST(PolkitDeviceOwnerAuthenticatorTest, AsksForItselfAndReadsTheAnswer) {
                             .replyWithError = c.error};
         const FakePolkit polkit(script);
         ASSERT_TRUE(polkit.ready());
-        EXPECT_EQ(PolkitDeviceOwnerAuthenticator().evaluate("读取凭据「GitHub」"), c.expected)
-            << c.name;
+        EXPECT_EQ(PolkitDeviceOwnerAuthenticator().evaluate(purpose), c.expected) << c.name;
         EXPECT_EQ(script.subjectKind, "system-bus-name") << c.name;
         EXPECT_EQ(script.subjectName, script.sender) << c.name;
         EXPECT_EQ(script.actionId, action) << c.name;
-        EXPECT_EQ(script.reason, "读取凭据「GitHub」") << c.name;
+        // polkit refuses details from callers that are not root.
+        EXPECT_EQ(script.detailCount, 0) << c.name;
         EXPECT_EQ(script.flags, 1u) << c.name; // user interaction allowed
     }
 }

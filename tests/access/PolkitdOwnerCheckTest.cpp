@@ -261,7 +261,7 @@ TEST_F(PolkitdOwnerCheckTest, AvailabilityFollowsPolkitdAndTheInstalledActions) 
             EXPECT_EQ(availability.canEvaluate, c.outcome == Outcome::approved)
                 << c.name << ", " << asked.actionId;
             if (!availability.canEvaluate) {
-                EXPECT_EQ(availability.reason.outcome, c.outcome)
+                EXPECT_EQ(availability.whyNot.outcome, c.outcome)
                     << c.name << ", " << asked.actionId;
             }
             const DeviceOwnerVerdict verdict = authenticator.evaluate(asked.purpose);

@@ -14,21 +14,19 @@ namespace {
 
 using tovrin::DeviceOwnerAvailability;
 using tovrin::DeviceOwnerVerdict;
-using tovrin::testing::ScriptedDeviceOwnerAuthenticator;
+using tovrin::OwnerCheckOutcome;
+using tovrin::OwnerCheckPurpose;
 
 class VerdictFileAuthenticator : public tovrin::DeviceOwnerAuthenticator {
 public:
     explicit VerdictFileAuthenticator(std::string path) : path_(std::move(path)) {}
 
-    DeviceOwnerAvailability canEvaluate() override { return {true, std::nullopt}; }
+    DeviceOwnerAvailability canEvaluate(OwnerCheckPurpose) override { return {true, {}}; }
 
-    DeviceOwnerVerdict evaluate(const std::string& reason) override {
+    DeviceOwnerVerdict evaluate(OwnerCheckPurpose) override {
         std::string word;
         std::ifstream(path_) >> word;
-        const auto outcome = word == "approved" ? DeviceOwnerVerdict::Outcome::approved
-                                                : DeviceOwnerVerdict::Outcome::refused;
-        ScriptedDeviceOwnerAuthenticator owner(canEvaluate(), {outcome, std::nullopt});
-        return owner.evaluate(reason);
+        return {word == "approved" ? OwnerCheckOutcome::approved : OwnerCheckOutcome::refused, {}};
     }
 
 private:

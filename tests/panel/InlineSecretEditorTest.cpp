@@ -201,7 +201,7 @@ TEST_F(InlineSecretEditorTest, OnlyAStoredValueNeedsConsentToShowOrCopy) {
     auto* fresh = open(CredentialKind::kv);
     panel.click(fresh->valueField()->revealButton());
     EXPECT_TRUE(fresh->valueField()->isRevealed());
-    EXPECT_TRUE(panel.authenticator->promptedReasons().empty());
+    EXPECT_TRUE(panel.authenticator->promptedPurposes().empty());
     fresh->cancel();
 
     const SecretItem stored = makeKv("s1", "API", "sk-stored");
@@ -211,8 +211,8 @@ TEST_F(InlineSecretEditorTest, OnlyAStoredValueNeedsConsentToShowOrCopy) {
     panel.click(editor->valueField()->copyButton());
     ASSERT_TRUE(panel.waitUntil([&] { return panel.clipboard->text().has_value(); }));
     EXPECT_EQ(panel.clipboard->text(), "sk-stored");
-    EXPECT_EQ(panel.authenticator->promptedReasons(),
-              std::vector<std::string>{"Authenticate to copy credential"});
+    EXPECT_EQ(panel.authenticator->promptedPurposes(),
+              std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_FALSE(editor->valueField()->isRevealed());
     panel.click(editor->valueField()->revealButton());
     EXPECT_TRUE(panel.waitUntil([&] { return editor->valueField()->isRevealed(); }));

@@ -243,8 +243,8 @@ TEST_F(InlineTotpEditorTest, RevealAndCopyAskTheDeviceOwnerFirst) {
     panel.click(secret->revealButton());
     ASSERT_TRUE(panel.waitUntil([&] { return editor->isSecretRevealed(); }));
     EXPECT_EQ(secret->edit()->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(panel.authenticator->promptedReasons(),
-              std::vector<std::string>{"Authenticate to reveal 2FA secret"});
+    EXPECT_EQ(panel.authenticator->promptedPurposes(),
+              std::vector{OwnerCheckPurpose::revealSecret});
     panel.click(secret->revealButton());
     EXPECT_FALSE(editor->isSecretRevealed());
 
@@ -254,14 +254,14 @@ TEST_F(InlineTotpEditorTest, RevealAndCopyAskTheDeviceOwnerFirst) {
     panel.click(secret->copyButton());
     ASSERT_TRUE(panel.waitUntil([&] { return panel.clipboard->text().has_value(); }));
     EXPECT_EQ(panel.clipboard->text(), "jbsw y3dp");
-    EXPECT_EQ(panel.authenticator->promptedReasons().size(), 1u);
+    EXPECT_EQ(panel.authenticator->promptedPurposes().size(), 1u);
 
     secret->edit()->clear();
     EXPECT_FALSE(secret->copyButton()->isVisible());
 }
 
 TEST(InlineTotpEditorRefusalTest, ARefusedPromptRevealsAndCopiesNothing) {
-    EditorFixture panel(DeviceOwnerVerdict::Outcome::refused);
+    EditorFixture panel(OwnerCheckOutcome::refused);
     VaultData vault = englishVault();
     vault.totps.push_back(makeTotp("t1", "GitLab"));
     panel.startEditors(vault);
@@ -269,7 +269,7 @@ TEST(InlineTotpEditorRefusalTest, ARefusedPromptRevealsAndCopiesNothing) {
     panel.click(editor->secretField()->copyButton());
     panel.click(editor->secretField()->revealButton());
     ASSERT_TRUE(
-        panel.waitUntil([&] { return panel.authenticator->promptedReasons().size() == 2; }));
+        panel.waitUntil([&] { return panel.authenticator->promptedPurposes().size() == 2; }));
     panel.settle();
     EXPECT_FALSE(editor->isSecretRevealed());
     EXPECT_EQ(panel.clipboard->writeCount(), 0);

@@ -48,10 +48,9 @@ VaultData englishVault() {
     return vault;
 }
 
-PanelFixture::PanelFixture(DeviceOwnerVerdict::Outcome verdict)
+PanelFixture::PanelFixture(OwnerCheckOutcome verdict)
     : authenticator(std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-          DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{verdict, std::nullopt})) {
-}
+          DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{verdict, {}})) {}
 
 PanelFixture::~PanelFixture() {
     view_.reset();

@@ -27,8 +27,7 @@ EmailOtpRecord makeEmail(std::string id, std::string from, std::optional<std::st
 // shown offscreen at its card size, in English unless the vault says more.
 class PanelFixture {
 public:
-    explicit PanelFixture(
-        DeviceOwnerVerdict::Outcome verdict = DeviceOwnerVerdict::Outcome::approved);
+    explicit PanelFixture(OwnerCheckOutcome verdict = OwnerCheckOutcome::approved);
     ~PanelFixture();
 
     // Starts the store on `vault` and shows the panel.

@@ -166,15 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelActionsTest, copyOtpauthUriCopiesNothingWhenAuthenticationIsRefused) {
-    PanelFixture panel(DeviceOwnerVerdict::Outcome::refused);
+    PanelFixture panel(OwnerCheckOutcome::refused);
     panel.start(sampleVault());
     trigger(panel, MainTab::totp, "totp-gh", "copyOtpauthUri");
     ASSERT_TRUE(
-        panel.waitUntil([&] { return panel.authenticator->promptedReasons().size() == 1; }));
+        panel.waitUntil([&] { return panel.authenticator->promptedPurposes().size() == 1; }));
     QTest::qWait(200); // let a (wrong) copy arrive, if any
     panel.settle();
-    EXPECT_EQ(panel.authenticator->promptedReasons(),
-              std::vector<std::string>{"Authenticate to copy 2FA secret"});
+    EXPECT_EQ(panel.authenticator->promptedPurposes(),
+              std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_FALSE(panel.clipboard->text().has_value());
 }
 
@@ -239,8 +239,8 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     QMenu menu;
     menuEntry(*totpRow, menu, "toggleReveal")->trigger();
     ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    EXPECT_EQ(panel.authenticator->promptedReasons(),
-              std::vector<std::string>{"Authenticate to reveal 2FA secret"});
+    EXPECT_EQ(panel.authenticator->promptedPurposes(),
+              std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-gh"), totpRow);
     ASSERT_NE(totpRow->strip(), nullptr);
     EXPECT_TRUE(totpRow->strip()->isVisibleTo(totpRow));
@@ -276,7 +276,7 @@ TEST(PanelRevealTest, aSecondRevealRestartsTheTimeAndAHideCancelsIt) {
     // Within the grace no prompt is shown again; the new reveal runs 15 s.
     view.toggleTotpReveal(item);
     ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    EXPECT_EQ(panel.authenticator->promptedReasons().size(), 1u);
+    EXPECT_EQ(panel.authenticator->promptedPurposes().size(), 1u);
     panel.advance(14s);
     EXPECT_TRUE(view.isTotpRevealed("gh"));
     panel.advance(1s);
@@ -284,11 +284,11 @@ TEST(PanelRevealTest, aSecondRevealRestartsTheTimeAndAHideCancelsIt) {
 }
 
 TEST(PanelRevealTest, aRefusedPromptRevealsNothing) {
-    PanelFixture panel(DeviceOwnerVerdict::Outcome::refused);
+    PanelFixture panel(OwnerCheckOutcome::refused);
     PopoverView& view = panel.start(sampleVault());
     view.toggleTotpReveal(panel.store().vault().totps[0]);
     ASSERT_TRUE(
-        panel.waitUntil([&] { return panel.authenticator->promptedReasons().size() == 1; }));
+        panel.waitUntil([&] { return panel.authenticator->promptedPurposes().size() == 1; }));
     panel.settle();
     EXPECT_FALSE(view.isTotpRevealed("gh"));
     EXPECT_FALSE(view.hasRevealTimer("totp-gh"));

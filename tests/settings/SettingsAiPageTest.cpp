@@ -78,8 +78,8 @@ TEST_F(SettingsAiPageTest, FieldsSaveAsTypedAndTheKeyOpensOnlyAfterAuthenticatio
     key.copyButton()->click();
     ASSERT_TRUE(driver.harness.waitUntil([&] { return key.justCopied(); }));
     EXPECT_EQ(driver.harness.clipboard->text().value_or(""), "sk-local-key");
-    EXPECT_EQ(driver.harness.authenticator->promptedReasons(),
-              std::vector<std::string>{"Reveal AI API Key"});
+    EXPECT_EQ(driver.harness.authenticator->promptedPurposes(),
+              std::vector{OwnerCheckPurpose::revealSecret});
     key.revealButton()->click();
     ASSERT_TRUE(driver.harness.waitUntil([&] { return key.isRevealed(); }));
 }

@@ -22,7 +22,7 @@ namespace tovrin {
 namespace {
 
 using namespace std::chrono_literals;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 namespace Dialogs = SettingsDialogs::testing;
 using tovrin::testing::SettingsPageFixture;
 
@@ -92,7 +92,7 @@ TEST_F(SettingsBackupPageTest, ABackupSealedHereMergesIntoAnotherDataFolder) {
     click(first, "exportBackupButton");
     ASSERT_TRUE(first.waitForToast("Exported mine.tvk"));
     EXPECT_EQ(Dialogs::lastProposedName(), "tovrin-backup.tvk");
-    EXPECT_EQ(first.harness.authenticator->promptedReasons().size(), 1u);
+    EXPECT_EQ(first.harness.authenticator->promptedPurposes().size(), 1u);
     EXPECT_EQ(modeOf(file("mine.tvk")), 0600u);
 
     // A second data folder that already has one of the items and one of
@@ -131,7 +131,7 @@ TEST_F(SettingsBackupPageTest, ABackupLeavesOnlyForTheDeviceOwner) {
     fixture.start(twoItems(), SettingsSection::backupCli);
     fixture.type<SettingsSecureFieldBox>("backupPassphraseField", QStringLiteral("horse"));
     click(fixture, "exportBackupButton");
-    ASSERT_TRUE(fixture.waitForToast("Authentication failed"));
+    ASSERT_TRUE(fixture.waitForToast("Authentication failed: your identity was not confirmed"));
     EXPECT_EQ(Dialogs::askedCount(), 0);
     EXPECT_FALSE(QFile::exists(file("tovrin-backup.tvk")));
 }
@@ -155,9 +155,13 @@ TEST_F(SettingsBackupPageTest, APlaintextExportIsWarnedCheckedAndRecorded) {
         {"approved, no file chosen", Outcome::approved, TotpPlaintextFormat::twofas, false,
          "approved", "Export 2 2FA · 2FAS", ""},
         {"refused", Outcome::refused, TotpPlaintextFormat::twofas, false, "denied",
-         "Auth failed · 2FAS", "Authentication failed"},
-        {"cancelled", Outcome::failed, TotpPlaintextFormat::uriList, false, "denied",
-         "Auth cancelled · otpauth:// Text", "Export cancelled"},
+         "Auth failed · 2FAS", "Authentication failed: your identity was not confirmed"},
+        {"cancelled", Outcome::dismissed, TotpPlaintextFormat::uriList, false, "denied",
+         "Auth cancelled · otpauth:// Text", "Not confirmed: the authentication dialog was closed"},
+        {"no agent", Outcome::noAgent, TotpPlaintextFormat::uriList, false, "denied",
+         "Auth cancelled · otpauth:// Text",
+         "Cannot confirm: no authentication agent is running in this session; start your "
+         "desktop's polkit agent (such as polkit-gnome, polkit-kde-agent-1 or lxpolkit)"},
     };
     for (const PlaintextExportCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -215,7 +219,7 @@ TEST_F(SettingsBackupPageTest, CancellingTheWarningRecordsNothing) {
     click(fixture, "exportPlaintextButton");
     fixture.harness.advance(1s);
     EXPECT_EQ(Dialogs::lastWarningMessage(), "Export unencrypted 2FA secrets?");
-    EXPECT_TRUE(fixture.harness.authenticator->promptedReasons().empty());
+    EXPECT_TRUE(fixture.harness.authenticator->promptedPurposes().empty());
     EXPECT_TRUE(fixture.harness.storage->readAsOtherProcess().auditLog.empty());
     EXPECT_FALSE(store.toastMessage());
     EXPECT_FALSE(fixture.view->state().isExportingPlaintext);

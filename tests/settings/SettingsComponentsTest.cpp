@@ -18,7 +18,7 @@ namespace tovrin {
 namespace {
 
 using namespace std::chrono_literals;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 using testing::ScriptedDeviceOwnerAuthenticator;
 using testing::StoreHarness;
 
@@ -81,7 +81,7 @@ class SecureFieldBoxTest : public ::testing::Test {
 protected:
     void start(Outcome outcome) {
         harness.authenticator = std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-            DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{outcome, "no"});
+            DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{outcome, "no"});
         harness.start();
         SettingsSecureFieldBox::Options options;
         options.placeholder = QStringLiteral("Password");
@@ -90,8 +90,7 @@ protected:
         options.hideHelpText = QStringLiteral("Hide");
         options.copyHelpText = QStringLiteral("Copy");
         options.onAuthorizeReveal = [this](std::function<void(bool)> done) {
-            harness.store().authenticateForReveal("Authenticate to reveal password",
-                                                  std::move(done));
+            harness.store().authenticateForReveal(std::move(done));
         };
         options.onCopy = [this](const QString& text) { copies.push_back(text); };
         options.scheduler = harness.time;
@@ -109,7 +108,7 @@ protected:
         return harness.waitUntil([&] { return !box->isAuthenticating(); });
     }
 
-    int prompts() const { return int(harness.authenticator->promptedReasons().size()); }
+    int prompts() const { return int(harness.authenticator->promptedPurposes().size()); }
 
     StoreHarness harness;
     std::unique_ptr<SettingsSecureFieldBox> box;

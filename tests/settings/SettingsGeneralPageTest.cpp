@@ -12,13 +12,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tovrin {
 namespace {
 
 using namespace std::chrono_literals;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 using testing::ScriptedDeviceOwnerAuthenticator;
 using testing::StoreHarness;
 
@@ -40,7 +41,7 @@ protected:
         vault.syncConfig.url = "http://127.0.0.1:1/dav/";
         vault.syncConfig.passphrase = "correct horse";
         harness.authenticator = std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-            DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{owner, ""});
+            DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{owner, ""});
         harness.storage->writeAsOtherProcess(vault);
         harness.start();
         loginItem = std::make_shared<XdgAutostartLoginItem>(
@@ -67,7 +68,7 @@ protected:
     // Past the save's debounce and the auto-sync's delay.
     void settleSaves() { harness.advance(2s); }
 
-    std::size_t prompts() const { return harness.authenticator->promptedReasons().size(); }
+    std::size_t prompts() const { return harness.authenticator->promptedPurposes().size(); }
 
     VaultData onDisk() { return harness.storage->readAsOtherProcess(); }
 
@@ -88,14 +89,10 @@ TEST_F(SettingsGeneralPageTest, OptionsAreWrittenAndSavedWithoutStartingASync) {
         {"autoCopyNewEmailOtpRow", &AppSettings::autoCopyNewEmailOtp},
         {"notifyOnNewEmailOtpRow", &AppSettings::notifyOnNewEmailOtp},
         {"globalHotkeyEnabledRow", &AppSettings::globalHotkeyEnabled},
-        {"requireTouchIDRow", &AppSettings::requireTouchID},
     };
     for (const auto& s : switches) {
         SCOPED_TRACE(s.row);
         const bool before = harness.store().vault().settings.*s.field;
-        if (before && s.field == &AppSettings::requireTouchID) {
-            continue;
-        }
         clickRow(s.row);
         EXPECT_EQ(harness.store().vault().settings.*s.field, !before);
         EXPECT_EQ(find<SettingsToggleRow>(s.row)->isOn(), !before);
@@ -128,33 +125,57 @@ TEST_F(SettingsGeneralPageTest, TheHotKeySwitchTellsTheShellAfterSaving) {
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
-TEST_F(SettingsGeneralPageTest, SwitchingTheLockOffAsksTheOwnerAndARefusalKeepsIt) {
-    VaultData vault;
-    vault.settings.requireTouchID = true;
-    for (Outcome owner : {Outcome::refused, Outcome::approved}) {
-        SCOPED_TRACE(int(owner));
+TEST_F(SettingsGeneralPageTest, TheLockSwitchesOnlyWhenTheOwnerApproves) {
+    // Turning the lock on proves first that this desktop can open it again;
+    // turning it off is its own question. Every refusal keeps the switch and
+    // says why.
+    const struct {
+        bool lockedBefore;
+        Outcome owner;
+        OwnerCheckPurpose asked;
+        const char* toast;
+    } cases[] = {
+        {false, Outcome::approved, OwnerCheckPurpose::unlockPanel, nullptr},
+        {false, Outcome::noAgent, OwnerCheckPurpose::unlockPanel,
+         "Cannot confirm: no authentication agent is running in this session"},
+        {false, Outcome::actionNotInstalled, OwnerCheckPurpose::unlockPanel,
+         "Cannot confirm: Tovrin's polkit actions are not installed"},
+        {true, Outcome::approved, OwnerCheckPurpose::disableLock, nullptr},
+        {true, Outcome::refused, OwnerCheckPurpose::disableLock,
+         "Authentication failed: your identity was not confirmed"},
+        {true, Outcome::dismissed, OwnerCheckPurpose::disableLock,
+         "Not confirmed: the authentication dialog was closed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lockedBefore << " " << int(c.owner));
         view.reset();
         harness.stop();
-        start(vault, owner);
-        // Opening the window on a locked store asked to unlock first.
-        ASSERT_TRUE(harness.waitUntil([&] { return prompts() == 1; }));
-        harness.store().setIsLocked(false);
-        clickRow("requireTouchIDRow");
-        ASSERT_TRUE(harness.waitUntil([&] { return prompts() == 2; }));
-        if (owner == Outcome::approved) {
-            harness.waitUntil([&] { return !harness.store().vault().settings.requireTouchID; });
-        } else {
-            // The refusal comes back from the store's pool; give it a moment.
-            QTest::qWait(100);
-            harness.settle();
+        VaultData vault;
+        vault.settings.language = AppLanguage::en;
+        vault.settings.requireTouchID = c.lockedBefore;
+        start(vault, c.owner);
+        if (c.lockedBefore) {
+            // Opening the window on a locked store asked to unlock first.
+            ASSERT_TRUE(harness.waitUntil([&] { return prompts() == 1; }));
+            harness.store().setIsLocked(false);
         }
-        EXPECT_EQ(harness.store().vault().settings.requireTouchID, owner != Outcome::approved);
-        EXPECT_EQ(find<SettingsToggleRow>("requireTouchIDRow")->isOn(), owner != Outcome::approved);
+        const std::size_t asked = prompts();
+        clickRow("requireTouchIDRow");
+        ASSERT_TRUE(harness.waitUntil([&] { return prompts() == asked + 1; }));
+        EXPECT_EQ(harness.authenticator->promptedPurposes().back(), c.asked);
+        const bool expected = c.toast ? c.lockedBefore : !c.lockedBefore;
+        ASSERT_TRUE(harness.waitUntil([&] {
+            return harness.store().vault().settings.requireTouchID == expected &&
+                   (!c.toast || harness.store().toastMessage().has_value());
+        }));
+        EXPECT_EQ(find<SettingsToggleRow>("requireTouchIDRow")->isOn(), expected);
+        if (c.toast) {
+            EXPECT_THAT(harness.store().toastMessage().value_or(""),
+                        ::testing::StartsWith(c.toast));
+        }
+        settleSaves();
+        EXPECT_EQ(onDisk().settings.requireTouchID, expected);
     }
-    // Switching it on asks nothing.
-    clickRow("requireTouchIDRow");
-    EXPECT_TRUE(harness.store().vault().settings.requireTouchID);
-    EXPECT_EQ(prompts(), 2u);
 }
 
 TEST_F(SettingsGeneralPageTest, LaunchAtLoginWritesDetectsAndRemovesTheAutostartEntry) {

@@ -21,10 +21,9 @@ struct SettingsPageFixture {
     StoreHarness harness;
     std::unique_ptr<SettingsView> view;
 
-    explicit SettingsPageFixture(
-        DeviceOwnerVerdict::Outcome owner = DeviceOwnerVerdict::Outcome::approved) {
+    explicit SettingsPageFixture(OwnerCheckOutcome owner = OwnerCheckOutcome::approved) {
         harness.authenticator = std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-            DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{owner, std::nullopt});
+            DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{owner, {}});
         SettingsDialogs::testing::reset();
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     }

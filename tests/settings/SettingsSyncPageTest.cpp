@@ -15,7 +15,9 @@
 #include "support/ServerEnvironment.hpp"
 #include "tests/settings/SettingsPageFixture.hpp"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -85,6 +87,12 @@ protected:
         return shown->isVisible() ? shown->message() : QStringLiteral("(none)");
     }
 
+    // Types into a field and ends the editing there.
+    template <class Field> void finish(const char* name, const QString& text) {
+        fixture.type<Field>(name, text);
+        QTest::keyClick(fixture.find<Field>(name)->lineEdit(), Qt::Key_Return);
+    }
+
     QString statusLine() { return fixture.find<SettingsLabel>("syncStatusLine")->text(); }
 
     bool testFinished() {
@@ -103,10 +111,16 @@ TEST_F(SettingsSyncPageTest, ConfiguredByTypingThenTestedAndSyncedWithTheServer)
     EXPECT_FALSE(fixture.find<SettingsPillButton>("syncTestButton")->isEnabled());
     EXPECT_FALSE(fixture.find<SettingsPillButton>("syncNowButton")->isEnabled());
 
-    fixture.type<SettingsTextFieldBox>("syncUrlField", QString::fromStdString(folderUrl));
-    fixture.type<SettingsTextFieldBox>("syncUsernameField", QString::fromStdString(user));
+    // Where the vault goes is set when each field is done, once the owner
+    // approves; the password is stored as it is typed.
+    finish<SettingsTextFieldBox>("syncUrlField", QString::fromStdString(folderUrl));
+    finish<SettingsTextFieldBox>("syncUsernameField", QString::fromStdString(user));
     fixture.type<SettingsSecureFieldBox>("syncPasswordField", QString::fromStdString(password));
-    fixture.type<SettingsSecureFieldBox>("syncPassphraseField", QStringLiteral(" correct horse"));
+    finish<SettingsSecureFieldBox>("syncPassphraseField", QStringLiteral(" correct horse"));
+    ASSERT_TRUE(fixture.harness.waitUntil(
+        [&] { return store.vault().syncConfig.passphrase == " correct horse"; }));
+    EXPECT_EQ(fixture.harness.authenticator->promptedPurposes(),
+              std::vector<OwnerCheckPurpose>(3, OwnerCheckPurpose::changeSyncDestination));
     fixture.harness.advance(AppStore::saveDebounce + AppStore::webDavAutoSyncDelay + 1s);
 
     // Stored as typed, spaces and all, and saved without a sync.
@@ -157,6 +171,43 @@ TEST_F(SettingsSyncPageTest, ConfiguredByTypingThenTestedAndSyncedWithTheServer)
     ASSERT_TRUE(fixture.harness.waitUntil([&] { return !store.isSyncingWebDav(); }));
     WebDavSyncService::sync(other, WebDavSyncMode::pull);
     EXPECT_EQ(issuers(other.load()), (std::vector<std::string>{"GitHub", "Mastodon", "Proton"}));
+}
+
+TEST_F(SettingsSyncPageTest, TheVaultGoesSomewhereNewOnlyWithTheOwnersApproval) {
+    VaultData vault;
+    vault.syncConfig = serverConfig(password);
+    AppStore& store = start(vault);
+    const std::string elsewhere =
+        tovrin::testing::serverEnvironment("apache").at("APACHE_DAV_URL") + newItemId() + "/";
+    auto* urlField = fixture.find<SettingsTextFieldBox>("syncUrlField");
+
+    fixture.harness.authenticator->setVerdict({OwnerCheckOutcome::refused, {}});
+    urlField->lineEdit()->clear();
+    finish<SettingsTextFieldBox>("syncUrlField", QString::fromStdString(elsewhere));
+    ASSERT_TRUE(fixture.harness.waitUntil(
+        [&] { return urlField->text() == QString::fromStdString(folderUrl); }));
+    EXPECT_TRUE(store.toastMessage()->starts_with("Authentication failed"));
+    fixture.harness.advance(AppStore::saveDebounce + 1s);
+    EXPECT_EQ(fixture.harness.storage->readAsOtherProcess().syncConfig.url, folderUrl);
+
+    fixture.harness.authenticator->setVerdict({OwnerCheckOutcome::approved, {}});
+    urlField->lineEdit()->clear();
+    finish<SettingsTextFieldBox>("syncUrlField", QString::fromStdString(elsewhere));
+    ASSERT_TRUE(
+        fixture.harness.waitUntil([&] { return store.vault().syncConfig.url == elsewhere; }));
+    click("syncNowButton");
+    ASSERT_TRUE(fixture.waitForToast("Sync Complete"));
+    ASSERT_TRUE(fixture.harness.waitUntil([&] { return !store.isSyncingWebDav(); }));
+
+    // The snapshot is at the new address.
+    QTemporaryDir otherDirectory;
+    VaultRepository other(std::filesystem::path(otherDirectory.path().toStdString()));
+    other.mutate([&](VaultData& vault) {
+        vault.syncConfig = serverConfig(password);
+        vault.syncConfig.url = elsewhere;
+    });
+    WebDavSyncService::sync(other, WebDavSyncMode::pull);
+    EXPECT_EQ(issuers(other.load()), (std::vector<std::string>{"GitHub"}));
 }
 
 TEST_F(SettingsSyncPageTest, AWrongPasswordFailsTheTestAndTheSyncInRed) {

@@ -17,7 +17,7 @@ namespace tovrin {
 namespace {
 
 using namespace std::chrono_literals;
-using Outcome = DeviceOwnerVerdict::Outcome;
+using Outcome = OwnerCheckOutcome;
 using testing::ScriptedDeviceOwnerAuthenticator;
 using testing::StoreHarness;
 
@@ -120,13 +120,13 @@ TEST_F(SettingsViewTest, ALockedStoreCoversTheWindowAndOpeningItAsksToUnlock) {
     VaultData vault;
     vault.settings.requireTouchID = true;
     harness.authenticator = std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-        DeviceOwnerAvailability{true, std::nullopt}, DeviceOwnerVerdict{Outcome::approved, ""});
+        DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{Outcome::approved, ""});
     start(vault);
     ASSERT_TRUE(harness.store().isLocked());
     EXPECT_TRUE(view->showsLockCover());
     view->show();
     ASSERT_TRUE(harness.waitUntil([&] { return !harness.store().isLocked(); }));
-    EXPECT_EQ(harness.authenticator->promptedReasons().size(), 1u);
+    EXPECT_EQ(harness.authenticator->promptedPurposes().size(), 1u);
     EXPECT_FALSE(view->showsLockCover());
     harness.store().lock();
     EXPECT_TRUE(view->showsLockCover());

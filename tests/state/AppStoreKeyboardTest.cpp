@@ -207,9 +207,9 @@ TEST_F(AppStoreKeyboardTest, ReturnWhileLockedStartsTheUnlockEvenOverAnEditor) {
     store.setActiveModal(ActiveModal::addTotp());
     EXPECT_TRUE(store.handleKeyDown({.key = KeyPress::Key::keypadEnter}));
     // The prompt comes after the key handler has returned.
-    EXPECT_TRUE(harness.authenticator->promptedReasons().empty());
+    EXPECT_TRUE(harness.authenticator->promptedPurposes().empty());
     ASSERT_TRUE(harness.waitUntil([&] { return !store.isLocked(); }));
-    EXPECT_EQ(harness.authenticator->promptedReasons().size(), 1u);
+    EXPECT_EQ(harness.authenticator->promptedPurposes().size(), 1u);
 }
 
 } // namespace

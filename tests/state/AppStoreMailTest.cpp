@@ -301,6 +301,40 @@ TEST_F(AppStoreMailTest, AnnouncementsFollowTheSettings) {
     }
 }
 
+TEST_F(AppStoreMailTest, WhileLockedANewCodeOnlyNamesItsSender) {
+    struct Case {
+        const char* name;
+        EmailOtpRecord record;
+        std::string title;
+    };
+    const Date now = harness.time->now();
+    const Case cases[] = {
+        {"code", mailRecord("work:1", now, "482913"), "New verification code from github.com"},
+        {"link", mailRecord("work:2", now, std::nullopt, "https://github.com/login/x"),
+         "New sign-in link from github.com"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreHarness local;
+        local.storage->writeAsOtherProcess(mailVault([&](VaultData& vault) {
+            vault.settings.requireTouchID = true;
+            vault.settings.autoCopyNewEmailOtp = true;
+            vault.settings.showNewOtpInMenuBar = true;
+            vault.settings.notifyOnNewEmailOtp = true;
+        }));
+        auto& store = local.start();
+        ASSERT_TRUE(store.isLocked());
+
+        store.announceNewEmail(test.record);
+        EXPECT_FALSE(local.clipboard->text().has_value());
+        EXPECT_EQ(store.menuBarFlashText(), std::nullopt) << "the tray tooltip shows no code";
+        const auto posted = local.notifier->posted();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].title, test.title);
+        EXPECT_EQ(posted[0].body, "") << "the mail's text may hold the code";
+    }
+}
+
 TEST_F(AppStoreMailTest, ANewerFlashReplacesTheOlderForItsOwnFullTime) {
     auto& store = startWith([](VaultData& vault) { vault.settings.language = AppLanguage::zh; });
     store.announceNewEmail(mailRecord("work:1", start, "111111"));

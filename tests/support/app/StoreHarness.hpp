@@ -33,8 +33,7 @@ public:
     // Approves every prompt unless a test puts another one here before start().
     std::shared_ptr<ScriptedDeviceOwnerAuthenticator> authenticator =
         std::make_shared<ScriptedDeviceOwnerAuthenticator>(
-            DeviceOwnerAvailability{true, std::nullopt},
-            DeviceOwnerVerdict{DeviceOwnerVerdict::Outcome::approved, std::nullopt});
+            DeviceOwnerAvailability{true, {}}, DeviceOwnerVerdict{OwnerCheckOutcome::approved, {}});
     std::shared_ptr<ScriptedQrScanService> qrScanner = std::make_shared<ScriptedQrScanService>();
     std::shared_ptr<RecordingScreenRecordingHelper> screenRecordingHelper =
         std::make_shared<RecordingScreenRecordingHelper>();
