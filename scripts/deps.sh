@@ -9,7 +9,7 @@ packages=(
   # core libraries
   libssl-dev libicu-dev libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libsystemd-dev
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev openssl python3 dbus-daemon
+  libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev openssl python3 dbus-daemon polkitd
   # real servers the tests start on 127.0.0.1
   dovecot-imapd apache2 apache2-utils
   # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key, QR decoding, fonts

@@ -1,5 +1,7 @@
 #include "platform/PolkitDeviceOwnerAuthenticator.hpp"
 
+#include "support/SystemBusAddress.hpp"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -19,27 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Outcome = OwnerCheckOutcome;
-
-// Points this process's "system bus" somewhere else for one test.
-class SystemBusAddress {
-public:
-    explicit SystemBusAddress(const std::string& address) {
-        if (const char* old = std::getenv("DBUS_SYSTEM_BUS_ADDRESS")) {
-            previous_ = old;
-        }
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-    }
-    ~SystemBusAddress() {
-        if (previous_) {
-            setenv("DBUS_SYSTEM_BUS_ADDRESS", previous_->c_str(), 1);
-        } else {
-            unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        }
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
+using testing::SystemBusAddress;
 
 // A private dbus-daemon on a socket in a temporary directory, stopped by its
 // PID.
