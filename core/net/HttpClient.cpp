@@ -3,12 +3,12 @@
 #include "core/base/Base64.hpp"
 #include "core/base/Url.hpp"
 #include "core/net/CurlLibrary.hpp"
+#include "core/net/HttpClientHook.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -49,12 +49,11 @@ bool isSafeHeaderValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-std::mutex extraCaMutex;
-std::optional<std::string> extraCaFile;
-
-std::optional<std::string> currentExtraCaFile() {
-    std::lock_guard lock(extraCaMutex);
-    return extraCaFile;
+std::optional<std::string> extraTrustedCaFile() {
+    if (HttpClientHook::extraTrustedCaFile == nullptr) {
+        return std::nullopt;
+    }
+    return HttpClientHook::extraTrustedCaFile();
 }
 
 struct CurlEasyDeleter {
@@ -267,11 +266,6 @@ std::string HttpTransportError::description() const {
 
 namespace HttpClient {
 
-void setExtraTrustedCaFileForTesting(std::optional<std::string> pemFile) {
-    std::lock_guard lock(extraCaMutex);
-    extraCaFile = std::move(pemFile);
-}
-
 HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     using Kind = HttpTransportError::Kind;
     if (!isToken(request.method)) {
@@ -294,7 +288,7 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     Transfer transfer{.response = {}, .maxBodySize = request.maxBodySize};
     char errorText[CURL_ERROR_SIZE] = {};
     const auto headers = headerList(request);
-    const std::optional<std::string> extraCa = currentExtraCaFile();
+    const std::optional<std::string> extraCa = extraTrustedCaFile();
 
     setOption(easy, CURLOPT_URL, request.url.c_str());
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -96,11 +96,6 @@ namespace HttpClient {
 // aborts the transfer at once, wherever it is, with `Kind::cancelled`.
 HttpResponse send(const HttpRequest& request, std::stop_token stop = {});
 
-// Trusts the certificates in this PEM file in addition to the system's, for
-// every later request; none restores the system's alone. Tests use it for
-// their servers' throw-away CA.
-void setExtraTrustedCaFileForTesting(std::optional<std::string> pemFile);
-
 } // namespace HttpClient
 
 } // namespace tovrin
