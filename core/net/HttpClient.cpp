@@ -56,6 +56,11 @@ std::optional<std::string> extraTrustedCaFile() {
     return HttpClientHook::extraTrustedCaFile();
 }
 
+bool isHttps(const std::string& url) {
+    const std::optional<Url> parsed = Url::parse(url);
+    return parsed && parsed->scheme && equalsIgnoringCase(*parsed->scheme, "https");
+}
+
 struct CurlEasyDeleter {
     void operator()(CURL* handle) const { CurlLibrary::get().easyCleanup(handle); }
 };
@@ -126,7 +131,24 @@ struct Transfer {
     HttpResponse response;
     std::size_t maxBodySize = 0;
     bool bodyTooLarge = false;
+    // The Location of the latest redirect answer, to name where a refused
+    // redirect pointed.
+    std::optional<std::string> redirectLocation{};
+    bool inRedirectAnswer = false;
 };
+
+// The host of a plain-http address a redirect pointed at, or nothing. Only
+// the host: the rest may carry user names, passwords or query tokens.
+std::optional<std::string> plainHttpHost(const std::optional<std::string>& location) {
+    if (!location) {
+        return std::nullopt;
+    }
+    const std::optional<Url> parsed = Url::parse(*location);
+    if (!parsed || !parsed->scheme || !equalsIgnoringCase(*parsed->scheme, "http")) {
+        return std::nullopt;
+    }
+    return parsed->host;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -147,9 +169,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         // A new answer begins (after a redirect or an interim answer): only
         // the last one's headers count.
         transfer->response.headers.clear();
+        const auto space = line.find(' ');
+        transfer->inRedirectAnswer =
+            space != std::string_view::npos && line.substr(space + 1).starts_with('3');
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-        transfer->response.headers.push_back({std::string(trimmedBlanks(line.substr(0, colon))),
-                                              std::string(trimmedBlanks(line.substr(colon + 1)))});
+        HttpHeader header{std::string(trimmedBlanks(line.substr(0, colon))),
+                          std::string(trimmedBlanks(line.substr(colon + 1)))};
+        if (transfer->inRedirectAnswer && equalsIgnoringCase(header.name, "Location")) {
+            transfer->redirectLocation = header.value;
+        }
+        transfer->response.headers.push_back(std::move(header));
     }
     return size * count;
 }
@@ -236,6 +265,9 @@ std::string HttpTransportError::description() const {
     case Kind::unsupportedScheme:
         text = "只支持 http 与 https 地址";
         break;
+    case Kind::insecureRedirect:
+        // The detail is the host alone and is the point of the message.
+        return "服务器将 HTTPS 请求重定向到了不加密的 HTTP 地址：" + detail_;
     case Kind::timedOut:
         text = "请求超时";
         break;
@@ -289,10 +321,14 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     char errorText[CURL_ERROR_SIZE] = {};
     const auto headers = headerList(request);
     const std::optional<std::string> extraCa = extraTrustedCaFile();
+    const bool startsEncrypted = isHttps(request.url);
 
     setOption(easy, CURLOPT_URL, request.url.c_str());
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What went out encrypted stays encrypted: a redirect from https to
+    // http would hand the body and the credentials to anyone on the way.
+    // curl refuses it before it connects.
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, startsEncrypted ? "https" : "http,https");
     setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
     setOption(easy, CURLOPT_MAXREDIRS, 10L);
     setOption(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
@@ -369,6 +405,11 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (transfer.bodyTooLarge) {
         // The handle, and with it the connection, goes when this returns.
         throw HttpTransportError(Kind::bodyTooLarge, "超过 " + sizeText(request.maxBodySize));
+    }
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && startsEncrypted) {
+        if (std::optional<std::string> host = plainHttpHost(transfer.redirectLocation)) {
+            throw HttpTransportError(Kind::insecureRedirect, std::move(*host));
+        }
     }
     if (result != CURLE_OK) {
         std::string detail;
