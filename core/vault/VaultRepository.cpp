@@ -58,11 +58,13 @@ std::optional<Bytes> keyFromFile(const Bytes& contents) {
     if (!text::isValidUtf8(text)) {
         return std::nullopt;
     }
-    auto decoded = base64::decodeStrict(text::trimmed(text));
-    if (!decoded || decoded->size() != VaultCrypto::keyLength) {
+    // The trimmed copy is the key in Base64.
+    const Wiped<std::string> trimmed{text::trimmed(text)};
+    Wiped<std::optional<Bytes>> decoded{base64::decodeStrict(trimmed.value)};
+    if (!decoded.value || decoded.value->size() != VaultCrypto::keyLength) {
         return std::nullopt;
     }
-    return decoded;
+    return std::move(decoded.value);
 }
 
 std::string_view asText(const Bytes& bytes) {

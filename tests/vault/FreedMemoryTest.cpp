@@ -181,7 +181,7 @@ TEST_F(FreedMemoryTest, TheVaultLeavesNoSecretBehindOnLoadSaveAndBackups) {
 }
 
 TEST_F(FreedMemoryTest, PlaintextExportsLeaveNoSecretBehind) {
-    for (const auto format : {TotpPlaintextFormat::uriList, TotpPlaintextFormat::twoFAS}) {
+    for (const auto format : {TotpPlaintextFormat::uriList, TotpPlaintextFormat::twofas}) {
         SCOPED_TRACE(static_cast<int>(format));
         std::string exported;
         EXPECT_EQ(leftBehind([&] {
