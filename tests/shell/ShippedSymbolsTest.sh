@@ -19,7 +19,7 @@ defined() { nm -C --defined-only "$1" 2>/dev/null; }
 # A definition that only test programs may hold, as nm -C prints it.
 seams=(
   'tovrin::SecureRandomHook::substituteFill('
-  'tovrin::HttpClientHook::extraTrustedCaFile('
+  'tovrin::HttpClientHook::extraTrustedCaFile'
   'tovrin::SettingsDialogsHook::queuedSaveFileAnswer('
   'tovrin::SettingsDialogsHook::queuedOpenFileAnswer('
   'tovrin::SettingsDialogsHook::queuedWarningAnswer('
