@@ -2,13 +2,16 @@
 
 #include "core/base/Base64.hpp"
 #include "core/base/Url.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/net/CurlLibrary.hpp"
 #include "core/net/HttpClientHook.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -68,7 +71,13 @@ struct CurlMultiDeleter {
     void operator()(CURLM* handle) const { CurlLibrary::get().multiCleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { CurlLibrary::get().slistFreeAll(list); }
+    void operator()(curl_slist* list) const {
+        // The header lines carry the credentials.
+        for (curl_slist* item = list; item != nullptr; item = item->next) {
+            OPENSSL_cleanse(item->data, std::strlen(item->data));
+        }
+        CurlLibrary::get().slistFreeAll(list);
+    }
 };
 
 void checkUrl(const std::string& url) {
@@ -114,8 +123,11 @@ std::unique_ptr<curl_slist, CurlListDeleter> headerList(const HttpRequest& reque
         // host, port or scheme, so the credentials stay with the configured
         // server.
         const auto& credentials = *request.basicCredentials;
-        append(list, "Authorization: Basic " +
-                         base64::encode(credentials.username + ":" + credentials.password));
+        const Wiped<std::string> pair{credentials.username + ":" + credentials.password};
+        const Wiped<std::string> encoded{base64::encode(pair.value)};
+        Wiped<std::string> line{"Authorization: Basic "};
+        appendWiping(line.value, encoded.value);
+        append(list, line.value);
     }
     for (const auto& header : request.headers) {
         if (!isToken(header.name) || !isSafeHeaderValue(header.value)) {

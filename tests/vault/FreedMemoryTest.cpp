@@ -2,7 +2,8 @@
 // program gives back through operator delete is searched, just before it is
 // freed, for a secret in the forms only the vault's buffers hold it in: the
 // JSON text ("SECRET"), an otpauth URI (secret=SECRET), the key file's text
-// and the raw key. A block that still holds one was freed without being
+// and the raw key, and on a sync the WebDAV login as it goes into the
+// Authorization header. A block that still holds one was freed without being
 // wiped. The items themselves hold their secrets bare and are not looked
 // for: the document in memory is the program's to keep.
 
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <malloc.h>
 #include <new>
 #include <unistd.h>
@@ -30,14 +32,17 @@ struct Pattern {
     std::size_t length;
     const char* name;
 };
-Pattern patterns[4];
+Pattern patterns[6];
 std::atomic<int> patternCount{0};
-std::atomic<bool> watching{false};
+// Only blocks the test's own thread frees: the operations run on it, and the
+// local server beside it reads the login out of each request, as any server
+// would.
+thread_local bool watching = false;
 std::atomic<const char*> firstFound{nullptr};
 std::atomic<std::size_t> blocksFound{0};
 
 void inspect(void* block) noexcept {
-    if (block == nullptr || !watching.load(std::memory_order_acquire)) {
+    if (block == nullptr || !watching) {
         return;
     }
     const std::size_t size = malloc_usable_size(block);
@@ -89,7 +94,7 @@ constexpr const char* secret = "GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ";
 
 void addPattern(const char* name, const void* bytes, std::size_t length) {
     const int index = patternCount.load();
-    ASSERT_LT(index, 4);
+    ASSERT_LT(index, static_cast<int>(std::size(patterns)));
     ASSERT_LE(length, sizeof patterns[index].bytes);
     std::memcpy(patterns[index].bytes, bytes, length);
     patterns[index].length = length;
@@ -208,6 +213,10 @@ TEST_F(FreedMemoryTest, ASyncSnapshotLeavesNoSecretBehindSealedOrOpened) {
     WebDavSyncConfig config;
     config.username = "ann";
     config.password = "dav-password";
+    // The login on its way into the Authorization header.
+    addTextPattern("the WebDAV login", "ann:", "dav-password", "");
+    const std::string login = base64::encode(std::string_view("ann:dav-password"));
+    addPattern("the WebDAV login in Base64", login.data(), login.size());
     EXPECT_EQ(leftBehind([&] {
                   const auto remote = WebDavSyncService::fetchRemote(server.url("/vault.tvk"),
                                                                      config, "sync passphrase");
