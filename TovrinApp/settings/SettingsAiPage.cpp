@@ -5,6 +5,7 @@
 #include "settings/CompactLabeledField.hpp"
 #include "settings/SettingsCardView.hpp"
 #include "settings/SettingsHairline.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsPageHeaderView.hpp"
 #include "settings/SettingsPillButton.hpp"
 #include "settings/SettingsSecureFieldBox.hpp"
@@ -70,6 +71,9 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
     first->addWidget(baseURLCaption_, 1);
     first->addWidget(modelCaption_);
     endpoint_->body()->addLayout(first);
+    baseURLWarning_ = addressWarning(endpoint_);
+    baseURLWarning_->setObjectName(QStringLiteral("aiBaseURLWarning"));
+    endpoint_->body()->addWidget(baseURLWarning_);
 
     const L10n text = l10n();
     apiKey_ = new SettingsSecureFieldBox(
@@ -127,6 +131,7 @@ void SettingsAiPage::refresh() {
     modelCaption_->setLabel(qtText(text.model()));
     apiKeyCaption_->setLabel(qtText(text.apiKey()));
     baseURL_->setText(qtText(config.baseURL));
+    showAddressWarning(baseURLWarning_, config.baseURL, text.unencryptedApiKeyAddress());
     model_->setText(qtText(config.model));
     apiKey_->setText(qtText(config.apiKey));
     test_->setTitle(state.isTestingAI ? pick("测试中…", "Testing…")

@@ -6,6 +6,7 @@ namespace tovrin {
 
 class CompactLabeledField;
 class SettingsCardView;
+class SettingsLabel;
 class SettingsPageHeaderView;
 class SettingsPillButton;
 class SettingsSecureFieldBox;
@@ -43,6 +44,8 @@ private:
     CompactLabeledField* modelCaption_;
     CompactLabeledField* apiKeyCaption_;
     SettingsTextFieldBox* baseURL_;
+    // Under the address when it is plain http to another machine.
+    SettingsLabel* baseURLWarning_;
     SettingsTextFieldBox* model_;
     SettingsSecureFieldBox* apiKey_;
     SettingsPillButton* test_;

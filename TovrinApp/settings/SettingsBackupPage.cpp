@@ -2,6 +2,7 @@
 
 #include "core/base/CoreError.hpp"
 #include "core/base/ItemId.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/text/TovrinPrompt.hpp"
 #include "core/totp/TotpPlaintext.hpp"
 #include "core/vault/SecureFile.hpp"
@@ -431,10 +432,11 @@ void SettingsBackupPage::writePlaintextFile(std::vector<TotpItem> items, TotpPla
     store().runInBackground(
         [items = std::move(items), format, destination = localPath(path), error](std::stop_token) {
             try {
-                const std::string bytes = TotpEngine::exportPlaintext(items, format);
+                const Wiped<std::string> bytes{TotpEngine::exportPlaintext(items, format)};
                 SecureFile::writeAtomically(
                     destination,
-                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.value.data()),
+                              bytes.value.size()));
             } catch (...) {
                 *error = std::current_exception();
             }

@@ -33,6 +33,7 @@ void SettingsLabel::applyTone() {
     const DesignPalette colors = DesignPalette::of(*this);
     QColor color = tone_ == Tone::primary     ? colors.primary
                    : tone_ == Tone::secondary ? colors.secondary
+                   : tone_ == Tone::warning   ? colors.orange
                                               : colors.tertiary;
     color = DesignPalette::withOpacity(color, opacity_);
     QPalette palette = this->palette();

@@ -10,7 +10,7 @@ class SettingsLabel : public QLabel {
     Q_OBJECT
 
 public:
-    enum class Tone { primary, secondary, tertiary };
+    enum class Tone { primary, secondary, tertiary, warning };
 
     SettingsLabel(const QString& text, const QFont& font, Tone tone, QWidget* parent = nullptr);
 

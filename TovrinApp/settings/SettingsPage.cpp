@@ -1,6 +1,9 @@
 #include "settings/SettingsPage.hpp"
 
+#include "DesignSystem/DesignFont.hpp"
+#include "core/base/Url.hpp"
 #include "settings/SettingsCardView.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
 
@@ -28,6 +31,21 @@ SettingsViewState& SettingsPage::state() const {
 
 L10n SettingsPage::l10n() const {
     return view_.store().l10n();
+}
+
+SettingsLabel* SettingsPage::addressWarning(QWidget* parent) {
+    auto* warning = new SettingsLabel({}, DesignFont::system(11, QFont::Medium),
+                                      SettingsLabel::Tone::warning, parent);
+    warning->setWordWrap(true);
+    warning->hide();
+    return warning;
+}
+
+void SettingsPage::showAddressWarning(SettingsLabel* warning, const std::string& address,
+                                      std::string_view text) {
+    const bool unencrypted = Url::isUnencryptedRemote(address);
+    warning->setTextIfChanged(unencrypted ? qtText(text) : QString());
+    warning->setVisible(unencrypted);
 }
 
 QString SettingsPage::pick(std::string_view zh, std::string_view en) const {

@@ -11,6 +11,7 @@ class QVBoxLayout;
 namespace tovrin {
 
 class AppStore;
+class SettingsLabel;
 class SettingsView;
 struct SettingsViewState;
 
@@ -40,6 +41,13 @@ protected:
     L10n l10n() const;
     QString pick(std::string_view zh, std::string_view en) const;
     QVBoxLayout* column() const { return column_; }
+
+    // A warning line for under an address field, hidden at first.
+    static SettingsLabel* addressWarning(QWidget* parent);
+    // Shows `text` on it while `address` is plain http to another machine
+    // (a password or key sent there travels unencrypted), else hides it.
+    static void showAddressWarning(SettingsLabel* warning, const std::string& address,
+                                   std::string_view text);
 
 private:
     SettingsView& view_;

@@ -70,6 +70,9 @@ SettingsSyncPage::SettingsSyncPage(SettingsView& view, QWidget* parent)
     urlLabel_ =
         new CompactLabeledField({}, addTextField(&WebDavSyncConfig::url, "syncUrlField"), card_);
     fields->addWidget(urlLabel_);
+    urlWarning_ = addressWarning(card_);
+    urlWarning_->setObjectName(QStringLiteral("syncUrlWarning"));
+    fields->addWidget(urlWarning_);
 
     QHBoxLayout* account = bottomAlignedRow(10);
     usernameLabel_ = new CompactLabeledField(
@@ -225,6 +228,7 @@ void SettingsSyncPage::refresh() {
     autoSync_->setTitle(qtText(text.autoSyncOnSave()));
     autoSync_->setOn(config.autoSyncOnSave);
     urlLabel_->setLabel(qtText(text.url()));
+    showAddressWarning(urlWarning_, config.url, text.unencryptedPasswordAddress());
     usernameLabel_->setLabel(qtText(text.username()));
     passwordLabel_->setLabel(qtText(text.password()));
     passphraseLabel_->setLabel(qtText(text.encryptionPassphrase()));

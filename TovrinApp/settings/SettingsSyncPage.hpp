@@ -67,6 +67,8 @@ private:
     SettingsToggleRow* enabled_;
     SettingsToggleRow* autoSync_;
     CompactLabeledField* urlLabel_;
+    // Under the address when it is plain http to another machine.
+    SettingsLabel* urlWarning_;
     CompactLabeledField* usernameLabel_;
     CompactLabeledField* passwordLabel_;
     CompactLabeledField* passphraseLabel_;

@@ -2,6 +2,7 @@
 
 #include "core/base/Json.hpp"
 #include "core/base/JsonBytes.hpp"
+#include "core/base/Wipe.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -351,6 +352,13 @@ void Document::Parser::string() {
         }
         if (byte == '\\') {
             if (escapedFrom == std::string::npos) {
+                if (unescaped.capacity() < document_.text_.size()) {
+                    // Unescaped strings are never longer than the text, so
+                    // this buffer never moves: a move would leave the
+                    // strings read so far (secrets among them) in freed
+                    // memory.
+                    unescaped.reserve(document_.text_.size());
+                }
                 escapedFrom = unescaped.size();
             }
             unescaped.append(run, at_);
@@ -462,6 +470,10 @@ void Document::Parser::appendUtf8(std::uint32_t codePoint) {
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+Document::~Document() {
+    wipe(unescaped_);
 }
 
 Document Document::parse(std::string_view text) {

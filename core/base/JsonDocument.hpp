@@ -39,6 +39,11 @@ public:
     // DecodingError (dataCorrupted) that does not quote the text.
     static Document parse(std::string_view text);
 
+    // The strings that held escapes are wiped: they may be secrets.
+    ~Document();
+    Document(Document&&) = default;
+    Document& operator=(Document&&) = default;
+
     Index root() const { return root_; }
     Type type(Index node) const { return nodes_[node].type; }
     bool boolean(Index node) const { return nodes_[node].boolean; }
@@ -64,6 +69,8 @@ public:
 
 private:
     class Parser;
+
+    Document() = default;
 
     struct Node {
         Type type;

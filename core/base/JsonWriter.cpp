@@ -1,6 +1,7 @@
 #include "core/base/JsonWriter.hpp"
 
 #include "core/base/JsonBytes.hpp"
+#include "core/base/Wipe.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -21,13 +22,23 @@ bool isPlainWord(std::uint64_t word) {
            !bytes::hasByte(word, '\\') && !bytes::hasByte(word, '/');
 }
 
-template <class Integer> void appendInteger(std::string& out, Integer value) {
-    char buffer[24];
+template <class Integer> std::string_view integerText(char (&buffer)[24], Integer value) {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    out.append(buffer, end);
+    return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
 } // namespace
+
+Writer::~Writer() {
+    // A document abandoned half way (an encoding that threw) holds secrets too.
+    wipe(out_);
+}
+
+void Writer::indent() {
+    const auto count = static_cast<std::size_t>(depth_ * options_.indent);
+    reserveWiping(out_, count);
+    out_.append(count, ' ');
+}
 
 void Writer::separate() {
     if (afterKey_) {
@@ -35,53 +46,56 @@ void Writer::separate() {
         return;
     }
     if (!empty_) {
-        out_ += ',';
+        put(',');
     }
     empty_ = false;
     if (options_.indent >= 0 && depth_ > 0) {
-        out_ += '\n';
-        out_.append(static_cast<std::size_t>(depth_ * options_.indent), ' ');
+        put('\n');
+        indent();
     }
 }
 
 void Writer::close(char bracket) {
     --depth_;
     if (!empty_ && options_.indent >= 0) {
-        out_ += '\n';
-        out_.append(static_cast<std::size_t>(depth_ * options_.indent), ' ');
+        put('\n');
+        indent();
     }
-    out_ += bracket;
+    put(bracket);
     empty_ = false;
 }
 
 void Writer::null() {
     separate();
-    out_ += "null";
+    put("null");
 }
 
 void Writer::boolean(bool value) {
     separate();
-    out_ += value ? "true" : "false";
+    put(value ? "true" : "false");
 }
 
 void Writer::integer(std::int64_t value) {
     separate();
-    appendInteger(out_, value);
+    char buffer[24];
+    put(integerText(buffer, value));
 }
 
 void Writer::unsignedInteger(std::uint64_t value) {
     separate();
-    appendInteger(out_, value);
+    char buffer[24];
+    put(integerText(buffer, value));
 }
 
 void Writer::number(double value) {
     separate();
     if (!std::isfinite(value)) {
-        out_ += "null";
+        put("null");
         return;
     }
     char buffer[64];
-    out_.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value));
+    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
+    put(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 void Writer::string(std::string_view value) {
@@ -91,7 +105,7 @@ void Writer::string(std::string_view value) {
 
 void Writer::beginObject() {
     separate();
-    out_ += '{';
+    put('{');
     ++depth_;
     empty_ = true;
 }
@@ -99,7 +113,7 @@ void Writer::beginObject() {
 void Writer::key(std::string_view key) {
     separate();
     quoted(key);
-    out_ += options_.indent >= 0 ? ": " : ":";
+    put(options_.indent >= 0 ? ": " : ":");
     afterKey_ = true;
 }
 
@@ -109,7 +123,7 @@ void Writer::endObject() {
 
 void Writer::beginArray() {
     separate();
-    out_ += '[';
+    put('[');
     ++depth_;
     empty_ = true;
 }
@@ -119,7 +133,7 @@ void Writer::endArray() {
 }
 
 void Writer::quoted(std::string_view text) {
-    out_ += '"';
+    put('"');
     const char* at = text.data();
     const char* const end = at + text.size();
     while (at != end) {
@@ -130,7 +144,7 @@ void Writer::quoted(std::string_view text) {
         while (at != end && isPlain(static_cast<unsigned char>(*at))) {
             ++at;
         }
-        out_.append(run, at);
+        put(std::string_view(run, static_cast<std::size_t>(at - run)));
         if (at == end) {
             break;
         }
@@ -142,37 +156,37 @@ void Writer::quoted(std::string_view text) {
         ++at;
         switch (byte) {
         case '"':
-            out_ += "\\\"";
+            put("\\\"");
             break;
         case '\\':
-            out_ += "\\\\";
+            put("\\\\");
             break;
         case '/':
-            out_ += options_.escapeSlashes ? "\\/" : "/";
+            put(options_.escapeSlashes ? "\\/" : "/");
             break;
         case '\b':
-            out_ += "\\b";
+            put("\\b");
             break;
         case '\f':
-            out_ += "\\f";
+            put("\\f");
             break;
         case '\n':
-            out_ += "\\n";
+            put("\\n");
             break;
         case '\r':
-            out_ += "\\r";
+            put("\\r");
             break;
         case '\t':
-            out_ += "\\t";
+            put("\\t");
             break;
         default: {
             constexpr char hex[] = "0123456789abcdef";
             const char escaped[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
-            out_.append(escaped, sizeof escaped);
+            put(std::string_view(escaped, sizeof escaped));
         }
         }
     }
-    out_ += '"';
+    put('"');
 }
 
 const char* Writer::nonAscii(const char* at, const char* end) {
@@ -180,9 +194,9 @@ const char* Writer::nonAscii(const char* at, const char* end) {
         const auto sequence = bytes::utf8Sequence(reinterpret_cast<const unsigned char*>(at),
                                                   static_cast<std::size_t>(end - at));
         if (sequence.wellFormed) {
-            out_.append(at, sequence.length);
+            put(std::string_view(at, sequence.length));
         } else {
-            out_ += replacementCharacter;
+            put(replacementCharacter);
         }
         at += sequence.length;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Wipe.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,9 +23,16 @@ struct WriterOptions {
 //
 // The caller orders the calls as the document reads; the writer only adds
 // the separators and, when indenting, the line breaks.
+//
+// The text may hold secrets (the vault is written through here): each time
+// the output grows, the buffer it leaves is wiped, and so is what is left when
+// the writer goes.
 class Writer {
 public:
     explicit Writer(WriterOptions options = {}) : options_(options) {}
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
     void null();
     void boolean(bool value);
@@ -43,6 +52,14 @@ public:
     std::string take() { return std::move(out_); }
 
 private:
+    void put(std::string_view text) { appendWiping(out_, text); }
+    void put(char c) {
+        if (out_.size() == out_.capacity()) {
+            reserveWiping(out_, 1);
+        }
+        out_.push_back(c);
+    }
+    void indent();
     // Before every value and key: a comma after a sibling, and the line break.
     void separate();
     void close(char bracket);

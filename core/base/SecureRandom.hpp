@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,11 +19,5 @@ public:
 // Fills `out` from OpenSSL's CSPRNG; throws RandomSourceError on failure.
 void fillSecureRandom(std::span<std::uint8_t> out);
 std::vector<std::uint8_t> secureRandomBytes(std::size_t count);
-
-// Tests replace the source to show that a failure raises. The function
-// returns false to report a failure. Passing an empty function restores
-// OpenSSL's source.
-using RandomSource = std::function<bool(std::span<std::uint8_t>)>;
-void setRandomSourceForTesting(RandomSource source);
 
 } // namespace tovrin

@@ -2,7 +2,9 @@
 
 #include "core/base/Text.hpp"
 
+#include <arpa/inet.h>
 #include <cstddef>
+#include <netinet/in.h>
 
 namespace tovrin {
 namespace {
@@ -336,6 +338,31 @@ bool Url::isWebLink(std::string_view text) {
     }
     const std::string scheme = text::lowercased(*url->scheme);
     return scheme == "http" || scheme == "https";
+}
+
+bool Url::isUnencryptedRemote(std::string_view text) {
+    const std::optional<Url> url = parse(text::trimmed(text));
+    if (!url || !url->scheme || !url->hasHost() || text::lowercased(*url->scheme) != "http") {
+        return false;
+    }
+    std::string host = text::lowercased(url->host);
+    if (host.ends_with('.')) {
+        host.pop_back();
+    }
+    if (host == "localhost" || host.ends_with(".localhost")) {
+        return false;
+    }
+    in_addr v4{};
+    if (::inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) != 127;
+    }
+    in6_addr v6{};
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']' &&
+        ::inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1) {
+        const bool mappedLoopback = IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+        return !IN6_IS_ADDR_LOOPBACK(&v6) && !mappedLoopback;
+    }
+    return true;
 }
 
 std::optional<std::string> Url::decodedPath() const {

@@ -45,6 +45,12 @@ struct Url {
     // make the text no link.
     static bool isWebLink(std::string_view text);
 
+    // True for a plain http URL (white space around it allowed) whose host is
+    // not this machine: neither "localhost" nor a name under it, nor a
+    // loopback address (127.0.0.0/8, ::1). A password or key sent there
+    // crosses the network unencrypted.
+    static bool isUnencryptedRemote(std::string_view text);
+
     // The path percent-decoded (nothing when the bytes are not UTF-8).
     std::optional<std::string> decodedPath() const;
 

@@ -2,13 +2,16 @@
 
 #include "core/base/Base64.hpp"
 #include "core/base/Url.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/net/CurlLibrary.hpp"
+#include "core/net/HttpClientHook.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
-#include <mutex>
+#include <openssl/crypto.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -49,12 +52,16 @@ bool isSafeHeaderValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-std::mutex extraCaMutex;
-std::optional<std::string> extraCaFile;
+std::optional<std::string> extraTrustedCaFile() {
+    if (HttpClientHook::extraTrustedCaFile == nullptr) {
+        return std::nullopt;
+    }
+    return HttpClientHook::extraTrustedCaFile();
+}
 
-std::optional<std::string> currentExtraCaFile() {
-    std::lock_guard lock(extraCaMutex);
-    return extraCaFile;
+bool isHttps(const std::string& url) {
+    const std::optional<Url> parsed = Url::parse(url);
+    return parsed && parsed->scheme && equalsIgnoringCase(*parsed->scheme, "https");
 }
 
 struct CurlEasyDeleter {
@@ -64,7 +71,13 @@ struct CurlMultiDeleter {
     void operator()(CURLM* handle) const { CurlLibrary::get().multiCleanup(handle); }
 };
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { CurlLibrary::get().slistFreeAll(list); }
+    void operator()(curl_slist* list) const {
+        // The header lines carry the credentials.
+        for (curl_slist* item = list; item != nullptr; item = item->next) {
+            OPENSSL_cleanse(item->data, std::strlen(item->data));
+        }
+        CurlLibrary::get().slistFreeAll(list);
+    }
 };
 
 void checkUrl(const std::string& url) {
@@ -110,8 +123,11 @@ std::unique_ptr<curl_slist, CurlListDeleter> headerList(const HttpRequest& reque
         // host, port or scheme, so the credentials stay with the configured
         // server.
         const auto& credentials = *request.basicCredentials;
-        append(list, "Authorization: Basic " +
-                         base64::encode(credentials.username + ":" + credentials.password));
+        const Wiped<std::string> pair{credentials.username + ":" + credentials.password};
+        const Wiped<std::string> encoded{base64::encode(pair.value)};
+        Wiped<std::string> line{"Authorization: Basic "};
+        appendWiping(line.value, encoded.value);
+        append(list, line.value);
     }
     for (const auto& header : request.headers) {
         if (!isToken(header.name) || !isSafeHeaderValue(header.value)) {
@@ -127,7 +143,24 @@ struct Transfer {
     HttpResponse response;
     std::size_t maxBodySize = 0;
     bool bodyTooLarge = false;
+    // The Location of the latest redirect answer, to name where a refused
+    // redirect pointed.
+    std::optional<std::string> redirectLocation{};
+    bool inRedirectAnswer = false;
 };
+
+// The host of a plain-http address a redirect pointed at, or nothing. Only
+// the host: the rest may carry user names, passwords or query tokens.
+std::optional<std::string> plainHttpHost(const std::optional<std::string>& location) {
+    if (!location) {
+        return std::nullopt;
+    }
+    const std::optional<Url> parsed = Url::parse(*location);
+    if (!parsed || !parsed->scheme || !equalsIgnoringCase(*parsed->scheme, "http")) {
+        return std::nullopt;
+    }
+    return parsed->host;
+}
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
@@ -148,9 +181,16 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         // A new answer begins (after a redirect or an interim answer): only
         // the last one's headers count.
         transfer->response.headers.clear();
+        const auto space = line.find(' ');
+        transfer->inRedirectAnswer =
+            space != std::string_view::npos && line.substr(space + 1).starts_with('3');
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-        transfer->response.headers.push_back({std::string(trimmedBlanks(line.substr(0, colon))),
-                                              std::string(trimmedBlanks(line.substr(colon + 1)))});
+        HttpHeader header{std::string(trimmedBlanks(line.substr(0, colon))),
+                          std::string(trimmedBlanks(line.substr(colon + 1)))};
+        if (transfer->inRedirectAnswer && equalsIgnoringCase(header.name, "Location")) {
+            transfer->redirectLocation = header.value;
+        }
+        transfer->response.headers.push_back(std::move(header));
     }
     return size * count;
 }
@@ -237,6 +277,9 @@ std::string HttpTransportError::description() const {
     case Kind::unsupportedScheme:
         text = "只支持 http 与 https 地址";
         break;
+    case Kind::insecureRedirect:
+        // The detail is the host alone and is the point of the message.
+        return "服务器将 HTTPS 请求重定向到了不加密的 HTTP 地址：" + detail_;
     case Kind::timedOut:
         text = "请求超时";
         break;
@@ -267,11 +310,6 @@ std::string HttpTransportError::description() const {
 
 namespace HttpClient {
 
-void setExtraTrustedCaFileForTesting(std::optional<std::string> pemFile) {
-    std::lock_guard lock(extraCaMutex);
-    extraCaFile = std::move(pemFile);
-}
-
 HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     using Kind = HttpTransportError::Kind;
     if (!isToken(request.method)) {
@@ -294,11 +332,15 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     Transfer transfer{.response = {}, .maxBodySize = request.maxBodySize};
     char errorText[CURL_ERROR_SIZE] = {};
     const auto headers = headerList(request);
-    const std::optional<std::string> extraCa = currentExtraCaFile();
+    const std::optional<std::string> extraCa = extraTrustedCaFile();
+    const bool startsEncrypted = isHttps(request.url);
 
     setOption(easy, CURLOPT_URL, request.url.c_str());
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What went out encrypted stays encrypted: a redirect from https to
+    // http would hand the body and the credentials to anyone on the way.
+    // curl refuses it before it connects.
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, startsEncrypted ? "https" : "http,https");
     setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
     setOption(easy, CURLOPT_MAXREDIRS, 10L);
     setOption(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
@@ -375,6 +417,11 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (transfer.bodyTooLarge) {
         // The handle, and with it the connection, goes when this returns.
         throw HttpTransportError(Kind::bodyTooLarge, "超过 " + sizeText(request.maxBodySize));
+    }
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && startsEncrypted) {
+        if (std::optional<std::string> host = plainHttpHost(transfer.redirectLocation)) {
+            throw HttpTransportError(Kind::insecureRedirect, std::move(*host));
+        }
     }
     if (result != CURLE_OK) {
         std::string detail;

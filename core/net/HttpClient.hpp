@@ -64,6 +64,7 @@ public:
     enum class Kind {
         invalidRequest,    // not an http or https URL with a host, or a malformed header
         unsupportedScheme, // a redirect to anything but http or https
+        insecureRedirect,  // a redirect from https to plain http; the detail is its host
         timedOut,
         cancelled,
         connectionFailed, // name resolution, connecting, a connection dropped
@@ -85,21 +86,17 @@ private:
 
 // One small HTTP client on libcurl, shared by the WebDAV sync and the chat
 // client. Every call is one independent request; calls are safe from any
-// thread. Only http and https are spoken, also after redirects (up to 10),
-// and TLS certificates and host names are always verified. A redirected
-// request keeps its method and body, except that POST follows the usual rule
-// (GET after 301, 302 and 303).
+// thread. Only http and https are spoken, also after redirects (up to 10);
+// a request that starts on https follows https redirects only, and TLS
+// certificates and host names are always verified. A redirected request
+// keeps its method and body, except that POST follows the usual rule (GET
+// after 301, 302 and 303).
 namespace HttpClient {
 
 // Sends the request and waits for the whole answer. Any status code is an
 // answer; only a request that got none throws. A stop requested on `stop`
 // aborts the transfer at once, wherever it is, with `Kind::cancelled`.
 HttpResponse send(const HttpRequest& request, std::stop_token stop = {});
-
-// Trusts the certificates in this PEM file in addition to the system's, for
-// every later request; none restores the system's alone. Tests use it for
-// their servers' throw-away CA.
-void setExtraTrustedCaFileForTesting(std::optional<std::string> pemFile);
 
 } // namespace HttpClient
 

@@ -2,6 +2,7 @@
 // and deletion records suppress copies that are not newer than the deletion.
 
 #include "core/base/Text.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 #include "core/totp/TotpEngine.hpp"
 
@@ -61,8 +62,10 @@ std::vector<Item> mergedItems(const std::vector<Item>& local, const std::vector<
                               const DeletionMap& deletions, const MergeRules<Item>& rules) {
     std::vector<Item> working = local;
     // The second key of every working item, kept beside the list so that a
-    // scan does not normalise the whole list again for each remote item.
-    std::vector<std::optional<std::string>> keys;
+    // scan does not normalise the whole list again for each remote item. For
+    // TOTP items it is the secret itself, so the keys are wiped when done.
+    Wiped<std::vector<std::optional<std::string>>> wipedKeys;
+    std::vector<std::optional<std::string>>& keys = wipedKeys.value;
     keys.reserve(local.size() + remote.size());
     for (const Item& item : working) {
         keys.push_back(rules.secondKey(item));
@@ -72,9 +75,10 @@ std::vector<Item> mergedItems(const std::vector<Item>& local, const std::vector<
             return sameText(item.id, candidate.id);
         });
         if (match == working.end()) {
-            if (const std::optional<std::string> key = rules.secondKey(candidate)) {
+            if (const Wiped<std::optional<std::string>> key{rules.secondKey(candidate)};
+                key.value) {
                 const auto found = std::find_if(keys.begin(), keys.end(), [&](const auto& other) {
-                    return other && sameText(*other, *key);
+                    return other && sameText(*other, *key.value);
                 });
                 match = working.begin() + (found - keys.begin());
             }
@@ -84,7 +88,9 @@ std::vector<Item> mergedItems(const std::vector<Item>& local, const std::vector<
             keys.push_back(rules.secondKey(candidate));
         } else if (rules.replaces(candidate, *match)) {
             *match = candidate;
-            keys[match - working.begin()] = rules.secondKey(candidate);
+            std::optional<std::string>& key = keys[match - working.begin()];
+            wipe(key);
+            key = rules.secondKey(candidate);
         }
     }
     std::vector<Item> kept;

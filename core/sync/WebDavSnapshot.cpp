@@ -1,6 +1,7 @@
 // The snapshot that travels to the server: the vault without what belongs to
 // this device alone (mail records, audit log, sync settings and login).
 
+#include "core/base/Wipe.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 
 namespace tovrin::WebDavSyncService {
@@ -17,9 +18,9 @@ std::string encodeVault(const VaultData& vault) {
 }
 
 VaultCrypto::Bytes sealedSnapshot(const VaultData& vault, std::string_view passphrase) {
-    const std::string json = encodeVault(snapshotDocument(vault));
+    const Wiped<std::string> json{encodeVault(snapshotDocument(vault))};
     return VaultCrypto::sealWithPassphrase(
-        {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()}, passphrase);
+        {reinterpret_cast<const std::uint8_t*>(json.value.data()), json.value.size()}, passphrase);
 }
 
 } // namespace tovrin::WebDavSyncService

@@ -3,6 +3,7 @@
 
 #include "core/base/Text.hpp"
 #include "core/base/Url.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 
 namespace tovrin::WebDavSyncService {
@@ -27,10 +28,10 @@ VaultCrypto::ByteView bytesOf(std::string_view text) {
 // invalidRemoteVault with that step's own description.
 VaultData openRemote(std::string_view body, std::string_view passphrase) {
     try {
-        const VaultCrypto::Bytes plaintext =
-            VaultCrypto::openWithPassphrase(bytesOf(body), passphrase);
-        return json::decodeDocument<VaultData>(
-            std::string_view(reinterpret_cast<const char*>(plaintext.data()), plaintext.size()));
+        const Wiped<VaultCrypto::Bytes> plaintext{
+            VaultCrypto::openWithPassphrase(bytesOf(body), passphrase)};
+        return json::decodeDocument<VaultData>(std::string_view(
+            reinterpret_cast<const char*>(plaintext.value.data()), plaintext.value.size()));
     } catch (const CoreError& error) {
         throw WebDavSyncError::invalidRemoteVault(error.description());
     }

@@ -113,6 +113,15 @@ public:
     std::string_view baseURL() const { return text("接口地址", "Base URL"); }
     std::string_view model() const { return text("模型", "Model"); }
     std::string_view apiKey() const { return text("API Key", "API Key"); }
+    // Under an address field that holds plain http to another machine.
+    std::string_view unencryptedPasswordAddress() const {
+        return text("此地址未加密，密码将以明文传输",
+                    "This address is not encrypted: the password would travel in the clear");
+    }
+    std::string_view unencryptedApiKeyAddress() const {
+        return text("此地址未加密，API Key 将以明文传输",
+                    "This address is not encrypted: the API key would travel in the clear");
+    }
     std::string_view noTwoFAItems() const { return text("暂无 2FA", "No 2FA items"); }
     std::string_view noMailCodes() const { return text("暂无邮件验证码", "No mail codes"); }
     std::string_view noCredentials() const { return text("暂无凭据", "No credentials"); }

@@ -2,6 +2,7 @@
 
 #include "core/base/ItemId.hpp"
 #include "core/base/Text.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/totp/TotpEngine.hpp"
 #include "core/totp/TotpLabel.hpp"
 
@@ -63,15 +64,22 @@ std::optional<std::int64_t> decimalInteger(std::optional<std::string_view> text)
 } // namespace
 
 std::string TotpItem::otpauthURI() const {
-    std::string uri = "otpauth://totp/" + Url::percentEncoded(label(*this), labelCharacters);
+    // The URI holds the secret in the clear: the buffers it grows out of, and
+    // the escaped secret, are wiped before they go.
+    std::string uri;
+    appendWiping(uri, "otpauth://totp/");
+    appendWiping(uri, Url::percentEncoded(label(*this), labelCharacters));
     // A secret made by the constructor is Base32 letters only and comes out as
     // it is; the escape keeps a stored secret with stray characters readable.
-    uri += "?secret=" + Url::percentEncoded(secret, queryValueCharacters);
-    uri += "&digits=" + std::to_string(digits);
-    uri += "&period=" + std::to_string(period);
-    uri += "&algorithm=" + std::string(rawValue(algorithm));
+    appendWiping(uri, "?secret=");
+    appendWiping(uri, Wiped<std::string>{Url::percentEncoded(secret, queryValueCharacters)}.value);
+    appendWiping(uri, "&digits=" + std::to_string(digits));
+    appendWiping(uri, "&period=" + std::to_string(period));
+    appendWiping(uri, "&algorithm=");
+    appendWiping(uri, rawValue(algorithm));
     if (!issuer.empty()) {
-        uri += "&issuer=" + Url::percentEncoded(issuer, queryValueCharacters);
+        appendWiping(uri, "&issuer=");
+        appendWiping(uri, Url::percentEncoded(issuer, queryValueCharacters));
     }
     return uri;
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/ItemId.hpp"
 #include "core/base/Text.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/totp/MigrationPayload.hpp"
 #include "core/totp/OtpauthUri.hpp"
 #include "core/totp/TotpEngine.hpp"
@@ -221,10 +222,14 @@ std::vector<TotpItem> parseTwoFASBackup(std::string_view text, const Clock& cloc
 
 std::string exportPlaintext(const std::vector<TotpItem>& items, TotpPlaintextFormat format,
                             const Clock& clock) {
+    // Every secret passes through here in the clear: the texts made on the
+    // way, and each buffer the result grows out of, are wiped.
+    std::string text;
     if (format == TotpPlaintextFormat::uriList) {
-        std::string text;
         for (const TotpItem& item : items) {
-            text += item.otpauthURI() + "\n";
+            const Wiped<std::string> uri{item.otpauthURI()};
+            appendWiping(text, uri.value);
+            appendWiping(text, "\n");
         }
         return text;
     }
@@ -240,7 +245,12 @@ std::string exportPlaintext(const std::vector<TotpItem>& items, TotpPlaintextFor
     // Indented with sorted keys and "/" as it stands, the form these exports
     // have always had. A stored text that is not UTF-8 is written with U+FFFD
     // rather than failing the export.
-    return json::encodeDocument(document, {.indent = 2, .escapeSlashes = false}) + "\n";
+    text = json::encodeDocument(document, {.indent = 2, .escapeSlashes = false});
+    for (TwoFASService& service : *document.services) {
+        wipe(service.secret);
+    }
+    appendWiping(text, "\n");
+    return text;
 }
 
 } // namespace tovrin::TotpEngine

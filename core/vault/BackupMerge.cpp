@@ -1,6 +1,7 @@
 #include "core/vault/BackupMerge.hpp"
 
 #include "core/base/Text.hpp"
+#include "core/base/Wipe.hpp"
 
 #include <set>
 #include <string>
@@ -9,19 +10,28 @@ namespace tovrin::BackupMerge {
 namespace {
 
 // Appends the items of `backup` whose key `current` lacks, the first of equal
-// keys only; returns nothing, records the ids it added in `added`.
+// keys only; returns nothing, records the ids it added in `added`. A TOTP
+// item's key is its secret, so every key is wiped once compared.
 template <typename Item, typename KeyOf>
 void appendMissing(std::vector<Item>& current, const std::vector<Item>& backup, KeyOf keyOf,
                    std::vector<std::string>& added) {
     std::set<std::string> keys;
+    const auto isNew = [&](const Item& item) {
+        const Wiped<std::string> key{keyOf(item)};
+        return keys.insert(key.value).second;
+    };
     for (const Item& item : current) {
-        keys.insert(keyOf(item));
+        isNew(item);
     }
     for (const Item& item : backup) {
-        if (keys.insert(keyOf(item)).second) {
+        if (isNew(item)) {
             current.push_back(item);
             added.push_back(item.id);
         }
+    }
+    while (!keys.empty()) {
+        auto node = keys.extract(keys.begin());
+        wipe(node.value());
     }
 }
 

@@ -1,8 +1,10 @@
 #include "core/vault/SecureFile.hpp"
 
 #include "core/base/SecureRandom.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/vault/VaultRepositoryError.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -17,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Code = VaultRepositoryError::Code;
+
+constexpr std::size_t readChunk = 64 * 1024;
 
 [[noreturn]] void fail(Code code, const fs::path& path, int error) {
     throw VaultRepositoryError(code, path.string() + "（" +
@@ -154,20 +158,34 @@ std::optional<Bytes> readIfExists(const fs::path& path) {
         }
         fail(Code::readFailed, path, errno);
     }
-    Bytes contents;
-    std::uint8_t buffer[65536];
+    // Read straight into the result, which grows by wiping what it leaves:
+    // key files and backups are secrets, and no copy of them may stay behind
+    // in a stack buffer or in freed memory.
+    Wiped<Bytes> contents;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+        // One byte more, so that the read that finds the end needs no growth.
+        contents.value.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    }
     for (;;) {
-        const ssize_t result = ::read(fd.get(), buffer, sizeof buffer);
+        Bytes& bytes = contents.value;
+        if (bytes.size() == bytes.capacity()) {
+            reserveWiping(bytes, readChunk);
+        }
+        const std::size_t filled = bytes.size();
+        bytes.resize(bytes.capacity());
+        const ssize_t result = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const int error = errno;
+        bytes.resize(filled + static_cast<std::size_t>(std::max<ssize_t>(result, 0)));
         if (result < 0) {
-            if (errno == EINTR) {
+            if (error == EINTR) {
                 continue;
             }
-            fail(Code::readFailed, path, errno);
+            fail(Code::readFailed, path, error);
         }
         if (result == 0) {
-            return contents;
+            return std::move(bytes);
         }
-        contents.insert(contents.end(), buffer, buffer + result);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/vault/VaultCrypto.hpp"
 
 #include "core/base/SecureRandom.hpp"
+#include "core/base/Wipe.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -18,11 +19,7 @@ struct ContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
-// Wipes a key buffer when it goes out of scope, on every path.
-struct KeyBuffer {
-    Bytes bytes;
-    ~KeyBuffer() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
-};
+using KeyBuffer = Wiped<Bytes>;
 
 bool fitsInt(std::size_t size) {
     return size <= static_cast<std::size_t>(INT_MAX);
@@ -134,7 +131,7 @@ Bytes sealWithPassphrase(ByteView plaintext, std::string_view passphrase) {
     fillSecureRandom({envelope.data() + backupMagic.size(), saltLength});
     const KeyBuffer key{deriveKey(passphrase, ByteView(envelope).subspan(backupMagic.size()))};
     const Bytes aad = envelope;
-    encryptInto(envelope, plaintext, key.bytes, aad, Error::invalidEnvelope);
+    encryptInto(envelope, plaintext, key.value, aad, Error::invalidEnvelope);
     return envelope;
 }
 
@@ -145,7 +142,7 @@ Bytes openWithPassphrase(ByteView envelope, std::string_view passphrase) {
     }
     const Bytes aad(envelope.begin(), envelope.begin() + header);
     const KeyBuffer key{deriveKey(passphrase, ByteView(aad).subspan(backupMagic.size()))};
-    return decrypt(envelope.subspan(header), key.bytes, aad);
+    return decrypt(envelope.subspan(header), key.value, aad);
 }
 
 Bytes deriveKey(std::string_view passphrase, ByteView salt) {

@@ -5,13 +5,14 @@
 #include "core/base/Environment.hpp"
 #include "core/base/Json.hpp"
 #include "core/base/Text.hpp"
+#include "core/base/Wipe.hpp"
 #include "core/vault/BackupMerge.hpp"
 #include "core/vault/SecureFile.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepositoryError.hpp"
 
 #include <cstdlib>
-#include <openssl/crypto.h>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// Wipes key bytes once they are no longer needed.
-struct KeyBytes {
-    Bytes bytes;
-    ~KeyBytes() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
-};
+using KeyBytes = Wiped<Bytes>;
 
 fs::path homeDirectory() {
     if (auto home = environmentVariable("HOME"); home && !home->empty()) {
@@ -61,11 +58,13 @@ std::optional<Bytes> keyFromFile(const Bytes& contents) {
     if (!text::isValidUtf8(text)) {
         return std::nullopt;
     }
-    auto decoded = base64::decodeStrict(text::trimmed(text));
-    if (!decoded || decoded->size() != VaultCrypto::keyLength) {
+    // The trimmed copy is the key in Base64.
+    const Wiped<std::string> trimmed{text::trimmed(text)};
+    Wiped<std::optional<Bytes>> decoded{base64::decodeStrict(trimmed.value)};
+    if (!decoded.value || decoded.value->size() != VaultCrypto::keyLength) {
         return std::nullopt;
     }
-    return decoded;
+    return std::move(decoded.value);
 }
 
 std::string_view asText(const Bytes& bytes) {
@@ -76,8 +75,18 @@ Bytes asBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-VaultData decodeVault(const Bytes& plaintext) {
-    return json::decodeDocument<VaultData>(asText(plaintext));
+// The opened envelope is wiped once decoded, whether or not it decoded.
+VaultData decodeVault(Bytes plaintext) {
+    const Wiped<Bytes> opened{std::move(plaintext)};
+    return json::decodeDocument<VaultData>(asText(opened.value));
+}
+
+// The document's JSON text, wiped once sealed.
+Bytes sealedDocument(const VaultData& document,
+                     const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
+    const Wiped<std::string> json{json::encodeDocument(document)};
+    return seal(
+        std::span(reinterpret_cast<const std::uint8_t*>(json.value.data()), json.value.size()));
 }
 
 } // namespace
@@ -94,9 +103,9 @@ VaultData VaultRepository::defaultDocument() const {
 }
 
 Bytes VaultRepository::loadOrCreateKey() {
-    const std::optional<Bytes> stored = SecureFile::readIfExists(keyURL_);
-    if (stored) {
-        if (auto key = keyFromFile(*stored)) {
+    const Wiped<std::optional<Bytes>> stored{SecureFile::readIfExists(keyURL_)};
+    if (stored.value) {
+        if (auto key = keyFromFile(*stored.value)) {
             return std::move(*key);
         }
     }
@@ -104,32 +113,33 @@ Bytes VaultRepository::loadOrCreateKey() {
         throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
     }
     KeyBytes key{VaultCrypto::generateKey()};
-    const std::string encoded = base64::encode(std::span<const std::uint8_t>(key.bytes));
-    KeyBytes text{asBytes(encoded)};
-    if (stored) {
+    const Wiped<std::string> encoded{base64::encode(std::span<const std::uint8_t>(key.value))};
+    const KeyBytes text{asBytes(encoded.value)};
+    if (stored.value) {
         // An unusable key file with no vault beside it: nothing depends on it,
         // but another process may be about to replace it too. Under the
         // directory's lock only the first replaces it; the others find its key.
         const SecureFile::DirectoryLock exclusive(dataDirectory_);
-        if (const std::optional<Bytes> current = SecureFile::readIfExists(keyURL_)) {
-            if (auto found = keyFromFile(*current)) {
+        if (const Wiped<std::optional<Bytes>> current{SecureFile::readIfExists(keyURL_)};
+            current.value) {
+            if (auto found = keyFromFile(*current.value)) {
                 return std::move(*found);
             }
         }
         if (SecureFile::exists(vaultURL_)) {
             throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
         }
-        SecureFile::writeAtomically(keyURL_, text.bytes);
-        return key.bytes;
+        SecureFile::writeAtomically(keyURL_, text.value);
+        return key.value;
     }
     // Another process starting on the same empty directory may create its key
     // at the same moment; the first key on disk wins and both use it.
-    if (SecureFile::writeIfAbsent(keyURL_, text.bytes)) {
-        return key.bytes;
+    if (SecureFile::writeIfAbsent(keyURL_, text.value)) {
+        return key.value;
     }
-    const std::optional<Bytes> winner = SecureFile::readIfExists(keyURL_);
-    if (winner) {
-        if (auto found = keyFromFile(*winner)) {
+    const Wiped<std::optional<Bytes>> winner{SecureFile::readIfExists(keyURL_)};
+    if (winner.value) {
+        if (auto found = keyFromFile(*winner.value)) {
             return std::move(*found);
         }
     }
@@ -139,9 +149,8 @@ Bytes VaultRepository::loadOrCreateKey() {
 void VaultRepository::writeLocked(const VaultData& document) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    const std::string json = json::encodeDocument(document);
-    const Bytes envelope = VaultCrypto::seal(
-        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), key.bytes);
+    const Bytes envelope = sealedDocument(
+        document, [&](VaultCrypto::ByteView json) { return VaultCrypto::seal(json, key.value); });
     SecureFile::writeAtomically(vaultURL_, envelope);
 }
 
@@ -156,7 +165,7 @@ VaultData VaultRepository::readLocked() {
         // Replaced away between the check and the read by another process.
         return defaultDocument();
     }
-    return decodeVault(VaultCrypto::open(*envelope, key.bytes));
+    return decodeVault(VaultCrypto::open(*envelope, key.value));
 }
 
 VaultData VaultRepository::load() {
@@ -191,9 +200,9 @@ std::optional<Date> VaultRepository::vaultModificationDate() const {
 
 void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {
     const VaultData document = load();
-    const std::string json = json::encodeDocument(document);
-    const Bytes envelope = VaultCrypto::sealWithPassphrase(
-        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()), passphrase);
+    const Bytes envelope = sealedDocument(document, [&](VaultCrypto::ByteView json) {
+        return VaultCrypto::sealWithPassphrase(json, passphrase);
+    });
     SecureFile::writeAtomically(destination, envelope);
 }
 

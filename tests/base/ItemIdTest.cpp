@@ -2,6 +2,7 @@
 
 #include "core/base/SecureRandom.hpp"
 #include "support/ItemIdChecks.hpp"
+#include "support/RandomSourceOverride.hpp"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -20,10 +21,10 @@ TEST(ItemIdTest, IsLowerCaseCanonicalVersion4) {
 }
 
 TEST(ItemIdTest, FailingRandomSourceRaisesInsteadOfAWeakId) {
-    setRandomSourceForTesting([](std::span<std::uint8_t>) { return false; });
+    testing::setRandomSource([](std::span<std::uint8_t>) { return false; });
     EXPECT_THROW(newItemId(), RandomSourceError);
     EXPECT_THROW(secureRandomBytes(32), RandomSourceError);
-    setRandomSourceForTesting(nullptr);
+    testing::setRandomSource(nullptr);
     EXPECT_EQ(newItemId().size(), 36u);
 }
 

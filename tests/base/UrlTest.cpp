@@ -139,5 +139,38 @@ TEST(UrlTest, WebLinksAreHttpOrHttpsWithAHost) {
     }
 }
 
+TEST(UrlTest, UnencryptedRemoteMeansPlainHttpToAnotherMachine) {
+    struct Case {
+        const char* text;
+        bool unencryptedRemote;
+    };
+    const Case cases[] = {
+        {"http://nas.example:5005/dav", true},
+        {"http://192.168.1.10/dav", true},
+        {"  HTTP://Example.com/  ", true},
+        {"http://[2001:db8::1]:8080/", true},
+        // Just outside the loopback network, and names that only look local.
+        {"http://128.0.0.1/", true},
+        {"http://127.0.0.1.example.com/", true},
+        {"http://localhost.example.com/", true},
+        {"http://localhost:8080/v1", false},
+        {"http://LOCALHOST./v1", false},
+        {"http://dav.localhost/", false},
+        {"http://127.0.0.1:11434/v1", false},
+        {"http://127.8.9.10/", false},
+        {"http://user:secret@127.0.0.1/", false},
+        {"http://[::1]:8080/", false},
+        {"http://[::ffff:127.0.0.1]/", false},
+        {"https://example.com/", false},
+        {"ftp://example.com/", false},
+        {"example.com/dav", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Url::isUnencryptedRemote(c.text), c.unencryptedRemote);
+    }
+}
+
 } // namespace
 } // namespace tovrin

@@ -2,6 +2,7 @@
 // test: each request reads the verdict from the file TOVRIN_E2E_VERDICT_FILE
 // names ("approved" or "refused"; a missing file refuses). Built only with
 // the tests and never installed.
+#include "platform/ProcessPrivacy.hpp"
 #include "platform/testing/ScriptedDeviceOwnerAuthenticator.hpp"
 #include "shell/DesktopMain.hpp"
 
@@ -36,6 +37,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    tovrin::ProcessPrivacy::protectProcessMemory();
     const char* verdictFile = std::getenv("TOVRIN_E2E_VERDICT_FILE");
     return tovrin::runDesktopApplication(argc, argv, [&](tovrin::AppStoreServices& services) {
         services.authenticator =

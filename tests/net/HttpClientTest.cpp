@@ -2,6 +2,7 @@
 
 #include "net/LocalHttpServer.hpp"
 #include "support/ServerEnvironment.hpp"
+#include "support/TrustedTestCa.hpp"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -273,14 +274,14 @@ TEST(HttpClientTest, VerifiesTheServerCertificateAndHostName) {
     const HttpRequest byAddress{.url = "https://127.0.0.1:" + port + "/dav/"};
     const HttpRequest byOtherName{.url = "https://localhost:" + port + "/dav/"};
 
-    HttpClient::setExtraTrustedCaFileForTesting(std::nullopt);
+    testing::setExtraTrustedCaFile(std::nullopt);
     EXPECT_EQ(failureOf(byAddress), Kind::tlsFailure);
 
-    HttpClient::setExtraTrustedCaFileForTesting(apache.at("APACHE_CA_FILE"));
+    testing::setExtraTrustedCaFile(apache.at("APACHE_CA_FILE"));
     EXPECT_EQ(HttpClient::send(byAddress).statusCode, 401);
     // The certificate names 127.0.0.1 only.
     EXPECT_EQ(failureOf(byOtherName), Kind::tlsFailure);
-    HttpClient::setExtraTrustedCaFileForTesting(std::nullopt);
+    testing::setExtraTrustedCaFile(std::nullopt);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "net/LocalHttpServer.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
+#include <csignal>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -25,23 +28,82 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// Reads more bytes, giving up after two seconds of silence so that a client
-// that went away never stalls the server.
-bool readMore(int connection, std::string& buffer) {
-    pollfd waiting{connection, POLLIN, 0};
-    if (poll(&waiting, 1, 2000) <= 0) {
-        return false;
-    }
-    char chunk[4096];
-    const ssize_t count = ::read(connection, chunk, sizeof chunk);
-    if (count <= 0) {
-        return false;
-    }
-    buffer.append(chunk, static_cast<std::size_t>(count));
-    return true;
-}
-
 } // namespace
+
+// One accepted connection, plain or TLS. Reads give up after two seconds of
+// silence so that a client that went away never stalls the server.
+class LocalHttpServer::Connection {
+public:
+    Connection(int fd, SSL_CTX* tls) : fd_(fd) {
+        if (tls == nullptr) {
+            return;
+        }
+        // A client that hangs up early must not end the test program: unlike
+        // send() with MSG_NOSIGNAL, OpenSSL's writes raise SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        timeval wait{2, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        ssl_ = SSL_new(tls);
+        if (ssl_ == nullptr || SSL_set_fd(ssl_, fd_) != 1 || SSL_accept(ssl_) != 1) {
+            failed_ = true;
+        }
+    }
+    ~Connection() {
+        if (ssl_ != nullptr) {
+            SSL_free(ssl_);
+        }
+        ::close(fd_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool failed() const { return failed_; }
+
+    bool readMore(std::string& buffer) {
+        char chunk[4096];
+        if (ssl_ != nullptr) {
+            const int count = SSL_read(ssl_, chunk, sizeof chunk);
+            if (count <= 0) {
+                return false;
+            }
+            buffer.append(chunk, static_cast<std::size_t>(count));
+            return true;
+        }
+        pollfd waiting{fd_, POLLIN, 0};
+        if (poll(&waiting, 1, 2000) <= 0) {
+            return false;
+        }
+        const ssize_t count = ::read(fd_, chunk, sizeof chunk);
+        if (count <= 0) {
+            return false;
+        }
+        buffer.append(chunk, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    void sendAll(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const std::size_t left = bytes.size() - sent;
+            const ssize_t count =
+                ssl_ != nullptr ? SSL_write(ssl_, bytes.data() + sent,
+                                            static_cast<int>(std::min<std::size_t>(left, 1 << 20)))
+                                : ::send(fd_, bytes.data() + sent, left, MSG_NOSIGNAL);
+            if (count <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(count);
+        }
+        if (ssl_ != nullptr) {
+            SSL_shutdown(ssl_);
+        }
+    }
+
+private:
+    int fd_;
+    SSL* ssl_ = nullptr;
+    bool failed_ = false;
+};
 
 std::optional<std::string> LocalHttpServer::Request::header(std::string_view name) const {
     for (const auto& entry : headers) {
@@ -52,7 +114,8 @@ std::optional<std::string> LocalHttpServer::Request::header(std::string_view nam
     return std::nullopt;
 }
 
-LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
+LocalHttpServer::LocalHttpServer(Handler handler, std::shared_ptr<SSL_CTX> tls)
+    : handler_(std::move(handler)), tls_(std::move(tls)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -70,14 +133,13 @@ LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler))
 LocalHttpServer::~LocalHttpServer() {
     stopping_ = true;
     thread_.join();
-    for (int connection : held_) {
-        ::close(connection);
-    }
+    held_.clear();
     ::close(listener_);
 }
 
-std::string LocalHttpServer::url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+std::string LocalHttpServer::url(std::string_view path, std::string_view host) const {
+    return (tls_ ? "https://" : "http://") + std::string(host) + ":" + std::to_string(port_) +
+           std::string(path);
 }
 
 std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
@@ -103,17 +165,19 @@ void LocalHttpServer::run() {
         }
         const int connection = ::accept(listener_, nullptr, nullptr);
         if (connection >= 0) {
-            serve(connection);
+            serve(std::make_unique<Connection>(connection, tls_.get()));
         }
     }
 }
 
-void LocalHttpServer::serve(int connection) {
+void LocalHttpServer::serve(std::unique_ptr<Connection> connection) {
+    if (connection->failed()) {
+        return;
+    }
     std::string buffer;
     std::size_t end = std::string::npos;
     while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
-        if (!readMore(connection, buffer)) {
-            ::close(connection);
+        if (!connection->readMore(buffer)) {
             return;
         }
     }
@@ -142,7 +206,7 @@ void LocalHttpServer::serve(int connection) {
         }
     }
     request.body = buffer.substr(end + 4);
-    while (request.body.size() < contentLength && readMore(connection, request.body)) {
+    while (request.body.size() < contentLength && connection->readMore(request.body)) {
     }
     {
         std::lock_guard lock(mutex_);
@@ -150,19 +214,10 @@ void LocalHttpServer::serve(int connection) {
     }
     const std::optional<std::string> reply = handler_(request);
     if (!reply) {
-        held_.push_back(connection);
+        held_.push_back(std::move(connection));
         return;
     }
-    std::size_t sent = 0;
-    while (sent < reply->size()) {
-        const ssize_t count =
-            ::send(connection, reply->data() + sent, reply->size() - sent, MSG_NOSIGNAL);
-        if (count <= 0) {
-            break;
-        }
-        sent += static_cast<std::size_t>(count);
-    }
-    ::close(connection);
+    connection->sendAll(*reply);
 }
 
 } // namespace tovrin::testing

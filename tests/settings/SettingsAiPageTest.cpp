@@ -3,6 +3,7 @@
 
 #include "ai/ChatStandIn.hpp"
 #include "settings/SettingsInlineFieldIconButton.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsPillButton.hpp"
 #include "settings/SettingsSecureFieldBox.hpp"
 #include "settings/SettingsStatusBanner.hpp"
@@ -82,6 +83,33 @@ TEST_F(SettingsAiPageTest, FieldsSaveAsTypedAndTheKeyOpensOnlyAfterAuthenticatio
               std::vector{OwnerCheckPurpose::revealSecret});
     key.revealButton()->click();
     ASSERT_TRUE(driver.harness.waitUntil([&] { return key.isRevealed(); }));
+}
+
+TEST_F(SettingsAiPageTest, APlainHttpAddressOfAnotherMachineIsWarnedAboutAndStillKept) {
+    SettingsAiPage& page = start();
+    auto* warning = driver.find<SettingsLabel>(QStringLiteral("aiBaseURLWarning"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->isVisibleTo(&page)) << chat.baseURL();
+    struct Case {
+        const char* address;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"http://192.168.1.20:11434/v1", true}, {"https://api.example.com/v1", false},
+        {"http://llm.example.com/v1", true},    {"http://localhost:11434/v1", false},
+        {"http://[::1]:8080/v1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        SettingsPageDriver::type(page.baseURLField(), QString::fromUtf8(c.address));
+        EXPECT_EQ(driver.harness.store().vault().aiConfig.baseURL, c.address);
+        // The same line, shown or hidden in place.
+        EXPECT_EQ(driver.find<SettingsLabel>(QStringLiteral("aiBaseURLWarning")), warning);
+        EXPECT_EQ(warning->isVisibleTo(&page), c.warned);
+        EXPECT_EQ(warning->text(), c.warned ? QStringLiteral("This address is not encrypted: the "
+                                                             "API key would travel in the clear")
+                                            : QString());
+    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/XdgAutostartLoginItem.hpp"
-#include "settings/SettingsDialogs.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "support/app/SettingsDialogAnswers.hpp"
 #include "support/app/StoreHarness.hpp"
 
 #include <QLineEdit>

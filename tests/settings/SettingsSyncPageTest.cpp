@@ -234,5 +234,38 @@ TEST_F(SettingsSyncPageTest, AWrongPasswordFailsTheTestAndTheSyncInRed) {
     EXPECT_EQ(statusLine(), "Never");
 }
 
+TEST(SettingsSyncPageWarningTest, APlainHttpAddressOfAnotherMachineIsWarnedAbout) {
+    struct Case {
+        const char* address;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"http://nas.example:5005/dav/", true},
+        {"http://10.0.0.2/webdav/", true},
+        {"https://dav.example.com/remote.php/dav/", false},
+        {"http://127.0.0.1:8080/dav/", false},
+        {"http://localhost/dav/", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        tovrin::testing::SettingsPageFixture fixture;
+        VaultData vault;
+        vault.syncConfig.enabled = true;
+        vault.syncConfig.url = c.address;
+        vault.syncConfig.username = "ann";
+        vault.syncConfig.password = "dav-password";
+        fixture.start(std::move(vault), SettingsSection::sync);
+        auto* warning = fixture.find<SettingsLabel>("syncUrlWarning");
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->isVisibleTo(fixture.view.get()), c.warned);
+        EXPECT_EQ(warning->text(), c.warned ? QStringLiteral("This address is not encrypted: the "
+                                                             "password would travel in the clear")
+                                            : QString());
+        // Warned, not refused: the address stays as it is.
+        EXPECT_EQ(fixture.store().vault().syncConfig.url, c.address);
+    }
+}
+
 } // namespace
 } // namespace tovrin

@@ -1,6 +1,7 @@
 #include "core/vault/VaultCrypto.hpp"
 
 #include "core/base/SecureRandom.hpp"
+#include "support/RandomSourceOverride.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -190,11 +191,11 @@ TEST(VaultCryptoTest, SealingRefusesBadKeysAndAFailingRandomSource) {
     EXPECT_THROW(VaultCrypto::seal(bytes("x"), sequence(16)), CipherKeyError);
     EXPECT_THROW(VaultCrypto::seal(bytes("x"), {}), CipherKeyError);
 
-    setRandomSourceForTesting([](std::span<std::uint8_t>) { return false; });
+    testing::setRandomSource([](std::span<std::uint8_t>) { return false; });
     EXPECT_THROW(VaultCrypto::generateKey(), RandomSourceError);
     EXPECT_THROW(VaultCrypto::seal(bytes("x"), localKey), RandomSourceError);
     EXPECT_THROW(VaultCrypto::sealWithPassphrase(bytes("x"), passphrase), RandomSourceError);
-    setRandomSourceForTesting({});
+    testing::setRandomSource({});
 }
 
 TEST(VaultCryptoTest, ErrorsCarryTheirTexts) {

@@ -4,6 +4,7 @@
 #include "core/base/SecureRandom.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepositoryError.hpp"
+#include "support/RandomSourceOverride.hpp"
 #include "tests/vault/VaultFixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -234,9 +235,9 @@ TEST_F(VaultRepositoryTest, FailingStepWritesNothing) {
 }
 
 TEST_F(VaultRepositoryTest, FailingRandomSourceWritesNoKeyAndNoVault) {
-    setRandomSourceForTesting([](std::span<std::uint8_t>) { return false; });
+    testing::setRandomSource([](std::span<std::uint8_t>) { return false; });
     EXPECT_THROW(repository.save(sampleDocument()), RandomSourceError);
-    setRandomSourceForTesting({});
+    testing::setRandomSource({});
     EXPECT_FALSE(fs::exists(repository.keyURL()));
     EXPECT_FALSE(fs::exists(repository.vaultURL()));
 }
