@@ -330,10 +330,9 @@ void SettingsBackupPage::importPlaintext() {
                 store.showToast(describe(outcome->error));
             } else if (outcome->items.empty()) {
                 store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"));
-            } else if (const int added = store.addTotpItems(outcome->items); added == 0) {
-                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"));
             } else {
-                store.showToast(text.importedTwoFAItems(added));
+                store.importTotpItems(outcome->items,
+                                      text.pick("2FA 已全部存在", "All 2FA items already exist"));
             }
         });
 }

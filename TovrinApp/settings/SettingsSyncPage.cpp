@@ -153,14 +153,13 @@ void SettingsSyncPage::bindField(SettingsFieldFrame* box, std::string WebDavSync
         if (store().vault().syncConfig.*field == value) {
             return;
         }
-        store().editVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); });
-        store().persist(false);
+        store().changeVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); },
+                            false);
     });
 }
 
 void SettingsSyncPage::setFlag(bool WebDavSyncConfig::*flag, bool value) {
-    store().editVault([&](VaultData& vault) { vault.syncConfig.*flag = value; });
-    store().persist(false);
+    store().changeVault([&](VaultData& vault) { vault.syncConfig.*flag = value; }, false);
 }
 
 std::string SettingsSyncPage::statusLine(const WebDavSyncConfig& config, const L10n& l10n) {
