@@ -27,6 +27,9 @@ bool AddHeaderCircleButton::hitButton(const QPoint& pos) const {
 
 void AddHeaderCircleButton::paintFace(QPainter& painter, const QRectF& face) {
     const DesignPalette palette = DesignPalette::of(*this);
+    if (!isEnabled()) {
+        painter.setOpacity(0.4);
+    }
     GlassSubtleSurface::paint(painter, SurfaceShape::circle(), face, palette,
                               {.isHovered = isHovered()});
     const ActionBarIconGlyph glyph{"plus", 13, QFont::Medium, frameSize};

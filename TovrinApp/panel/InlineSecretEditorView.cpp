@@ -274,13 +274,16 @@ void InlineSecretEditorView::save() {
                     editing_ ? editing_->tags : std::vector<std::string>{},
                     editing_ ? editing_->favorite : false, editing_ ? editing_->createdAt : now,
                     now);
-    const bool added = !editing_;
-    store.upsertSecret(std::move(item));
+    // Said once the credential is on disk; a failed save says so instead.
+    auto saved = store.toastWhenSaved(editing_ ? L.pick("已更新 " + *name, "Updated " + *name)
+                                               : L.pick("已保存 " + *name, "Saved " + *name));
+    if (!store.upsertSecret(std::move(item), std::move(saved))) {
+        // Nothing was taken: the form stays as typed, with the reason.
+        setErrorText(store.changeRefusal().value_or(""));
+        return;
+    }
     store.setSelectedTab(MainTab::secrets);
     store.setActiveModal(ActiveModal::none());
-    store.showToast(added ? L.pick("已保存 " + *name, "Saved " + *name)
-                          : L.pick("已更新 " + *name, "Updated " + *name),
-                    ToastKind::success);
 }
 
 } // namespace tovrin

@@ -247,9 +247,11 @@ bool InlineTotpEditorView::importMigration(const std::string& uri) {
         return false;
     }
     AppStore& store = this->store();
-    const int count = store.addTotpItems(items);
+    if (!store.importTotpItems(items, store.l10n().importedTwoFAItems(0))) {
+        setErrorText(store.changeRefusal().value_or(""));
+        return false;
+    }
     store.setActiveModal(ActiveModal::none());
-    store.showToast(store.l10n().importedTwoFAItems(count), ToastKind::success);
     return true;
 }
 
@@ -278,16 +280,19 @@ void InlineTotpEditorView::save() {
                         algorithm_, editing_ ? editing_->favorite : false,
                         editing_ ? editing_->tags : std::vector<std::string>{},
                         editing_ ? editing_->createdAt : now, now);
-    const bool added = !editing_;
     const std::string name = item.displayName();
-    store.upsertTotp(item);
+    const L10n L = store.l10n();
+    // Said once the item is on disk; a failed save says so instead.
+    auto saved = store.toastWhenSaved(editing_ ? L.pick("已更新 " + name, "Updated " + name)
+                                               : L.pick("已添加 " + name, "Added " + name));
+    if (!store.upsertTotp(item, std::move(saved))) {
+        // Nothing was taken: the form stays as typed, with the reason.
+        setErrorText(store.changeRefusal().value_or(""));
+        return;
+    }
     store.setSelectedTab(MainTab::totp);
     // This editor goes once the modal closes; touch nothing of it after.
     store.setActiveModal(ActiveModal::none());
-    const L10n L = store.l10n();
-    store.showToast(added ? L.pick("已添加 " + name, "Added " + name)
-                          : L.pick("已更新 " + name, "Updated " + name),
-                    ToastKind::success);
 }
 
 void InlineTotpEditorView::toggleReveal() {

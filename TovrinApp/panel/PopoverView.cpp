@@ -5,6 +5,7 @@
 #include "DesignSystem/OtpSecondaryPillButton.hpp"
 #include "DesignSystem/PanelBackdrop.hpp"
 #include "DesignSystem/PanelHoverHeaderState.hpp"
+#include "DesignSystem/StatusMarker.hpp"
 #include "panel/AddHeaderCircleButton.hpp"
 #include "panel/FooterClearEmailsButton.hpp"
 #include "panel/FooterClipboardPillView.hpp"
@@ -15,6 +16,7 @@
 #include "panel/PanelLockView.hpp"
 #include "panel/PanelTabBar.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/PanelVaultUnreadableView.hpp"
 #include "panel/PopoverHeaderTitleView.hpp"
 #include "panel/PopoverListSources.hpp"
 #include "panel/PopoverToastOverlay.hpp"
@@ -140,6 +142,7 @@ void PopoverView::buildMain() {
     mainArea_->setObjectName("mainArea");
     lockView_ = new PanelLockView(mainArea_);
     connect(lockView_, &PanelLockView::unlockRequested, this, [this] { store_.unlock(); });
+    unreadableView_ = new PanelVaultUnreadableView(mainArea_);
 
     listArea_ = new QWidget(mainArea_);
     listArea_->setObjectName("listArea");
@@ -198,6 +201,14 @@ void PopoverView::buildFooter() {
     connect(quitButton_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { hoverHeader_->setHover("quit", hovering); });
     connect(quitButton_, &QAbstractButton::clicked, this, [this] { store_.quit(); });
+    saveMarker_ = new StatusMarker(this);
+    saveMarker_->setObjectName("unsavedChangesMarker");
+    connect(saveMarker_, &StatusMarker::layoutChanged, this, &PopoverView::layoutFooter);
+    // The reason, for whoever cannot wait for the tooltip.
+    connect(saveMarker_, &QAbstractButton::clicked, this, [this] {
+        store_.showToast(saveMarker_->detail().replace('\n', QStringLiteral(" · ")).toStdString(),
+                         ToastKind::failure);
+    });
 }
 
 void PopoverView::connectStore() {
@@ -216,6 +227,10 @@ void PopoverView::connectStore() {
         store_.setSelectedIndex(0);
     });
     connect(&store_, &AppStore::selectedIndexChanged, this, &PopoverView::selectedIndexChanged);
+    connect(&store_, &AppStore::saveStateChanged, this, [this] {
+        refreshChrome();
+        refreshMainArea();
+    });
     connect(&store_, &AppStore::isLockedChanged, this, [this](bool locked) {
         if (locked) {
             resetReveals();
@@ -256,7 +271,10 @@ void PopoverView::refreshChrome() {
     const L10n L = store_.l10n();
     const bool locked = store_.isLocked();
     headerTitle_->setL10n(L);
-    addButton_->setHelpText(qtText(L.add()));
+    // Nothing can be added while the vault cannot be read; the button says why.
+    const auto refusal = store_.changeRefusal();
+    addButton_->setEnabled(!refusal);
+    addButton_->setHelpText(qtText(refusal.value_or(std::string(L.add()))));
     refreshButton_->setHelpText(qtText(L.syncMail()));
     refreshButton_->setAccessibleName(qtText(L.syncMail()));
     refreshButton_->setEmphasized(store_.isSyncingMail());
@@ -280,6 +298,7 @@ void PopoverView::refreshChrome() {
     quitButton_->setHelpText(qtText(L.quit()));
     lockView_->setL10n(L);
     refreshLockReason();
+    refreshSaveState();
     layoutHeader();
     layoutFooter();
 }
@@ -293,6 +312,8 @@ void PopoverView::refreshMainArea() {
     const bool locked = store_.isLocked();
     const ActiveModal& modal = store_.activeModal();
     lockView_->setVisible(locked);
+    const bool unreadable = showsVaultUnreadable();
+    unreadableView_->setVisible(unreadable);
     const bool showEditor = !locked && !modal.isNone();
     if (showEditor && (!editor_ || !(editorModal_ == modal))) {
         if (editor_) {
@@ -316,7 +337,7 @@ void PopoverView::refreshMainArea() {
     if (editor_) {
         editor_->setVisible(showEditor);
     }
-    listArea_->setVisible(!locked && modal.isNone());
+    listArea_->setVisible(!locked && modal.isNone() && !unreadable);
     if (listArea_->isVisibleTo(this)) {
         refreshTabBar();
         for (const MainTab tab : allMainTabs) {
@@ -384,6 +405,30 @@ void PopoverView::refreshEmptyStates() {
         ->set("lock.shield", qtText(L.noCredentials()), qtText(L.addCredential()), true);
 }
 
+bool PopoverView::showsVaultUnreadable() const {
+    // Only the placeholder is in memory then; a vault loaded before stays
+    // on show, and the marker says the file went unreadable since.
+    return !store_.isLocked() && store_.activeModal().isNone() &&
+           store_.vaultReadFailure().has_value() && !store_.hasLoadedVault();
+}
+
+void PopoverView::refreshSaveState() {
+    const L10n L = store_.l10n();
+    if (store_.vaultReadFailure()) {
+        unreadableView_->set(L, qtText(L.coreError(*store_.vaultReadFailure())),
+                             QString::fromStdString(store_.vaultFilePath().string()));
+    }
+    const auto notice = store_.saveNotice();
+    // The unreadable vault has the main area to say so.
+    const bool inMainArea = notice && notice->kind == VaultSaveNotice::Kind::vaultUnreadable &&
+                            !store_.hasLoadedVault();
+    if (notice && !inMainArea) {
+        saveMarker_->setNotice(qtText(notice->title), qtText(notice->detail));
+    } else {
+        saveMarker_->setNotice({}, {});
+    }
+}
+
 void PopoverView::selectedIndexChanged() {
     const MainTab tab = store_.selectedTab();
     refreshList(tab, false);
@@ -406,6 +451,7 @@ void PopoverView::resizeEvent(QResizeEvent*) {
                           (headerRect_.bottom() + 1 + rowSpacing));
     mainArea_->setGeometry(mainRect_);
     lockView_->setGeometry(mainArea_->rect());
+    unreadableView_->setGeometry(mainArea_->rect());
     listArea_->setGeometry(mainArea_->rect());
     if (editor_) {
         editor_->setGeometry(mainArea_->rect());
@@ -467,6 +513,10 @@ void PopoverView::layoutFooter() {
     if (lockButton_->isVisibleTo(this)) {
         right -= controlSpacing + faceWidth(lockButton_);
         placeFace(lockButton_, right, centredTop(lockButton_));
+    }
+    if (saveMarker_->isVisibleTo(this)) {
+        right -= controlSpacing + faceWidth(saveMarker_);
+        placeFace(saveMarker_, right, centredTop(saveMarker_));
     }
 }
 

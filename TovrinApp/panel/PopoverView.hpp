@@ -35,10 +35,12 @@ class PanelHoverHeaderState;
 class PanelListView;
 class PanelLockView;
 class PanelTabBar;
+class PanelVaultUnreadableView;
 class PopoverHeaderTitleView;
 class PopoverToastOverlay;
 class ScheduledTimer;
 class SecretListSource;
+class StatusMarker;
 class TotpListSource;
 
 // The floating panel's content: header, the lock view or an editor or the tab
@@ -94,6 +96,8 @@ public:
     PanelListView* list(MainTab tab) const { return lists_[rawValue(tab)]; }
     PanelTabBar* tabBar() const { return tabBar_; }
     PanelLockView* lockView() const { return lockView_; }
+    PanelVaultUnreadableView* vaultUnreadableView() const { return unreadableView_; }
+    StatusMarker* saveMarker() const { return saveMarker_; }
     PopoverToastOverlay* toast() const { return toast_; }
     PopoverHeaderTitleView* headerTitle() const { return headerTitle_; }
     AddHeaderCircleButton* addButton() const { return addButton_; }
@@ -130,6 +134,8 @@ private:
     void refreshLists(bool rederive);
     void refreshTabBar();
     void refreshEmptyStates();
+    void refreshSaveState();
+    bool showsVaultUnreadable() const;
     void selectedIndexChanged();
     void layoutHeader();
     void layoutFooter();
@@ -158,6 +164,7 @@ private:
     HeaderIconButton* settingsButton_ = nullptr;
     QWidget* mainArea_ = nullptr;
     PanelLockView* lockView_ = nullptr;
+    PanelVaultUnreadableView* unreadableView_ = nullptr;
     QWidget* listArea_ = nullptr;
     PanelTabBar* tabBar_ = nullptr;
     std::unique_ptr<TotpListSource> totpSource_;
@@ -171,6 +178,7 @@ private:
     FooterClipboardPillView* clipboardPill_ = nullptr;
     FooterLockButton* lockButton_ = nullptr;
     FooterQuitButton* quitButton_ = nullptr;
+    StatusMarker* saveMarker_ = nullptr;
     QWidget* divider_ = nullptr;
     PopoverToastOverlay* toast_ = nullptr;
     QRect headerRect_;

@@ -211,14 +211,15 @@ void AddAccountForm::runTest(bool add) {
                                                  "✓ Connected · " + count + " messages");
                 if (add) {
                     const ImapAccount& account = outcome.value->second;
-                    store.editVault(
-                        [&](VaultData& vault) { vault.imapAccounts.push_back(account); });
-                    store.persist(true);
-                    state.newEmail.clear();
-                    state.newPassword.clear();
-                    state.newLabel.clear();
-                    store.showToast(l10n.pick("已添加 ", "Added ") + account.username,
-                                    ToastKind::success);
+                    // A refused account stays in the form, to be added later.
+                    if (store.changeVault(
+                            [&](VaultData& vault) { vault.imapAccounts.push_back(account); }, true,
+                            store.toastWhenSaved(l10n.pick("已添加 ", "Added ") +
+                                                 account.username))) {
+                        state.newEmail.clear();
+                        state.newPassword.clear();
+                        state.newLabel.clear();
+                    }
                 }
             } else {
                 state.imapTestStatus =

@@ -173,8 +173,7 @@ FilterRuleRow* EmailFilterCard::rowFor(const std::string& id) {
 }
 
 void EmailFilterCard::editFilter(const std::function<void(EmailFilterConfig&)>& edit) {
-    view_.store().editVault([&](VaultData& vault) { edit(vault.emailFilter); });
-    view_.store().persist(true);
+    view_.store().changeVault([&](VaultData& vault) { edit(vault.emailFilter); }, true);
 }
 
 void EmailFilterCard::addRule() {
@@ -283,16 +282,17 @@ void EmailFilterCard::generateRules() {
         [this](BackgroundOutcome<AIExtractor::GeneratedFilterConfig> outcome) {
             SettingsViewState& state = view_.state();
             const L10n l10n = view_.store().l10n();
-            if (outcome.value) {
-                view_.store().editVault(
-                    [&](VaultData& vault) { vault.emailFilter = outcome.value->config; });
-                view_.store().persist(true);
+            if (!outcome.value) {
+                state.filterAiStatus = "✗ " + outcome.error;
+            } else if (view_.store().changeVault(
+                           [&](VaultData& vault) { vault.emailFilter = outcome.value->config; },
+                           true)) {
                 state.filterAiStatus =
                     "✓ " +
                     text::trimmedNonEmpty(outcome.value->summary)
                         .value_or(l10n.pick("已生成并应用规则", "Generated and applied rules"));
             } else {
-                state.filterAiStatus = "✗ " + outcome.error;
+                state.filterAiStatus = "✗ " + view_.store().changeRefusal().value_or("");
             }
             state.isGeneratingFilter = false;
             view_.viewStateChanged();

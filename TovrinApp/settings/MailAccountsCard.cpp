@@ -170,14 +170,15 @@ void MailAccountsCard::refresh() {
 }
 
 void MailAccountsCard::toggleAccount(const std::string& id) {
-    view_.store().editVault([&](VaultData& vault) {
-        for (ImapAccount& account : vault.imapAccounts) {
-            if (account.id == id) {
-                account.enabled = !account.enabled;
+    view_.store().changeVault(
+        [&](VaultData& vault) {
+            for (ImapAccount& account : vault.imapAccounts) {
+                if (account.id == id) {
+                    account.enabled = !account.enabled;
+                }
             }
-        }
-    });
-    view_.store().persist(true);
+        },
+        true);
 }
 
 void MailAccountsCard::revealOrHide(const std::string& id) {
@@ -247,20 +248,19 @@ void MailAccountsCard::removeAccount(const std::string& id) {
     AppStore& store = view_.store();
     view_.state().revealedImapAccountIds.erase(id);
     const Date now = store.now();
-    store.editVault([&](VaultData& vault) {
-        std::erase_if(vault.imapAccounts,
-                      [&](const ImapAccount& account) { return account.id == id; });
-        vault.deletedIds[id] = now;
-    });
-    store.persist(true);
-    store.showToast(store.l10n().pick("已移除邮箱", "Account removed"), ToastKind::success);
+    store.changeVault(
+        [&](VaultData& vault) {
+            std::erase_if(vault.imapAccounts,
+                          [&](const ImapAccount& account) { return account.id == id; });
+            vault.deletedIds[id] = now;
+        },
+        true, store.toastWhenSaved(store.l10n().pick("已移除邮箱", "Account removed")));
     view_.viewStateChanged();
 }
 
 void MailAccountsCard::setPollInterval(int minutes) {
-    view_.store().editVault(
-        [&](VaultData& vault) { vault.settings.mailPollIntervalMinutes = minutes; });
-    view_.store().persist(true);
+    view_.store().changeVault(
+        [&](VaultData& vault) { vault.settings.mailPollIntervalMinutes = minutes; }, true);
 }
 
 } // namespace tovrin

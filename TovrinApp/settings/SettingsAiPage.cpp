@@ -28,8 +28,7 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
 
     const auto setFlag = [this](bool AIConfig::*flag) {
         return [this, flag](bool on) {
-            store().editVault([&](VaultData& vault) { vault.aiConfig.*flag = on; });
-            store().persist(true);
+            store().changeVault([&](VaultData& vault) { vault.aiConfig.*flag = on; }, true);
         };
     };
     extraction_ = new SettingsCardView(QStringLiteral("sparkles"), {}, this);
@@ -53,9 +52,8 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
     // collapses the saves.
     const auto bind = [this](SettingsFieldFrame* field, std::string AIConfig::*member) {
         connect(field, &SettingsFieldFrame::textEdited, this, [this, member](const QString& text) {
-            store().editVault(
-                [&](VaultData& vault) { vault.aiConfig.*member = text.toStdString(); });
-            store().persist(true);
+            store().changeVault(
+                [&](VaultData& vault) { vault.aiConfig.*member = text.toStdString(); }, true);
         });
     };
     baseURL_ = new SettingsTextFieldBox(QStringLiteral("https://api.openai.com/v1"));

@@ -146,9 +146,8 @@ void SettingsAuditPage::refreshFromDisk() {
 }
 
 void SettingsAuditPage::clearLog() {
-    store().editVault([](VaultData& vault) { vault.auditLog.clear(); });
-    store().persist(false);
-    store().showToast(l10n().pick("已清空记录", "Cleared"), ToastKind::success);
+    store().changeVault([](VaultData& vault) { vault.auditLog.clear(); }, false,
+                        store().toastWhenSaved(l10n().pick("已清空记录", "Cleared")));
 }
 
 } // namespace tovrin

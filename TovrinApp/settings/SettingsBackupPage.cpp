@@ -238,38 +238,37 @@ void SettingsBackupPage::exportBackup() {
     QPointer<SettingsBackupPage> self(this);
     // An export always asks: the reveal grace does not cover a copy of the
     // whole vault. A refusal's reason is shown by the store.
-    store().askDeviceOwner(
-        OwnerCheckPurpose::exportData, [self](const DeviceOwnerVerdict& verdict) {
-            if (!self || !verdict.approved()) {
-                return;
-            }
-            const auto chosen = SettingsDialogs::saveFile(
-                self, self->pick("导出备份", "Export Backup"), QStringLiteral("tovrin-backup.tvk"));
-            if (!chosen) {
-                return;
-            }
-            const std::string passphrase = self->state().backupPassphrase;
-            const QString name = QFileInfo(*chosen).fileName();
-            const auto destination = localPath(*chosen);
-            self->store().runVaultWritingOperation(
-                VaultWriter::backup,
-                [destination, passphrase](VaultRepository& repository, std::stop_token) {
-                    repository.exportBackup(destination, passphrase);
-                },
-                [self, name](std::exception_ptr error, bool) {
-                    if (!self) {
-                        return;
-                    }
-                    const L10n text = self->l10n();
-                    if (error) {
-                        self->store().showToast(describe(error, text), ToastKind::failure);
-                    } else {
-                        self->store().showToast(text.pick("已导出 ", "Exported ") +
-                                                    name.toStdString(),
-                                                ToastKind::success);
-                    }
-                });
-        });
+    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self](
+                                                              const DeviceOwnerVerdict& verdict) {
+        if (!self || !verdict.approved()) {
+            return;
+        }
+        const auto chosen = SettingsDialogs::saveFile(self, self->pick("导出备份", "Export Backup"),
+                                                      QStringLiteral("tovrin-backup.tvk"));
+        if (!chosen) {
+            return;
+        }
+        const std::string passphrase = self->state().backupPassphrase;
+        const QString name = QFileInfo(*chosen).fileName();
+        const auto destination = localPath(*chosen);
+        self->store().runVaultWritingOperation(
+            VaultWriter::backup,
+            [destination, passphrase](VaultRepository& repository, std::stop_token) {
+                repository.exportBackup(destination, passphrase);
+            },
+            [self, name](std::exception_ptr error, bool) {
+                if (!self) {
+                    return;
+                }
+                const L10n text = self->l10n();
+                if (error) {
+                    self->store().showToast(describe(error, text), ToastKind::failure);
+                } else {
+                    self->store().showToast(text.pick("已导出 ", "Exported ") + name.toStdString(),
+                                            ToastKind::success);
+                }
+            });
+    });
 }
 
 void SettingsBackupPage::importBackup() {
@@ -336,11 +335,9 @@ void SettingsBackupPage::importPlaintext() {
             } else if (outcome->items.empty()) {
                 store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"),
                                 ToastKind::info);
-            } else if (const int added = store.addTotpItems(outcome->items); added == 0) {
-                store.showToast(text.pick("2FA 已全部存在", "All 2FA items already exist"),
-                                ToastKind::info);
             } else {
-                store.showToast(text.importedTwoFAItems(added), ToastKind::success);
+                store.importTotpItems(outcome->items,
+                                      text.pick("2FA 已全部存在", "All 2FA items already exist"));
             }
         });
 }

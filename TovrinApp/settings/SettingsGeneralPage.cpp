@@ -199,8 +199,9 @@ void SettingsGeneralPage::setLaunchAtLogin(bool enabled) {
 }
 
 void SettingsGeneralPage::setOption(bool AppSettings::*field, bool value) {
-    store().editVault([&](VaultData& vault) { vault.settings.*field = value; });
-    store().persist(false);
+    if (!store().changeVault([&](VaultData& vault) { vault.settings.*field = value; }, false)) {
+        return;
+    }
     if (field == &AppSettings::globalHotkeyEnabled && store().onHotkeySettingChanged) {
         store().onHotkeySettingChanged(value);
     }
@@ -212,13 +213,12 @@ void SettingsGeneralPage::setRequireLock(bool enabled) {
 }
 
 void SettingsGeneralPage::setLanguage(AppLanguage language) {
-    store().editVault([&](VaultData& vault) { vault.settings.language = language; });
-    store().persist(false);
+    store().changeVault([&](VaultData& vault) { vault.settings.language = language; }, false);
 }
 
 void SettingsGeneralPage::setClipboardDelay(std::int64_t seconds) {
-    store().editVault([&](VaultData& vault) { vault.settings.clipboardClearSeconds = seconds; });
-    store().persist(false);
+    store().changeVault([&](VaultData& vault) { vault.settings.clipboardClearSeconds = seconds; },
+                        false);
 }
 
 void SettingsGeneralPage::clearCache() {

@@ -186,8 +186,7 @@ void SettingsSyncPage::bindField(SettingsFieldFrame* box, std::string WebDavSync
 }
 
 void SettingsSyncPage::setFlag(bool WebDavSyncConfig::*flag, bool value) {
-    store().editVault([&](VaultData& vault) { vault.syncConfig.*flag = value; });
-    store().persist(false);
+    store().changeVault([&](VaultData& vault) { vault.syncConfig.*flag = value; }, false);
 }
 
 std::string SettingsSyncPage::statusLine(const WebDavSyncConfig& config, const L10n& l10n) {

@@ -11,8 +11,8 @@ void bindVaultText(SettingsFieldFrame& field, AppStore& store, VaultTextReader r
     QObject::connect(&field, &SettingsFieldFrame::textEdited, &field,
                      [&store, write, triggerAutoSync](const QString& text) {
                          const std::string value = text.toStdString();
-                         store.editVault([&](VaultData& vault) { write(vault, value); });
-                         store.persist(triggerAutoSync);
+                         store.changeVault([&](VaultData& vault) { write(vault, value); },
+                                           triggerAutoSync);
                      });
     QObject::connect(&store, &AppStore::vaultChanged, &field,
                      [&field, read](const VaultData& vault) {

@@ -3,6 +3,7 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/SidebarVibrancyView.hpp"
+#include "DesignSystem/StatusMarker.hpp"
 #include "platform/LoginItemService.hpp"
 #include "settings/SettingsAiPage.hpp"
 #include "settings/SettingsAuditPage.hpp"
@@ -83,6 +84,7 @@ SettingsView::SettingsView(AppStore& store, std::shared_ptr<LoginItemService> lo
 
     connect(&store_, &AppStore::vaultChanged, this, [this] { refreshAll(); });
     connect(&store_, &AppStore::isLockedChanged, this, [this] { applyLock(); });
+    connect(&store_, &AppStore::saveStateChanged, this, [this] { refreshSaveMarker(); });
     selectSection(state_.selectedSection);
     refreshAll();
     applyLock();
@@ -149,6 +151,20 @@ QWidget* SettingsView::buildSidebar() {
     column->addWidget(groups);
     column->addStretch(1);
     column->addSpacing(6);
+
+    saveMarker_ = new StatusMarker(sidebar);
+    saveMarker_->setObjectName(QStringLiteral("unsavedChangesMarker"));
+    // The reason, for whoever cannot wait for the tooltip.
+    connect(saveMarker_, &QAbstractButton::clicked, this, [this] {
+        store_.showToast(saveMarker_->detail().replace('\n', QStringLiteral(" · ")).toStdString(),
+                         ToastKind::failure);
+    });
+    auto* markerRow = new QHBoxLayout;
+    markerRow->setContentsMargins(12, 0, 12, 0);
+    markerRow->addWidget(saveMarker_);
+    markerRow->addStretch(1);
+    column->addLayout(markerRow);
+    column->addSpacing(8);
 
     versionLine_ = new SettingsLabel(versionText(), DesignFont::system(10.5, QFont::Medium),
                                      SettingsLabel::Tone::tertiary, sidebar);
@@ -237,8 +253,15 @@ void SettingsView::viewStateChanged() {
 
 void SettingsView::refreshAll() {
     refreshSidebar();
+    refreshSaveMarker();
     lockCover_->refresh();
     viewStateChanged();
+}
+
+void SettingsView::refreshSaveMarker() {
+    const auto notice = store_.saveNotice();
+    saveMarker_->setNotice(notice ? qtText(notice->title) : QString(),
+                           notice ? qtText(notice->detail) : QString());
 }
 
 void SettingsView::refreshSidebar() {

@@ -22,6 +22,7 @@ class SettingsLockCover;
 class SettingsPage;
 class SettingsSidebarRow;
 class SettingsToastOverlay;
+class StatusMarker;
 
 // The settings window's root view: a sidebar of sections, the page of the
 // selected section in a scrolling detail area, and the store's toast over
@@ -60,6 +61,7 @@ public:
     SettingsSidebarRow* sidebarRow(SettingsSection section) const;
     QScrollArea* detailScrollArea() const;
     SettingsToastOverlay* toastOverlay() const { return toast_; }
+    StatusMarker* saveMarker() const { return saveMarker_; }
     bool showsLockCover() const;
     QString versionText() const;
 
@@ -73,6 +75,7 @@ private:
     SettingsPage* makePage(SettingsSection section);
     void refreshAll();
     void refreshSidebar();
+    void refreshSaveMarker();
     void applyLock();
 
     AppStore& store_;
@@ -85,6 +88,7 @@ private:
     std::map<SettingsSection, SettingsSidebarRow*> rows_;
     std::map<SettingsSidebarGroup, SettingsLabel*> groupTitles_;
     SettingsLabel* versionLine_ = nullptr;
+    StatusMarker* saveMarker_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::map<SettingsSection, QScrollArea*> scrollAreas_;
     std::map<SettingsSection, SettingsPage*> pageWidgets_;

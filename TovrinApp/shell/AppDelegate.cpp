@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -146,7 +147,14 @@ void AppDelegate::installTerminationHandlers() {
         if (relaunchGuard_.atPowerOff) {
             relaunchGuard_.atPowerOff();
         }
+        // The signal that ends us may come late or not at all before the
+        // machine goes down: what is not on disk is written now.
+        store_->flushPendingSave();
     });
+    // A session manager that ends the session asks for the data first; the
+    // display may be gone before any signal reaches us.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { store_->flushPendingSave(); });
     sigtermSource_ = new TerminationSignal(this);
     connect(sigtermSource_, &TerminationSignal::received, this, &AppDelegate::terminateOnSignal);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);

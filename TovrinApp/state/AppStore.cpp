@@ -2,6 +2,7 @@
 // the panel's tick, toasts and quitting.
 #include "state/AppStore.hpp"
 
+#include "core/vault/VaultRepository.hpp"
 #include "state/AppStoreInternals.hpp"
 #include "state/SerialIoWorker.hpp"
 
@@ -19,6 +20,14 @@ AppStore::AppStore(AppStoreServices services, QObject* parent)
     // The first load waits for its answer: the lock below must come from the
     // vault on disk before any window can show its contents.
     applyLoadOutcome(loadNow());
+    // A data folder that cannot be made or written is said at once, before
+    // the first change finds out by failing.
+    if (auto problem = checkDataFolder(storage().repository().dataDirectory())) {
+        if (!vaultReadFailure_) {
+            showToast(problem->description(l10n()), ToastKind::failure);
+        }
+        setSaveState(std::nullopt, std::move(problem));
+    }
     isLocked_ = vault_.settings.requireTouchID;
     if (isLocked_) {
         checkUnlockAvailability();
@@ -113,6 +122,7 @@ void AppStore::setPanelVisible(bool visible) {
         totpTickTimer_.reset();
         return;
     }
+    retryUnsavedChanges();
     pruneExpiredEmails();
     refreshCodes();
     totpTickTimer_ = services_.scheduler->every(codeTickInterval, [this] {

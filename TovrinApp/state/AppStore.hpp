@@ -8,6 +8,7 @@
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/ClipboardBannerState.hpp"
+#include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
@@ -15,6 +16,7 @@
 #include "state/ToastKind.hpp"
 #include "state/TotpTicker.hpp"
 #include "state/VaultFileStamp.hpp"
+#include "state/VaultSaveNotice.hpp"
 #include "state/VaultWriter.hpp"
 
 #include <QByteArray>
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,22 +149,58 @@ public:
     void quit();
 
     // ---- persistence ----
+    // What became of the save that carries a change: none once the change is
+    // on disk, else the reason it is not (the store shows that itself). Runs
+    // on the GUI thread, once; never when the store goes first.
+    using SaveOutcome = std::function<void(const std::optional<std::string>& error)>;
+
     // Schedules a save of the vault as it is now, 0.08 s after the last
-    // request. While no load has succeeded nothing is written over the
-    // unreadable file; each request says so with the load's error.
-    void persist(bool triggerAutoSync);
-    // Writes the vault now when a save is pending or running; blocks until
-    // written. Failures are dropped (the change stays in memory).
+    // request; `done` hears of the first save that carries this change. While
+    // the vault file cannot be read nothing is written over it; the request
+    // says so with the load's error and `done` hears it at once.
+    void persist(bool triggerAutoSync, SaveOutcome done = {});
+    // A SaveOutcome that shows `message` once the change is on disk; a
+    // failure shows instead, as the store reports it.
+    SaveOutcome toastWhenSaved(std::string message);
+    // The way views change the vault: applies `edit` and saves it, unless the
+    // store takes no change now (see changeRefusal). Then the refusal shows,
+    // the vault stays as it was (views showing the refused value hear the
+    // vault again) and the result is false.
+    bool changeVault(const std::function<void(VaultData&)>& edit, bool triggerAutoSync,
+                     SaveOutcome done = {});
+    // Why no change is taken now: while the vault file cannot be read, a
+    // change could never be saved. None otherwise.
+    std::optional<std::string> changeRefusal() const;
+    // Writes the vault now when a save is pending or running, or a change is
+    // not on disk yet; blocks until written. A failure leaves the change in
+    // memory and unsaved.
     void flushPendingSave();
     // Replaces the vault with the document on disk. `done` hears whether it
     // did: false after a failed load (whose toast shows) and when an edit
-    // made meanwhile kept the document in memory.
+    // made meanwhile, or one that is not on disk yet, kept the document in
+    // memory.
     void reloadFromDisk(std::function<void(bool reloaded)> done = {});
     // Reloads when another process replaced the vault file, unless a save
     // of the store's own is still to come.
     void reloadIfChangedOnDisk();
+    // Saves again a change whose save failed, unless a save is on its way.
+    void retryUnsavedChanges();
     // One pass of the 30 s timer.
     void backgroundPoll();
+
+    // Why the last load of the vault failed; none once one succeeded.
+    const std::optional<std::string>& vaultReadFailure() const { return vaultReadFailure_; }
+    // Why the vault in memory holds changes that are not on disk (the last
+    // save failed); none while everything is saved or on its way.
+    const std::optional<std::string>& unsavedChangesReason() const { return unsavedChangesReason_; }
+    // What keeps the data folder from holding the vault, as last found (at
+    // start, after a failed save, at each poll while it lasts).
+    const std::optional<DataFolderProblem>& dataFolderProblem() const { return dataFolderProblem_; }
+    std::filesystem::path vaultFilePath() const;
+    // The one thing the windows' marker says, most pressing first: a change
+    // not on disk, a vault that could not be read, a data folder that cannot
+    // take the vault. None while all is well.
+    std::optional<VaultSaveNotice> saveNotice() const;
 
     std::uint64_t saveGeneration() const { return saveGeneration_; }
     bool hasInFlightSave() const { return hasInFlightSave_; }
@@ -260,13 +299,21 @@ public:
     // The words for `verdict` in the interface's language.
     std::string ownerCheckMessage(const DeviceOwnerVerdict& verdict) const;
 
-    void upsertTotp(TotpItem item);
+    // Each of these changes the vault and saves it, unless the store takes
+    // no change now: then the refusal shows and nothing changes (false, or
+    // none, for the caller to keep what the user entered). `done` hears what
+    // became of the save.
+    bool upsertTotp(TotpItem item, SaveOutcome done = {});
     void toggleTotpFavorite(const std::string& id);
     void deleteTotp(const std::string& id);
     // Appends the items whose secret the vault does not hold yet; the number
-    // added.
-    int addTotpItems(const std::vector<TotpItem>& items);
-    void upsertSecret(SecretItem item);
+    // added (0: nothing to save, `done` is not called).
+    std::optional<int> addTotpItems(const std::vector<TotpItem>& items, SaveOutcome done = {});
+    // The same for an import the user asked for: "Imported N 2FA items" once
+    // they are saved, or `nothingNew` at once when none was new. False when
+    // refused.
+    bool importTotpItems(const std::vector<TotpItem>& items, std::string nothingNew);
+    bool upsertSecret(SecretItem item, SaveOutcome done = {});
     void toggleSecretFavorite(const std::string& id);
     void deleteSecret(const std::string& id);
     void setAiPolicy(const std::string& id, AiAccessPolicy policy);
@@ -357,21 +404,33 @@ signals:
     void toastKindChanged(tovrin::ToastKind kind);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
     void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
+    // vaultReadFailure, unsavedChangesReason or dataFolderProblem changed.
+    void saveStateChanged();
 
 private:
     struct LoadOutcome;
     struct PendingSave;
+    struct SaveFailure;
+    struct SaveWaiter;
     struct VaultWritingOperation;
 
     // persistence
     LoadOutcome loadNow();
     bool applyLoadOutcome(LoadOutcome outcome);
+    void scheduleSave(bool isRetry);
     void submitSave(std::shared_ptr<PendingSave> save);
+    SaveFailure saveFailure(std::exception_ptr error);
     void completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp);
-    void failSave(std::uint64_t generation, const std::string& error);
+    void failSave(std::uint64_t generation, const SaveFailure& failure, bool isRetry);
+    void settleWaiters(std::uint64_t generation, const std::optional<std::string>& error);
+    void setSaveState(std::optional<std::string> unsavedReason,
+                      std::optional<DataFolderProblem> folderProblem);
+    void setVaultReadFailure(std::optional<std::string> failure);
     void cancelPendingSave();
     void showLoadFailure(const std::string& error);
     void showSaveFailure(const std::string& error);
+    // Shows why no change is taken now and answers true, or answers false.
+    bool refuseChange();
 
     // vault-writing operations
     void startNextVaultWritingOperation();
@@ -410,7 +469,10 @@ private:
     std::uint64_t flushedGeneration_ = 0;
     bool hasInFlightSave_ = false;
     bool hasLoadedVault_ = false;
-    std::string lastLoadError_;
+    std::optional<std::string> vaultReadFailure_;
+    std::optional<std::string> unsavedChangesReason_;
+    std::optional<DataFolderProblem> dataFolderProblem_;
+    std::vector<SaveWaiter> saveWaiters_;
     std::optional<VaultFileStamp> lastVaultStamp_;
     int reloadsInFlight_ = 0;
 
@@ -418,7 +480,8 @@ private:
     std::unique_ptr<VaultWritingOperation> runningOperation_;
 
     // ---- private state of lists and selection, clipboard, lock and reveal, items ----
-    template <class Item> void upsertItem(std::vector<Item> VaultData::*list, Item item);
+    template <class Item>
+    bool upsertItem(std::vector<Item> VaultData::*list, Item item, SaveOutcome done);
     template <class Item>
     void toggleFavorite(std::vector<Item> VaultData::*list, const std::string& id);
     template <class Item>

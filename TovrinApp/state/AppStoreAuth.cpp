@@ -125,18 +125,16 @@ void AppStore::setLockRequired(bool required, std::function<void(bool applied)> 
     // its own purpose and always asks.
     const OwnerCheckPurpose purpose =
         required ? OwnerCheckPurpose::unlockPanel : OwnerCheckPurpose::disableLock;
-    askDeviceOwner(
-        purpose, [this, required, done = std::move(done)](const DeviceOwnerVerdict& verdict) {
-            isChangingLock_ = false;
-            const bool applied = verdict.approved();
-            if (applied) {
-                editVault([&](VaultData& vault) { vault.settings.requireTouchID = required; });
-                persist(false);
-            }
-            if (done) {
-                done(applied);
-            }
-        });
+    askDeviceOwner(purpose, [this, required,
+                             done = std::move(done)](const DeviceOwnerVerdict& verdict) {
+        isChangingLock_ = false;
+        const bool applied =
+            verdict.approved() &&
+            changeVault([&](VaultData& vault) { vault.settings.requireTouchID = required; }, false);
+        if (done) {
+            done(applied);
+        }
+    });
 }
 
 bool AppStore::isRevealGraceOpen() const {

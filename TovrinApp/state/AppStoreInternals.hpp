@@ -23,6 +23,27 @@ struct AppStore::PendingSave {
     VaultData snapshot;
     std::unique_ptr<ScheduledTimer> timer;
     std::atomic<bool> cancelled = false;
+    // A save again of what failed before: its failure is already on show.
+    bool isRetry = false;
+};
+
+// A failed write, told on the I/O worker: the error and, when the data
+// folder is the cause, what is wrong with it.
+struct AppStore::SaveFailure {
+    std::string error;
+    std::optional<DataFolderProblem> folderProblem;
+
+    // What the user is told: the folder and its reason when it is the cause.
+    std::string reason(const L10n& text) const {
+        return folderProblem ? folderProblem->description(text) : error;
+    }
+};
+
+// A caller waiting to hear of the first save that carries its change, that
+// is of any save of `generation` or later.
+struct AppStore::SaveWaiter {
+    std::uint64_t generation = 0;
+    SaveOutcome done;
 };
 
 struct AppStore::VaultWritingOperation {

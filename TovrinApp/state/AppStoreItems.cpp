@@ -8,7 +8,11 @@
 
 namespace tovrin {
 
-template <class Item> void AppStore::upsertItem(std::vector<Item> VaultData::*list, Item item) {
+template <class Item>
+bool AppStore::upsertItem(std::vector<Item> VaultData::*list, Item item, SaveOutcome done) {
+    if (refuseChange()) {
+        return false;
+    }
     editVault([&](VaultData& vault) {
         auto& items = vault.*list;
         const auto found = std::find_if(items.begin(), items.end(),
@@ -19,7 +23,8 @@ template <class Item> void AppStore::upsertItem(std::vector<Item> VaultData::*li
             items.push_back(std::move(item));
         }
     });
-    persist(true);
+    persist(true, std::move(done));
+    return true;
 }
 
 template <class Item>
@@ -27,7 +32,7 @@ void AppStore::toggleFavorite(std::vector<Item> VaultData::*list, const std::str
     auto& items = vault_.*list;
     const auto found =
         std::find_if(items.begin(), items.end(), [&](const Item& each) { return each.id == id; });
-    if (found == items.end()) {
+    if (found == items.end() || refuseChange()) {
         return;
     }
     const auto index = found - items.begin();
@@ -41,6 +46,9 @@ void AppStore::toggleFavorite(std::vector<Item> VaultData::*list, const std::str
 
 template <class Item>
 void AppStore::deleteItem(std::vector<Item> VaultData::*list, const std::string& id) {
+    if (refuseChange()) {
+        return;
+    }
     editVault([&](VaultData& vault) {
         std::erase_if(vault.*list, [&](const Item& each) { return each.id == id; });
         // Written even when no item had the id: the record is what lets a
@@ -51,8 +59,8 @@ void AppStore::deleteItem(std::vector<Item> VaultData::*list, const std::string&
     clampSelection();
 }
 
-void AppStore::upsertTotp(TotpItem item) {
-    upsertItem(&VaultData::totps, std::move(item));
+bool AppStore::upsertTotp(TotpItem item, SaveOutcome done) {
+    return upsertItem(&VaultData::totps, std::move(item), std::move(done));
 }
 
 void AppStore::toggleTotpFavorite(const std::string& id) {
@@ -63,8 +71,8 @@ void AppStore::deleteTotp(const std::string& id) {
     deleteItem(&VaultData::totps, id);
 }
 
-void AppStore::upsertSecret(SecretItem item) {
-    upsertItem(&VaultData::secrets, std::move(item));
+bool AppStore::upsertSecret(SecretItem item, SaveOutcome done) {
+    return upsertItem(&VaultData::secrets, std::move(item), std::move(done));
 }
 
 void AppStore::toggleSecretFavorite(const std::string& id) {
@@ -75,7 +83,10 @@ void AppStore::deleteSecret(const std::string& id) {
     deleteItem(&VaultData::secrets, id);
 }
 
-int AppStore::addTotpItems(const std::vector<TotpItem>& items) {
+std::optional<int> AppStore::addTotpItems(const std::vector<TotpItem>& items, SaveOutcome done) {
+    if (refuseChange()) {
+        return std::nullopt;
+    }
     // An item is new when no stored item (nor an earlier one of this batch)
     // has its secret; names, parameters and ids play no part.
     std::unordered_set<std::string> known;
@@ -95,7 +106,7 @@ int AppStore::addTotpItems(const std::vector<TotpItem>& items) {
         vault.totps.insert(vault.totps.end(), std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
     });
-    persist(true);
+    persist(true, std::move(done));
     setSelectedTab(MainTab::totp);
     return static_cast<int>(added.size());
 }
@@ -103,7 +114,7 @@ int AppStore::addTotpItems(const std::vector<TotpItem>& items) {
 void AppStore::setAiPolicy(const std::string& id, AiAccessPolicy policy) {
     const auto found = std::find_if(vault_.secrets.begin(), vault_.secrets.end(),
                                     [&](const SecretItem& each) { return each.id == id; });
-    if (found == vault_.secrets.end()) {
+    if (found == vault_.secrets.end() || refuseChange()) {
         return;
     }
     const auto index = static_cast<std::size_t>(found - vault_.secrets.begin());
@@ -111,10 +122,28 @@ void AppStore::setAiPolicy(const std::string& id, AiAccessPolicy policy) {
         vault.secrets[index].aiPolicy = policy;
         vault.secrets[index].updatedAt = now();
     });
-    persist(true);
     const L10n text = l10n();
-    showToast(text.pick("已设为 ", "Set to ") + std::string(text.policyLabel(policy)),
-              ToastKind::success);
+    persist(true, toastWhenSaved(text.pick("已设为 ", "Set to ") +
+                                 std::string(text.policyLabel(policy))));
+}
+
+bool AppStore::importTotpItems(const std::vector<TotpItem>& items, std::string nothingNew) {
+    // The count is known only once the items went in; the toast waits for
+    // their save.
+    auto added = std::make_shared<int>(0);
+    const auto count = addTotpItems(items, [this, added](const std::optional<std::string>& error) {
+        if (!error) {
+            showToast(l10n().importedTwoFAItems(*added), ToastKind::success);
+        }
+    });
+    if (!count) {
+        return false;
+    }
+    *added = *count;
+    if (*count == 0) {
+        showToast(std::move(nothingNew), ToastKind::info);
+    }
+    return true;
 }
 
 void AppStore::scanScreenQR() {
@@ -157,15 +186,9 @@ void AppStore::scanClipboardQR() {
 void AppStore::handleQrScanOutcome(const QrScanOutcome& outcome) {
     const L10n text = l10n();
     switch (outcome.kind) {
-    case QrScanOutcome::Kind::items: {
-        const int added = addTotpItems(outcome.items);
-        if (added >= 1) {
-            showToast(text.importedTwoFAItems(added), ToastKind::success);
-        } else {
-            showToast(text.pick("该 2FA 已存在", "2FA item already exists"), ToastKind::info);
-        }
+    case QrScanOutcome::Kind::items:
+        importTotpItems(outcome.items, text.pick("该 2FA 已存在", "2FA item already exists"));
         break;
-    }
     case QrScanOutcome::Kind::failed:
         showToast(text.coreError(outcome.failureText), ToastKind::failure);
         break;

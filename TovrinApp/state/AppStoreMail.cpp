@@ -155,7 +155,9 @@ void AppStore::flashMenuBar(std::string text) {
 void AppStore::markEmailUsed(const std::string& id) {
     const auto record = std::find_if(vault_.emails.begin(), vault_.emails.end(),
                                      [&id](const EmailOtpRecord& email) { return email.id == id; });
-    if (record == vault_.emails.end()) {
+    // While the vault cannot be read the mark could not be saved; the code
+    // was copied all the same, so nothing is said.
+    if (record == vault_.emails.end() || vaultReadFailure_) {
         return;
     }
     const auto index = record - vault_.emails.begin();
@@ -243,6 +245,9 @@ IdSet AppStore::emailCleanupIds() const {
 }
 
 void AppStore::deleteEmail(const std::string& id) {
+    if (refuseChange()) {
+        return;
+    }
     emailCleanupTasks_.erase(id);
     editVault([&id](VaultData& vault) {
         std::erase_if(vault.emails,
@@ -254,13 +259,15 @@ void AppStore::deleteEmail(const std::string& id) {
 }
 
 void AppStore::clearMailCache() {
+    if (refuseChange()) {
+        return;
+    }
     emailCleanupTasks_.clear();
     // The accounts keep their last fetched UIDs, so the next sync fetches
     // only what arrived after the cleared messages.
     editVault([](VaultData& vault) { vault.emails.clear(); });
-    persist(false);
+    persist(false, toastWhenSaved(l10n().pick("已清空邮件缓存", "Mail cache cleared")));
     clampSelection();
-    showToast(l10n().pick("已清空邮件缓存", "Mail cache cleared"), ToastKind::success);
 }
 
 void AppStore::reextractEmailWithAI(const EmailOtpRecord& record) {

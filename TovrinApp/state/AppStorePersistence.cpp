@@ -1,6 +1,7 @@
 // Saving the vault (debounced, one serial I/O worker, numbered requests),
 // flushing, reloading, and noticing writes by other processes.
 #include "core/base/CoreError.hpp"
+#include "core/vault/VaultRepository.hpp"
 #include "state/AppStore.hpp"
 #include "state/AppStoreInternals.hpp"
 #include "state/SerialIoWorker.hpp"
@@ -34,13 +35,13 @@ AppStore::LoadOutcome AppStore::loadNow() {
 
 bool AppStore::applyLoadOutcome(LoadOutcome outcome) {
     if (!outcome.vault) {
-        lastLoadError_ = outcome.error;
+        setVaultReadFailure(outcome.error);
         showLoadFailure(outcome.error);
         return false;
     }
     const bool hotkeyWasEnabled = vault_.settings.globalHotkeyEnabled;
     hasLoadedVault_ = true;
-    lastLoadError_.clear();
+    setVaultReadFailure(std::nullopt);
     setVault(std::move(*outcome.vault));
     lastVaultStamp_ = outcome.stamp;
     pruneExpiredEmails();
@@ -61,27 +62,135 @@ void AppStore::showSaveFailure(const std::string& error) {
               ToastKind::failure);
 }
 
-void AppStore::persist(bool triggerAutoSync) {
+std::filesystem::path AppStore::vaultFilePath() const {
+    return services_.storage->repository().vaultURL();
+}
+
+std::optional<VaultSaveNotice> AppStore::saveNotice() const {
+    const L10n text = l10n();
+    if (unsavedChangesReason_) {
+        return VaultSaveNotice{VaultSaveNotice::Kind::unsavedChanges,
+                               std::string(text.unsavedChanges()),
+                               text.coreError(*unsavedChangesReason_)};
+    }
+    if (vaultReadFailure_) {
+        return VaultSaveNotice{
+            VaultSaveNotice::Kind::vaultUnreadable, std::string(text.vaultUnreadable()),
+            text.coreError(*vaultReadFailure_) + "\n" + std::string(text.vaultFile()) +
+                vaultFilePath().string() + "\n" + std::string(text.vaultLeftUntouched())};
+    }
+    if (dataFolderProblem_) {
+        return VaultSaveNotice{VaultSaveNotice::Kind::dataFolderUnusable,
+                               std::string(text.dataFolderNotWritable()),
+                               dataFolderProblem_->description(text)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AppStore::changeRefusal() const {
+    if (!vaultReadFailure_) {
+        return std::nullopt;
+    }
+    return std::string(l10n().changeRefusedVaultUnreadable()) +
+           l10n().coreError(*vaultReadFailure_);
+}
+
+bool AppStore::refuseChange() {
+    const auto refusal = changeRefusal();
+    if (refusal) {
+        showToast(*refusal, ToastKind::failure);
+    }
+    return refusal.has_value();
+}
+
+bool AppStore::changeVault(const std::function<void(VaultData&)>& edit, bool triggerAutoSync,
+                           SaveOutcome done) {
+    if (refuseChange()) {
+        // A switch already flipped or a character already typed goes back
+        // to what the vault holds.
+        emit vaultChanged(vault_);
+        return false;
+    }
+    editVault(edit);
+    persist(triggerAutoSync, std::move(done));
+    return true;
+}
+
+AppStore::SaveOutcome AppStore::toastWhenSaved(std::string message) {
+    // The store owns the waiter, so it cannot outlive the store.
+    return [this, message = std::move(message)](const std::optional<std::string>& error) {
+        if (!error) {
+            showToast(message, ToastKind::success);
+        }
+    };
+}
+
+void AppStore::setVaultReadFailure(std::optional<std::string> failure) {
+    if (vaultReadFailure_ != failure) {
+        vaultReadFailure_ = std::move(failure);
+        emit saveStateChanged();
+    }
+}
+
+void AppStore::setSaveState(std::optional<std::string> unsavedReason,
+                            std::optional<DataFolderProblem> folderProblem) {
+    if (unsavedChangesReason_ == unsavedReason && dataFolderProblem_ == folderProblem) {
+        return;
+    }
+    unsavedChangesReason_ = std::move(unsavedReason);
+    dataFolderProblem_ = std::move(folderProblem);
+    emit saveStateChanged();
+}
+
+void AppStore::persist(bool triggerAutoSync, SaveOutcome done) {
     refreshCodes();
-    if (!hasLoadedVault_) {
-        // The document in memory is the placeholder over a file that could
-        // not be read; writing it would destroy that file. Say so every time,
-        // so that no "Saved" ever stands for a change that cannot be kept.
-        showSaveFailure(lastLoadError_);
+    if (vaultReadFailure_) {
+        // The file could not be read: writing the document in memory would
+        // destroy it. Say so every time, so that no "Saved" ever stands for
+        // a change that cannot be kept.
+        const std::string reason = *vaultReadFailure_;
+        showSaveFailure(reason);
+        if (done) {
+            done(reason);
+        }
         return;
     }
     requestWebDavAutoSync(triggerAutoSync);
+    scheduleSave(false);
+    if (done) {
+        saveWaiters_.push_back({saveGeneration_, std::move(done)});
+    }
+}
+
+void AppStore::scheduleSave(bool isRetry) {
     cancelPendingSave();
     auto save = std::make_shared<PendingSave>();
     save->generation = ++saveGeneration_;
     save->snapshot = vault_;
+    save->isRetry = isRetry;
     hasInFlightSave_ = true;
     pendingSave_ = save;
     // While a core operation writes the file the save waits: the
     // operation's end merges and saves.
-    if (!runningOperation_) {
-        save->timer = services_.scheduler->after(saveDebounce, [this, save] { submitSave(save); });
+    if (runningOperation_) {
+        return;
     }
+    // A retry has no edits to gather: it goes at once, so the poll or the
+    // panel's opening that asked for it finds the outcome.
+    if (isRetry) {
+        submitSave(save);
+        return;
+    }
+    save->timer = services_.scheduler->after(saveDebounce, [this, save] { submitSave(save); });
+}
+
+void AppStore::retryUnsavedChanges() {
+    // A save on its way carries the change anyway; a core operation saves
+    // at its end.
+    if (!unsavedChangesReason_ || pendingSave_ || runningOperation_ || vaultReadFailure_) {
+        return;
+    }
+    scheduleSave(true);
 }
 
 void AppStore::cancelPendingSave() {
@@ -91,6 +200,12 @@ void AppStore::cancelPendingSave() {
     pendingSave_->timer.reset();
     pendingSave_->cancelled = true;
     pendingSave_.reset();
+}
+
+AppStore::SaveFailure AppStore::saveFailure(std::exception_ptr error) {
+    // Runs on the I/O worker, right after the failed write: a folder that
+    // cannot be made or written is the reason to show, with its path.
+    return {errorDescription(error), checkDataFolder(storage().repository().dataDirectory())};
 }
 
 void AppStore::submitSave(std::shared_ptr<PendingSave> save) {
@@ -105,49 +220,96 @@ void AppStore::submitSave(std::shared_ptr<PendingSave> save) {
             onGuiThread(
                 [this, generation = save->generation, stamp] { completeSave(generation, stamp); });
         } catch (...) {
-            onGuiThread([this, generation = save->generation,
-                         error = errorDescription(std::current_exception())] {
-                failSave(generation, error);
+            onGuiThread([this, generation = save->generation, isRetry = save->isRetry,
+                         failure = saveFailure(std::current_exception())] {
+                failSave(generation, failure, isRetry);
             });
         }
     });
 }
 
 void AppStore::completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp) {
-    if (generation != saveGeneration_ || generation <= flushedGeneration_) {
+    if (generation <= flushedGeneration_) {
         return;
     }
-    lastVaultStamp_ = stamp;
-    hasInFlightSave_ = false;
-    pendingSave_.reset();
-}
-
-void AppStore::failSave(std::uint64_t generation, const std::string& error) {
-    if (generation == saveGeneration_ && generation > flushedGeneration_) {
+    // Everything up to this request is on disk, through the data folder.
+    setSaveState(std::nullopt, std::nullopt);
+    if (generation == saveGeneration_) {
+        lastVaultStamp_ = stamp;
         hasInFlightSave_ = false;
         pendingSave_.reset();
     }
-    showSaveFailure(error);
+    settleWaiters(generation, std::nullopt);
+}
+
+void AppStore::failSave(std::uint64_t generation, const SaveFailure& failure, bool isRetry) {
+    // A flush wrote everything since and said how it went; this older
+    // failure no longer stands for anything.
+    if (generation <= flushedGeneration_) {
+        return;
+    }
+    const std::string reason = failure.reason(l10n());
+    if (generation == saveGeneration_) {
+        hasInFlightSave_ = false;
+        pendingSave_.reset();
+    }
+    // The change stays in memory, marked unsaved, until a save of it
+    // succeeds: the next change, the poll, the panel's opening and the way
+    // out all try again.
+    setSaveState(reason, failure.folderProblem);
+    settleWaiters(generation, reason);
+    // A retry's failure is on show already, in the marker.
+    if (!isRetry) {
+        showSaveFailure(reason);
+    }
+}
+
+void AppStore::settleWaiters(std::uint64_t generation, const std::optional<std::string>& error) {
+    std::vector<SaveWaiter> settled;
+    std::erase_if(saveWaiters_, [&](SaveWaiter& waiter) {
+        if (waiter.generation > generation) {
+            return false;
+        }
+        settled.push_back(std::move(waiter));
+        return true;
+    });
+    // Taken out first: a waiter may change the vault and wait again.
+    for (SaveWaiter& waiter : settled) {
+        waiter.done(error);
+    }
 }
 
 void AppStore::flushPendingSave() {
-    if (!hasInFlightSave_ && !pendingSave_) {
+    if (!hasInFlightSave_ && !pendingSave_ && !unsavedChangesReason_) {
         return;
+    }
+    if (vaultReadFailure_) {
+        return; // never over a file that could not be read
     }
     cancelPendingSave();
     std::optional<VaultFileStamp> stamp;
-    ioWorker_->postAndWait([this, &stamp, snapshot = vault_] {
+    std::optional<SaveFailure> failure;
+    ioWorker_->postAndWait([this, &stamp, &failure, snapshot = vault_] {
         try {
             storage().save(snapshot);
         } catch (...) {
             // A flush runs on the way out or before a core operation reads
-            // the file; the change stays in memory and the next save retries.
+            // the file; the change stays in memory, marked unsaved.
+            failure = saveFailure(std::current_exception());
         }
         stamp = storage().fileStamp();
     });
     lastVaultStamp_ = stamp;
     hasInFlightSave_ = false;
     flushedGeneration_ = saveGeneration_;
+    if (failure) {
+        const std::string reason = failure->reason(l10n());
+        setSaveState(reason, failure->folderProblem);
+        settleWaiters(saveGeneration_, reason);
+    } else {
+        setSaveState(std::nullopt, std::nullopt);
+        settleWaiters(saveGeneration_, std::nullopt);
+    }
 }
 
 void AppStore::drainIoQueue() {
@@ -166,7 +328,10 @@ void AppStore::reloadFromDisk(std::function<void(bool)> done) {
         onGuiThread([this, generation, outcome, done = std::move(done)] {
             --reloadsInFlight_;
             bool reloaded = false;
-            if (!outcome->vault) {
+            if (unsavedChangesReason_) {
+                // The file lacks a change that failed to save; the document
+                // in memory stays until a retry writes it.
+            } else if (!outcome->vault) {
                 reloaded = applyLoadOutcome(std::move(*outcome));
             } else if (generation == saveGeneration_) {
                 reloaded = applyLoadOutcome(std::move(*outcome));
@@ -181,9 +346,11 @@ void AppStore::reloadFromDisk(std::function<void(bool)> done) {
 }
 
 void AppStore::reloadIfChangedOnDisk() {
-    // The store's own write is still to come, or a core operation is
-    // writing: reading now could bring back an older file.
-    if (hasInFlightSave_ || pendingSave_ || runningOperation_ || reloadsInFlight_ > 0) {
+    // The store's own write is still to come (or failed and waits for its
+    // retry), or a core operation is writing: reading now could bring back
+    // an older file.
+    if (hasInFlightSave_ || pendingSave_ || unsavedChangesReason_ || runningOperation_ ||
+        reloadsInFlight_ > 0) {
         return;
     }
     const auto stamp = storage().fileStamp();
@@ -196,6 +363,12 @@ void AppStore::reloadIfChangedOnDisk() {
 }
 
 void AppStore::backgroundPoll() {
+    // A folder found unusable is looked at again, so that the report goes
+    // once the user has mended it; a failed save looks at it itself.
+    if (dataFolderProblem_ && !unsavedChangesReason_) {
+        setSaveState(std::nullopt, checkDataFolder(storage().repository().dataDirectory()));
+    }
+    retryUnsavedChanges();
     reloadIfChangedOnDisk();
     pollMail();
 }

@@ -1,6 +1,7 @@
 // Core operations that write the vault file (mail sync, re-extraction,
 // WebDAV sync), run one at a time, and how their result meets the edits the
 // user made while they ran.
+#include "core/base/CoreError.hpp"
 #include "state/AppStore.hpp"
 #include "state/AppStoreInternals.hpp"
 #include "state/SerialIoWorker.hpp"
@@ -28,6 +29,20 @@ void AppStore::startNextVaultWritingOperation() {
     queuedOperations_.pop_front();
     // The operation reads the file: it must find every change made so far.
     flushPendingSave();
+    if (unsavedChangesReason_) {
+        // The file lacks a change that is only in memory: the operation
+        // would work on an older vault, and the reload after it would drop
+        // that change.
+        auto refused = std::move(runningOperation_);
+        if (refused->done) {
+            refused->done(std::make_exception_ptr(GenericError(
+                              "Tovrin", 0,
+                              l10n().pick("保存失败：", "Save failed: ") + *unsavedChangesReason_)),
+                          false);
+        }
+        startNextVaultWritingOperation();
+        return;
+    }
     runningOperation_->generationAtStart = saveGeneration_;
     runningOperation_->vaultAtStart = vault_;
 

@@ -110,11 +110,10 @@ void AppStore::changeSyncDestination(std::string WebDavSyncConfig::*field, std::
         OwnerCheckPurpose::changeSyncDestination,
         [this, field, value = std::move(value),
          done = std::move(done)](const DeviceOwnerVerdict& verdict) mutable {
-            const bool applied = verdict.approved();
-            if (applied) {
-                editVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); });
-                persist(false);
-            }
+            const bool applied =
+                verdict.approved() &&
+                changeVault([&](VaultData& vault) { vault.syncConfig.*field = std::move(value); },
+                            false);
             if (done) {
                 done(applied);
             }

@@ -179,6 +179,27 @@ public:
     std::string_view aiPrompt() const { return text("AI 提示词", "AI Prompt"); }
     std::string_view copyPrompt() const { return text("复制提示词", "Copy Prompt"); }
     std::string_view copiedAIPrompt() const { return text("已复制 AI 提示词", "Copied AI prompt"); }
+    std::string_view unsavedChanges() const { return text("有未保存的更改", "Unsaved changes"); }
+    std::string_view vaultUnreadable() const {
+        return text("无法读取保管库", "The vault could not be read");
+    }
+    std::string_view vaultLeftUntouched() const {
+        return text("文件保持原样，未被改动", "The file has been left untouched");
+    }
+    std::string_view vaultFile() const { return text("文件：", "File: "); }
+    std::string_view changeRefusedVaultUnreadable() const {
+        return text("无法读取保管库，未做更改：",
+                    "The vault could not be read, nothing was changed: ");
+    }
+    std::string_view dataFolderNotWritable() const {
+        return text("数据目录无法写入", "Data folder not writable");
+    }
+    std::string_view dataFolderCannotBeCreated() const {
+        return text("无法创建数据目录：", "The data folder cannot be created: ");
+    }
+    std::string_view dataFolderCannotBeWritten() const {
+        return text("数据目录无法写入：", "The data folder cannot be written: ");
+    }
 
 private:
     explicit L10n(bool isEnglish) : isEnglish_(isEnglish) {}

@@ -150,6 +150,17 @@ bool exists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool isAbsent(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) {
+        return false;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) {
+        return true;
+    }
+    fail(Code::readFailed, path, errno);
+}
+
 std::optional<Bytes> readIfExists(const fs::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {

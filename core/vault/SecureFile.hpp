@@ -18,6 +18,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Whether anything (a file, a directory, a dangling link) is at `path`.
 bool exists(const std::filesystem::path& path);
+// The same, for a file whose absence lets the caller start afresh: only a
+// path that is really not there answers false. A path that cannot be looked
+// at (a folder without search permission, a loop of links) is a readFailed
+// error, since a file may well be there.
+bool isAbsent(const std::filesystem::path& path);
 
 // The whole file; a missing file is a readFailed error.
 Bytes read(const std::filesystem::path& path);

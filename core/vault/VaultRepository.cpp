@@ -155,8 +155,9 @@ void VaultRepository::writeLocked(const VaultData& document) {
 }
 
 VaultData VaultRepository::readLocked() {
-    SecureFile::ensureDirectory(dataDirectory_);
-    if (!SecureFile::exists(vaultURL_)) {
+    // Reading creates nothing: a data folder that is missing (and perhaps
+    // cannot be made) holds no vault, and only a write needs the folder.
+    if (SecureFile::isAbsent(vaultURL_)) {
         return defaultDocument();
     }
     const KeyBytes key{loadOrCreateKey()};

@@ -39,8 +39,8 @@ public:
     const std::filesystem::path& vaultURL() const { return vaultURL_; }
     const std::filesystem::path& keyURL() const { return keyURL_; }
 
-    // The stored document, or a fresh default one (nothing written) when there
-    // is no vault file yet.
+    // The stored document, or a fresh default one (nothing written, no folder
+    // created) when there is no vault file yet.
     VaultData load();
     // Writes the document with `updatedAt` set to now.
     void save(VaultData document);

@@ -17,6 +17,12 @@ void EditorFixture::startEditors(VaultData vault) {
     settle();
 }
 
+void EditorFixture::startEditorsOnDisk() {
+    startOnDisk();
+    view().setEditorFactory(makeInlineEditor);
+    settle();
+}
+
 QWidget* EditorFixture::shownEditor() {
     settle();
     QWidget* editor = view().editor();

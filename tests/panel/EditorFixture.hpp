@@ -20,6 +20,8 @@ public:
 
     // Starts the panel on `vault` (English unless it says otherwise).
     void startEditors(VaultData vault = englishVault());
+    // The same on whatever the test left in the data folder.
+    void startEditorsOnDisk();
     // Opens the editor `modal` asks for and returns it; null when the panel
     // shows another kind.
     InlineTotpEditorView* openTotpEditor(std::optional<TotpItem> item = std::nullopt);

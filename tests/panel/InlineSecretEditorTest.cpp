@@ -23,7 +23,11 @@ protected:
         panel.startEditors(std::move(vault));
         return panel.openSecretEditor(std::move(item), kind);
     }
-    std::string toast() { return panel.store().toastMessage().value_or(""); }
+    // The toast once the save that carries the change has run.
+    std::string toast() {
+        panel.advance(AppStore::saveDebounce);
+        return panel.store().toastMessage().value_or("");
+    }
     const SecretItem& onlySecret() {
         EXPECT_EQ(panel.store().vault().secrets.size(), 1u);
         return panel.store().vault().secrets.at(0);

@@ -30,7 +30,11 @@ protected:
         return panel.openTotpEditor(std::move(item));
     }
     void chooseChip(EditorChipGroup* group, int index) { panel.click(group->chip(index)); }
-    std::string toast() { return panel.store().toastMessage().value_or(""); }
+    // The toast once the save that carries the change has run.
+    std::string toast() {
+        panel.advance(AppStore::saveDebounce);
+        return panel.store().toastMessage().value_or("");
+    }
 
     EditorFixture panel;
 };

@@ -59,6 +59,10 @@ PanelFixture::~PanelFixture() {
 
 PopoverView& PanelFixture::start(VaultData vault) {
     harness.storage->writeAsOtherProcess(vault);
+    return startOnDisk();
+}
+
+PopoverView& PanelFixture::startOnDisk() {
     AppStoreServices services = harness.services();
     services.clipboard = clipboard;
     services.authenticator = authenticator;

@@ -32,6 +32,8 @@ public:
 
     // Starts the store on `vault` and shows the panel.
     PopoverView& start(VaultData vault);
+    // The same on whatever the test left in the data folder.
+    PopoverView& startOnDisk();
     AppStore& store() { return *store_; }
     PopoverView& view() { return *view_; }
     // Delivers queued work (saves, authentication answers) and paints.

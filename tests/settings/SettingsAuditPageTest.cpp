@@ -164,6 +164,7 @@ TEST_F(SettingsAuditPageTest, ClearEmptiesTheLogAndSavesWithoutASync) {
     EXPECT_TRUE(page().showsEmptyState());
     EXPECT_TRUE(page().rows().empty());
     EXPECT_FALSE(button("auditClearButton")->isEnabled());
+    harness.advance(AppStore::saveDebounce);
     EXPECT_EQ(harness.store().toastMessage(), "Cleared");
     harness.advance(2s);
     EXPECT_TRUE(harness.storage->readAsOtherProcess().auditLog.empty());

@@ -260,7 +260,12 @@ TEST_F(SettingsBackupPageTest, PlaintextFilesAreImportedAsTheyRead) {
         writeFile(file("import.txt"), test.bytes);
         Dialogs::setNextFileAnswer(file("import.txt"));
         click(fixture, "importPlaintextButton");
-        ASSERT_TRUE(fixture.harness.waitUntil([&] { return store.toastMessage().has_value(); }));
+        // The file is read off the GUI thread; an import then says so once
+        // its save has run.
+        ASSERT_TRUE(fixture.harness.waitUntil(
+            [&] { return store.toastMessage().has_value() || store.hasPendingSave(); }));
+        fixture.harness.advance(AppStore::saveDebounce);
+        ASSERT_TRUE(store.toastMessage());
         EXPECT_NE(store.toastMessage()->find(test.toast), std::string::npos)
             << *store.toastMessage();
     }

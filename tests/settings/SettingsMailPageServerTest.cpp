@@ -128,6 +128,7 @@ TEST_F(SettingsMailPageServerTest, SaveAddsTheAccountOnlyWhenItsTestSucceeds) {
     EXPECT_EQ(added.username, user(25));
     EXPECT_EQ(added.password, password(25));
     EXPECT_TRUE(added.enabled && added.useTLS);
+    driver.harness.advance(AppStore::saveDebounce);
     EXPECT_EQ(SettingsPageDriver::toast(store).toStdString(), "Added " + user(25));
     EXPECT_TRUE(form.emailField()->text().isEmpty());
     EXPECT_TRUE(form.passwordField()->text().isEmpty());
@@ -199,10 +200,10 @@ TEST_F(SettingsMailPageServerTest, ARowSwitchesOffTestsAndGoesWithADeletionRecor
     EXPECT_TRUE(store.vault().imapAccounts.empty());
     EXPECT_EQ(store.vault().deletedIds.at("acc-26"), removedAt);
     EXPECT_EQ(store.vault().emails.size(), 1u);
-    EXPECT_EQ(SettingsPageDriver::toast(store), "Account removed");
     EXPECT_EQ(card.row("acc-26"), nullptr);
     EXPECT_TRUE(card.emptyState()->isVisibleTo(&card));
     driver.harness.advance(AppStore::saveDebounce);
+    EXPECT_EQ(SettingsPageDriver::toast(store), "Account removed");
     const VaultData saved = driver.harness.storage->readAsOtherProcess();
     EXPECT_TRUE(saved.imapAccounts.empty());
     EXPECT_TRUE(saved.deletedIds.contains("acc-26"));

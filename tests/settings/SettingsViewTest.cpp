@@ -1,17 +1,20 @@
 #include "settings/SettingsView.hpp"
 
+#include "DesignSystem/StatusMarker.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsGeneralPage.hpp"
 #include "settings/SettingsOptionPillButton.hpp"
 #include "settings/SettingsSection.hpp"
 #include "settings/SettingsSidebarRow.hpp"
 #include "settings/SettingsToastOverlay.hpp"
+#include "settings/SettingsToggleRow.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/StoreHarness.hpp"
 #include "support/app/ToastChecks.hpp"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -45,6 +48,11 @@ class SettingsViewTest : public ::testing::Test {
 protected:
     SettingsView& start(VaultData vault = {}) {
         harness.storage->writeAsOtherProcess(vault);
+        return startOnDisk();
+    }
+
+    // On whatever the test left in the data folder.
+    SettingsView& startOnDisk() {
         harness.start();
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         view = std::make_unique<SettingsView>(
@@ -147,20 +155,57 @@ TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
     EXPECT_FALSE(toast->isVisible());
 }
 
-TEST_F(SettingsViewTest, ALongToastLiesInsideTheSmallestWindowWithBothLinesWhole) {
-    start();
-    view->resize(view->minimumSize());
+TEST_F(SettingsViewTest, TheMarkerSaysWhileAChangeIsNotOnDiskAndWhy) {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    view->selectSection(SettingsSection::general);
     view->show();
-    const QString message = "Sync Failed: WebDAV network error: Could not connect to the server "
-                            "(Failed to connect to dav.example.org port 443)";
-    for (const ToastKind kind : {ToastKind::failure, ToastKind::info}) {
-        SCOPED_TRACE(int(kind));
-        harness.store().showToast(message.toStdString(), kind);
-        SettingsToastOverlay* toast = view->toastOverlay();
-        ASSERT_TRUE(toast->isVisible());
-        EXPECT_EQ(toast->kind(), kind);
-        expectToastFits(*toast, *view, message, true, kind == ToastKind::failure);
-    }
+    StatusMarker* marker = view->saveMarker();
+    ASSERT_EQ(marker, view->findChild<StatusMarker*>("unsavedChangesMarker"));
+    EXPECT_FALSE(marker->isVisible());
+
+    harness.storage->setSaveFailure("disk full");
+    auto* row = view->findChild<SettingsToggleRow*>("autoCopyNewEmailOtpRow");
+    ASSERT_NE(row, nullptr);
+    emit row->toggleRequested(true);
+    harness.advance(AppStore::saveDebounce);
+    EXPECT_EQ(harness.store().toastMessage(), "Save failed: disk full");
+    harness.advance(AppStore::toastDuration);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->title(), "Unsaved changes");
+    EXPECT_EQ(marker->toolTip(), "disk full");
+    marker->click();
+    EXPECT_EQ(harness.store().toastMessage(), "disk full");
+
+    harness.storage->setSaveFailure(std::nullopt);
+    harness.advance(AppStore::backgroundPollInterval);
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_TRUE(harness.storage->readAsOtherProcess().settings.autoCopyNewEmailOtp);
+}
+
+TEST_F(SettingsViewTest, AnUnreadableVaultIsMarkedAndItsSettingsTakeNoChange) {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    harness.storage->writeAsOtherProcess(vault);
+    harness.storage->writeRawVaultFile("not a vault");
+    startOnDisk();
+    view->selectSection(SettingsSection::general);
+    view->show();
+    StatusMarker* marker = view->saveMarker();
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->title().toStdString(), harness.store().l10n().vaultUnreadable());
+    EXPECT_THAT(marker->toolTip().toStdString(),
+                ::testing::HasSubstr(harness.storage->vaultFile().string()));
+
+    auto* row = view->findChild<SettingsToggleRow*>("autoCopyNewEmailOtpRow");
+    ASSERT_NE(row, nullptr);
+    emit row->toggleRequested(true);
+    harness.advance(AppStore::saveDebounce);
+    EXPECT_EQ(harness.store().toastMessage(), harness.store().changeRefusal());
+    EXPECT_FALSE(harness.store().vault().settings.autoCopyNewEmailOtp);
+    EXPECT_FALSE(row->isOn());
+    EXPECT_EQ(harness.storage->saveCount(), 0);
 }
 
 TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {

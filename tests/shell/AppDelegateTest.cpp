@@ -6,6 +6,7 @@
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/StatusMenu.hpp"
+#include "support/app/FolderFaults.hpp"
 #include "support/app/RecordingScreenRecordingHelper.hpp"
 #include "support/app/ScriptedQrScanService.hpp"
 
@@ -20,7 +21,9 @@ namespace {
 
 class AppDelegateTest : public ::testing::Test {
 protected:
-    std::filesystem::path dataDirectory() const { return folder.path().toStdString(); }
+    std::filesystem::path dataDirectory() const {
+        return std::filesystem::path(folder.path().toStdString()) / "Tovrin";
+    }
 
     void writeSettings(const std::function<void(AppSettings&)>& change) {
         VaultRepository repository(dataDirectory());
@@ -241,6 +244,69 @@ TEST_F(AppDelegateTest, SettingsOpenOnceAndKeepTheirFirstTitle) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tovrin Settings"));
 }
+
+// A change whose save failed (read-only folder, full disk) is written by
+// SIGTERM and by Quit once the folder takes it again.
+struct WayOutCase {
+    const char* name;
+    bool fullDisk;
+    bool bySigterm;
+};
+
+class AppDelegateWayOutTest : public AppDelegateTest,
+                              public ::testing::WithParamInterface<WayOutCase> {
+protected:
+    // Members of the derived fixture go first: the folder is mended before
+    // the temporary folder is removed.
+    std::unique_ptr<testing::ReadOnlyFolder> readOnly;
+    std::unique_ptr<testing::SmallDisk> disk;
+};
+
+TEST_P(AppDelegateWayOutTest, AChangeThatFailedToSaveIsWrittenOnTheWayOut) {
+    const WayOutCase& c = GetParam();
+    if (c.fullDisk) {
+        disk = std::make_unique<testing::SmallDisk>(dataDirectory());
+        if (disk->unavailable()) {
+            GTEST_SKIP() << *disk->unavailable();
+        }
+    }
+    writeSettings([](AppSettings& settings) { settings.clipboardClearSeconds = 5; });
+    if (c.fullDisk) {
+        disk->fill();
+    } else {
+        readOnly = std::make_unique<testing::ReadOnlyFolder>(dataDirectory());
+        if (readOnly->unavailable()) {
+            GTEST_SKIP() << *readOnly->unavailable();
+        }
+    }
+    launch();
+    AppStore& store = delegate->store();
+    store.changeVault([](VaultData& vault) { vault.settings.clipboardClearSeconds = 19; }, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.unsavedChangesReason().has_value(); }, 5000));
+    EXPECT_EQ(clipboardSecondsOnDisk(), 5);
+
+    if (c.fullDisk) {
+        disk->makeRoom();
+    } else {
+        readOnly->restore();
+    }
+    if (c.bySigterm) {
+        std::raise(SIGTERM);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 5000));
+    } else {
+        delegate->statusMenu()->quitAction()->trigger();
+    }
+    EXPECT_EQ(clipboardSecondsOnDisk(), 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, AppDelegateWayOutTest,
+                         ::testing::Values(WayOutCase{"ReadOnlyFolderThenSigterm", false, true},
+                                           WayOutCase{"ReadOnlyFolderThenQuit", false, false},
+                                           WayOutCase{"FullDiskThenSigterm", true, true},
+                                           WayOutCase{"FullDiskThenQuit", true, false}),
+                         [](const ::testing::TestParamInfo<WayOutCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 } // namespace tovrin

@@ -128,11 +128,12 @@ TEST_F(AppStoreItemsTest, addingItemsSkipsSecretsAlreadyKnown) {
 
 TEST_F(AppStoreItemsTest, settingThePolicyStampsSavesAndSaysSoInTheLanguageOfTheVault) {
     auto& store = start(AppLanguage::zh);
+    const auto stamped = harness.time->now();
     store.setAiPolicy("s1", AiAccessPolicy::allow);
-    EXPECT_EQ(store.toastMessage(), "已设为 允许自动注入");
     const auto vault = saved();
+    EXPECT_EQ(store.toastMessage(), "已设为 允许自动注入");
     EXPECT_EQ(vault.secrets[0].aiPolicy, AiAccessPolicy::allow);
-    EXPECT_EQ(vault.secrets[0].updatedAt, harness.time->now() - AppStore::saveDebounce);
+    EXPECT_EQ(vault.secrets[0].updatedAt, stamped);
 }
 
 TEST_F(AppStoreItemsTest, aScanOutcomeBecomesAnImportOrAToast) {
@@ -178,6 +179,7 @@ TEST_F(AppStoreItemsTest, aScanOutcomeBecomesAnImportOrAToast) {
         const auto generation = store.saveGeneration();
 
         store.handleQrScanOutcome(c.outcome);
+        local.advance(AppStore::saveDebounce);
         EXPECT_EQ(store.toastMessage(), c.toast);
         EXPECT_EQ(ids(store.vault().totps), c.totpIds);
         EXPECT_EQ(store.saveGeneration() > generation, c.totpIds.size() > 2);
@@ -203,6 +205,7 @@ TEST_F(AppStoreItemsTest, aScreenScanClosesThePanelFirstAndImportsWhatItFinds) {
     ASSERT_TRUE(harness.qrScanner->finishScreenScan(
         QrScanOutcome::withItems({totp("n", "New", "NNNNNNNNNNNNNNNN")})));
     EXPECT_EQ(requests.back(), "free");
+    harness.advance(AppStore::saveDebounce);
     EXPECT_EQ(store.toastMessage(), L10n(AppLanguage::en).importedTwoFAItems(1));
 }
 

@@ -463,6 +463,7 @@ TEST_F(AppStoreMailTest, DeletingAndClearingCancelTheCleanups) {
     store.clearMailCache();
     EXPECT_TRUE(store.vault().emails.empty());
     EXPECT_TRUE(store.emailCleanupIds().empty());
+    harness.advance(AppStore::saveDebounce);
     EXPECT_EQ(store.toastMessage(), "Mail cache cleared");
     EXPECT_EQ(store.vault().imapAccounts.size(), 1u);
     harness.advance(31s);

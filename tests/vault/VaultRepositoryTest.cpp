@@ -61,6 +61,7 @@ TEST_F(VaultRepositoryTest, FirstSaveCreatesTheVaultAndKeyPrivately) {
     EXPECT_EQ(loaded.updatedAt, *time.now);
     EXPECT_FALSE(fs::exists(repository.vaultURL()));
     EXPECT_FALSE(fs::exists(repository.keyURL()));
+    EXPECT_FALSE(fs::exists(directory.parent_path()));
     EXPECT_FALSE(repository.vaultModificationDate());
 
     time.advance(60);
@@ -217,6 +218,22 @@ TEST_F(VaultRepositoryTest, UnreadableVaultFailsAndChangesNothing) {
             // Without its key a stored vault is never overwritten under a new one.
             expectFailure(c, "save", [&] { repository.save(sampleDocument()); });
         }
+    }
+}
+
+TEST_F(VaultRepositoryTest, AVaultPathThatCannotBeLookedAtIsNoEmptyVault) {
+    // A data folder that is a loop of links may hide a vault: reading must
+    // fail rather than start a fresh document that a later save would write
+    // over it.
+    const fs::path loop = temporary.path() / "loop";
+    fs::create_directory_symlink(loop, loop);
+    VaultRepository looped(loop, time.clock());
+    try {
+        looped.load();
+        ADD_FAILURE() << "load succeeded";
+    } catch (const VaultRepositoryError& error) {
+        EXPECT_EQ(error.code(), VaultRepositoryError::Code::readFailed);
+        EXPECT_NE(error.description().find(looped.vaultURL().string()), std::string::npos);
     }
 }
 

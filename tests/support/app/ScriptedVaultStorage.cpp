@@ -19,9 +19,14 @@ std::filesystem::path makeTemporaryDirectory() {
 ScriptedVaultStorage::ScriptedVaultStorage()
     : directory_(makeTemporaryDirectory()), repository_(directory_) {}
 
+ScriptedVaultStorage::ScriptedVaultStorage(std::filesystem::path directory)
+    : directory_(std::move(directory)), ownsDirectory_(false), repository_(directory_) {}
+
 ScriptedVaultStorage::~ScriptedVaultStorage() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
+    if (ownsDirectory_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
 }
 
 VaultData ScriptedVaultStorage::load() {

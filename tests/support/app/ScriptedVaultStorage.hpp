@@ -18,6 +18,8 @@ namespace tovrin::testing {
 class ScriptedVaultStorage final : public VaultStorage {
 public:
     ScriptedVaultStorage();
+    // On the folder given (which may not exist yet), left in place afterwards.
+    explicit ScriptedVaultStorage(std::filesystem::path directory);
     ~ScriptedVaultStorage() override;
 
     VaultData load() override;
@@ -48,6 +50,7 @@ public:
 
 private:
     std::filesystem::path directory_;
+    bool ownsDirectory_ = true;
     VaultRepository repository_;
     mutable std::mutex mutex_;
     std::optional<std::string> loadFailure_;
