@@ -36,7 +36,6 @@ class SettingsView : public QWidget {
 
 public:
     static constexpr int kSidebarWidth = 200;
-    static constexpr const char* kFallbackVersion = "0.2.0";
 
     SettingsView(AppStore& store, std::shared_ptr<LoginItemService> loginItem,
                  QWidget* parent = nullptr);
@@ -61,6 +60,7 @@ public:
     QScrollArea* detailScrollArea() const;
     SettingsToastOverlay* toastOverlay() const { return toast_; }
     bool showsLockCover() const;
+    // "Tovrin " and the version the build was made as.
     QString versionText() const;
 
 protected:

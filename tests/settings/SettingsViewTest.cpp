@@ -10,6 +10,7 @@
 #include "support/app/StoreHarness.hpp"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,13 +146,16 @@ TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
     EXPECT_FALSE(toast->isVisible());
 }
 
-TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {
+TEST_F(SettingsViewTest, TheVersionLineShowsTheBuildsVersionWhateverTheRunTimeName) {
     start();
     const QString saved = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion({});
-    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 0.2.0"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
-    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 1.4.2"));
+    for (const QString& runTime : {QString(), QStringLiteral("1.4.2")}) {
+        QCoreApplication::setApplicationVersion(runTime);
+        EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin " TOVRIN_VERSION))
+            << runTime.toStdString();
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("settingsVersion"))->text(),
+                  QStringLiteral("Tovrin " TOVRIN_VERSION));
+    }
     QCoreApplication::setApplicationVersion(saved);
 }
 
