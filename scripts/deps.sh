@@ -5,13 +5,14 @@
 #   deps.sh test     that, and the tests with their servers (scripts/test.sh)
 #   deps.sh bench    that, and the benchmarks (scripts/bench.sh)
 #   deps.sh fuzz     that, and the fuzz targets (scripts/fuzz.sh)
+#   deps.sh package  that, and the Debian package (scripts/package.sh)
 # Only missing packages are installed; safe to run again. As an ordinary user
 # without a working sudo it names what is missing and the command that installs
 # it as root, and stops.
 set -euo pipefail
 
 usage() {
-  sed -n '2,10s/^# \{0,1\}//p' "$0"
+  sed -n '2,11s/^# \{0,1\}//p' "$0"
 }
 
 # What building and running the program needs.
@@ -51,6 +52,11 @@ bench_packages=(
   libxcb-damage0-dev
 )
 
+# In addition, what making the Debian package needs.
+package_packages=(
+  dpkg-dev file
+)
+
 # In addition, what the fuzz targets need.
 fuzz_packages=(
   clang-14 libclang-rt-14-dev
@@ -64,6 +70,7 @@ for purpose in "$@"; do
     test) packages+=("${test_packages[@]}") ;;
     bench) packages+=("${bench_packages[@]}") ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
     -h | --help) usage; exit 0 ;;
     *) echo "deps.sh: unknown purpose '$purpose'" >&2; usage >&2; exit 2 ;;
   esac

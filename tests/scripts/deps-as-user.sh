@@ -57,6 +57,7 @@ trayer|test|1|apt-get install --no-install-recommends trayer
 cmake qt6-base-dev|run|1|apt-get install --no-install-recommends cmake qt6-base-dev
 clang-14|fuzz|1|missing: clang-14
 libbenchmark-dev lintian|bench|1|apt-get install --no-install-recommends libbenchmark-dev
+file|package|1|apt-get install --no-install-recommends file
 CASES
 
 if [ "$failures" -ne 0 ]; then
