@@ -9,10 +9,14 @@ namespace {
 
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption help = parser.addHelpOption();
+    // Not addHelpOption(): its --help-all could only be answered by
+    // QCommandLineParser::process(), which ends the program itself.
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays these options.")};
     QCommandLineOption version = parser.addVersionOption();
 
     Parser() {
+        parser.addOption(help);
         parser.setApplicationDescription(QStringLiteral(
             "Two-factor codes, credentials and verification e-mails from an encrypted local "
             "vault, in the tray."));

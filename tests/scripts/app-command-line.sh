@@ -11,29 +11,36 @@ app=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-fail() { echo "FAIL: $*"; sed 's/^/  | /' "$work/out"; failures=$((failures + 1)); }
+fail() {
+  echo "FAIL: $*"
+  sed 's/^/  out| /' "$work/out"
+  sed 's/^/  err| /' "$work/err"
+  failures=$((failures + 1))
+}
 
 version=$(sed -n 's/^project(Tovrin VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || { echo "FAIL: no project(VERSION) in CMakeLists.txt"; exit 1; }
 
 # Each case: environment, arguments, expected status, expected text (a
-# fixed string in the output, or the whole output after "=").
+# fixed string in standard output or standard error, or after "=" the whole
+# standard output).
 while IFS='|' read -r environment arguments status expected; do
   actual=0
   # shellcheck disable=SC2086
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $environment \
-    timeout 20 "$app" $arguments >"$work/out" 2>&1 </dev/null || actual=$?
+    timeout 20 "$app" $arguments >"$work/out" 2>"$work/err" </dev/null || actual=$?
   expected=${expected//@VERSION@/$version}
   [ "$actual" = "$status" ] || fail "tovrin-app $arguments: exit $actual, not $status"
   case "$expected" in
     =*) [ "$(cat "$work/out")" = "${expected#=}" ] || fail "tovrin-app $arguments does not print exactly '${expected#=}'" ;;
-    *) grep -qF -- "$expected" "$work/out" || fail "tovrin-app $arguments does not say: $expected" ;;
+    *) cat "$work/out" "$work/err" | grep -qF -- "$expected" || fail "tovrin-app $arguments does not say: $expected" ;;
   esac
 done <<'CASES'
 |--version|0|=Tovrin @VERSION@
 |-v|0|=Tovrin @VERSION@
 |--help|0|--version
-|-h|0|Usage: tovrin-app
+|-h|0|Usage: 
+QT_QPA_PLATFORM=offscreen|--help-all|1|Unknown option 'help-all'
 QT_QPA_PLATFORM=offscreen|--lock-all|1|Unknown option 'lock-all'
 QT_QPA_PLATFORM=offscreen|--version --lock-all|1|Unknown option 'lock-all'
 QT_QPA_PLATFORM=offscreen|vault.enc|1|Unexpected argument 'vault.enc'

@@ -40,6 +40,7 @@ TEST_F(CommandLineTest, OnlyHelpAndVersionAnswerAndAnythingElseIsAnError) {
         {"help wins over a later version", {"--help", "--version"}, 0, "Usage:", ""},
         {"an unknown long option", {"--unlock-all"}, 1, "", "Unknown option 'unlock-all'"},
         {"an unknown short option", {"-x"}, 1, "", "Unknown option 'x'"},
+        {"--help-all is not ours", {"--help-all"}, 1, "", "Unknown option 'help-all'"},
         {"an unknown option beside --version", {"--version", "--bogus"}, 1, "", "bogus"},
         {"an unknown option points at --help", {"--bogus"}, 1, "", "tovrin-app --help"},
         {"a stray argument", {"vault.enc"}, 1, "", "Unexpected argument 'vault.enc'"},
