@@ -42,7 +42,7 @@ deb=$(bash scripts/package.sh)
 [ -f "$deb" ] || fail "scripts/package.sh made no $deb"
 
 step "lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" | tee "$work/lintian" ||
+lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$work/lintian" ||
   fail "lintian reports errors"
 
 step "the package's metadata"
@@ -122,5 +122,6 @@ dpkg-query -W -f='${Status}' tovrin 2>/dev/null | grep -q 'installed' && fail "s
 while read -r path; do
   [ ! -e "$path" ] || fail "dpkg -r left $path"
 done <"$work/files"
+[ ! -e /usr/share/doc/tovrin ] || fail "dpkg -r left /usr/share/doc/tovrin"
 [ -f "$home/.local/share/Tovrin/note" ] || fail "dpkg -r touched the user's data"
 echo "package: all checks passed"
