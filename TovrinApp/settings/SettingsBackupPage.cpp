@@ -194,7 +194,7 @@ void SettingsBackupPage::refresh() {
 
     folderCard_->setTitle(qtText(text.dataFolder()));
     path_->setPath(QString::fromStdString(store().storage().repository().vaultURL().string()));
-    reveal_->setTitle(pick("在访达中显示", "Reveal in Finder"));
+    reveal_->setTitle(qtText(text.showInFileManager()));
 
     backupCard_->setTitle(qtText(text.encryptedBackup()));
     passphrase_->lineEdit()->setPlaceholderText(pick("输入备份口令", "Backup passphrase"));

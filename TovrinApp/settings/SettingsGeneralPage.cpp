@@ -22,6 +22,14 @@ namespace {
 
 constexpr std::array kLanguages{AppLanguage::system, AppLanguage::zh, AppLanguage::en};
 
+// A switch's title from the text table, or a pair of this page's own.
+std::function<std::string(const L10n&)> fromTable(std::string_view (L10n::*title)() const) {
+    return [title](const L10n& text) { return std::string((text.*title)()); };
+}
+std::function<std::string(const L10n&)> picked(const char* zh, const char* en) {
+    return [zh, en](const L10n& text) { return text.pick(zh, en); };
+}
+
 SettingsLabel* rowLabel(QWidget* parent) {
     return new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),
                              SettingsLabel::Tone::primary, parent);
@@ -76,24 +84,25 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
 
     alertsCard_ = new SettingsCardView(QStringLiteral("bell.badge"), {}, this);
     alertsCard_->setObjectName(QStringLiteral("generalAlertsCard"));
-    addOption(*alertsCard_, &AppSettings::showNewOtpInMenuBar, "菜单栏短暂显示新验证码",
-              "Flash new code in menu bar", "showNewOtpInMenuBarRow");
+    addOption(*alertsCard_, &AppSettings::showNewOtpInMenuBar, fromTable(&L10n::flashNewCodeInTray),
+              "showNewOtpInMenuBarRow");
     alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
-    addOption(*alertsCard_, &AppSettings::autoCopyNewEmailOtp, "新验证码自动复制",
-              "Auto-copy new email code", "autoCopyNewEmailOtpRow");
+    addOption(*alertsCard_, &AppSettings::autoCopyNewEmailOtp,
+              picked("新验证码自动复制", "Auto-copy new email code"), "autoCopyNewEmailOtpRow");
     alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
-    addOption(*alertsCard_, &AppSettings::notifyOnNewEmailOtp, "发送系统通知",
-              "System notifications", "notifyOnNewEmailOtpRow");
+    addOption(*alertsCard_, &AppSettings::notifyOnNewEmailOtp,
+              picked("发送系统通知", "System notifications"), "notifyOnNewEmailOtpRow");
     alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
-    addOption(*alertsCard_, &AppSettings::globalHotkeyEnabled, "全局快捷键 ⌥ Space",
-              "Global shortcut ⌥ Space", "globalHotkeyEnabledRow");
+    addOption(*alertsCard_, &AppSettings::globalHotkeyEnabled, fromTable(&L10n::globalShortcut),
+              "globalHotkeyEnabledRow");
     column()->addWidget(alertsCard_);
 
     securityCard_ = new SettingsCardView(QStringLiteral("lock.shield"), {}, this);
     securityCard_->setObjectName(QStringLiteral("generalSecurityCard"));
     // The lock has its own rule for switching off.
-    addOption(*securityCard_, &AppSettings::requireTouchID, "Touch ID 解锁面板", "Require Touch ID",
-              "requireTouchIDRow", [this](bool value) { setRequireLock(value); });
+    addOption(*securityCard_, &AppSettings::requireTouchID,
+              fromTable(&L10n::requireAuthenticationToOpenPanel), "requireTouchIDRow",
+              [this](bool value) { setRequireLock(value); });
     securityCard_->body()->addWidget(new SettingsHairline(securityCard_));
     clipboardLabel_ = rowLabel(securityCard_);
     QHBoxLayout* delays = pillRow(labelledRow(*securityCard_, clipboardLabel_));
@@ -120,8 +129,7 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
 }
 
 SettingsToggleRow* SettingsGeneralPage::addOption(SettingsCardView& card, bool AppSettings::*field,
-                                                  const char* zh, const char* en,
-                                                  const char* objectName,
+                                                  Title title, const char* objectName,
                                                   std::function<void(bool)> onToggle) {
     auto* row = new SettingsToggleRow({}, false, &card);
     row->setObjectName(QString::fromLatin1(objectName));
@@ -130,7 +138,7 @@ SettingsToggleRow* SettingsGeneralPage::addOption(SettingsCardView& card, bool A
     }
     connect(row, &SettingsToggleRow::toggleRequested, this, std::move(onToggle));
     card.body()->addWidget(row);
-    options_.push_back({field, zh, en, row});
+    options_.push_back({field, std::move(title), row});
     return row;
 }
 
@@ -151,7 +159,7 @@ void SettingsGeneralPage::refresh() {
     alertsCard_->setTitle(qtText(text.alertsAndHotkey()));
     securityCard_->setTitle(qtText(text.security()));
     for (const Option& option : options_) {
-        option.row->setTitle(pick(option.zh, option.en));
+        option.row->setTitle(QString::fromStdString(option.title(text)));
         option.row->setOn(settings.*option.field);
     }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tovrin {
@@ -39,16 +40,16 @@ public:
     void clearCache();
 
 private:
+    // A switch's title in the current language.
+    using Title = std::function<std::string(const L10n&)>;
     struct Option {
         bool AppSettings::*field;
-        const char* zh;
-        const char* en;
+        Title title;
         SettingsToggleRow* row;
     };
 
-    SettingsToggleRow* addOption(SettingsCardView& card, bool AppSettings::*field, const char* zh,
-                                 const char* en, const char* objectName,
-                                 std::function<void(bool)> onToggle = {});
+    SettingsToggleRow* addOption(SettingsCardView& card, bool AppSettings::*field, Title title,
+                                 const char* objectName, std::function<void(bool)> onToggle = {});
     void setOption(bool AppSettings::*field, bool value);
     void refreshLaunchAtLogin();
 

@@ -18,7 +18,6 @@
 #include "settings/SettingsToastOverlay.hpp"
 #include "state/AppStore.hpp"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -186,9 +185,7 @@ QWidget* SettingsView::buildDetail() {
 }
 
 QString SettingsView::versionText() const {
-    const QString version = QCoreApplication::applicationVersion();
-    return QStringLiteral("Tovrin ") +
-           (version.isEmpty() ? QString::fromLatin1(kFallbackVersion) : version);
+    return QStringLiteral("Tovrin " TOVRIN_VERSION);
 }
 
 SettingsPage* SettingsView::makePage(SettingsSection section) {

@@ -37,7 +37,6 @@ class SettingsView : public QWidget {
 
 public:
     static constexpr int kSidebarWidth = 200;
-    static constexpr const char* kFallbackVersion = "0.2.0";
 
     SettingsView(AppStore& store, std::shared_ptr<LoginItemService> loginItem,
                  QWidget* parent = nullptr);
@@ -63,6 +62,7 @@ public:
     SettingsToastOverlay* toastOverlay() const { return toast_; }
     StatusMarker* saveMarker() const { return saveMarker_; }
     bool showsLockCover() const;
+    // "Tovrin " and the version the build was made as.
     QString versionText() const;
 
 protected:

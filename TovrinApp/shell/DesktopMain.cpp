@@ -1,6 +1,7 @@
 #include "shell/DesktopMain.hpp"
 
 #include "shell/AppDelegate.hpp"
+#include "shell/CommandLine.hpp"
 #include "shell/SingleInstance.hpp"
 
 #include <QApplication>
@@ -24,10 +25,17 @@ void preferX11UnderWayland() {
 } // namespace
 
 int runDesktopApplication(int argc, char** argv, const ServicesAdjustment& adjust) {
+    QCoreApplication::setApplicationName(QStringLiteral("Tovrin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOVRIN_VERSION));
+    if (const auto exit = CommandLine::answerBeforeDesktop(argc, argv)) {
+        return CommandLine::finish(*exit);
+    }
     preferX11UnderWayland();
     QApplication app(argc, argv);
+    if (const auto exit = CommandLine::answer(QApplication::arguments())) {
+        return CommandLine::finish(*exit);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setApplicationName(QStringLiteral("Tovrin"));
     QApplication::setDesktopFileName(SingleInstance::serviceName);
 
     SingleInstance instance;

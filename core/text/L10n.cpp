@@ -64,7 +64,7 @@ std::string_view L10n::policyLabel(AiAccessPolicy policy) const {
     case AiAccessPolicy::deny:
         return text("禁止 AI", "Deny AI");
     case AiAccessPolicy::prompt:
-        return text("需本机审批", "Ask Touch ID");
+        return text("需验证身份", "Ask to Authenticate");
     case AiAccessPolicy::allow:
         return text("允许自动注入", "Auto Inject");
     }

@@ -140,6 +140,18 @@ public:
     std::string_view aiExtraction() const { return text("AI 提取", "AI Extraction"); }
     std::string_view alertsAndHotkey() const { return text("提醒与快捷键", "Alerts & Hotkey"); }
     std::string_view security() const { return text("安全", "Security"); }
+    std::string_view flashNewCodeInTray() const {
+        return text("在托盘提示中闪现新验证码", "Flash new code in the tray tooltip");
+    }
+    std::string_view globalShortcut() const {
+        return text("全局快捷键 Alt+Space", "Global shortcut Alt+Space");
+    }
+    std::string_view requireAuthenticationToOpenPanel() const {
+        return text("解锁面板需验证身份", "Require authentication to open the panel");
+    }
+    std::string_view showInFileManager() const {
+        return text("在文件管理器中显示", "Show in file manager");
+    }
     std::string_view language() const { return text("语言", "Language"); }
     std::string_view webDavSync() const { return text("WebDAV 同步", "WebDAV Sync"); }
     std::string_view dataFolder() const { return text("数据目录", "Data Folder"); }

@@ -25,7 +25,7 @@ Workflow:
 Security rules:
 - Never hardcode, echo, log, or paste plaintext secrets into code or chat.
 - Prefer `tovrin run --env-file` over reading raw secrets whenever running commands.
-- If a credential requires Touch ID approval (`prompt`), wait for the user to approve locally.
+- If a credential requires authentication (`prompt`), wait for the user to approve locally.
 - Never attempt plaintext 2FA export (`tovrin export-otp` is human-only).
 - Run `tovrin --llm` anytime for the complete CLI reference.)";
 
@@ -51,7 +51,7 @@ constexpr std::string_view chineseAgentPrompt =
 安全约定：
 - 不要把明文密钥硬编码、回显、写入日志，或粘贴到代码与对话中。
 - 运行命令时优先使用 `tovrin run --env-file`，而不是直接读取原始密钥。
-- 凭据需要 Touch ID 审批（`prompt`）时，请等待用户在本机批准。
+- 凭据需要验证身份（`prompt`）时，请等待用户在本机批准。
 - 不要尝试导出 2FA 明文（`tovrin export-otp` 仅限人工操作）。
 - 随时运行 `tovrin --llm` 查看完整的 CLI 参考。)";
 
@@ -112,11 +112,11 @@ tovrin audit --limit 20 --json  # Inspect recent AI credential access logs
 
 ## 6. Access Control & Security Rules
 
-- Policies per credential: `deny` (blocked & hidden from `cred list`), `prompt` (requires Touch ID on macOS), `allow` (auto-injected).
-- **Headless Linux note**: there is no Touch ID on headless Linux servers — `prompt` credentials are denied by default; use `allow` for server-side automation (and `tovrin sync pull` to sync from macOS).
+- Policies per credential: `deny` (blocked & hidden from `cred list`), `prompt` (requires the user's authentication on the desktop), `allow` (auto-injected).
+- **Headless Linux note**: with no desktop session on a headless Linux server no one can authenticate — `prompt` credentials are denied by default; use `allow` for server-side automation (and `tovrin sync pull` to sync from the desktop).
 - Never print, echo, log, or hardcode plaintext secrets into files or chat responses.
 - Prefer `tovrin run --env-file` over reading raw secrets directly.
-- If a `prompt` credential triggers macOS Touch ID, wait for the user to approve.
+- If a `prompt` credential asks for authentication, wait for the user to approve.
 - Never attempt `tovrin export-otp` (human-only interactive plaintext 2FA export).
 )";
 

@@ -13,6 +13,7 @@
 #include "support/app/ToastChecks.hpp"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -208,13 +209,16 @@ TEST_F(SettingsViewTest, AnUnreadableVaultIsMarkedAndItsSettingsTakeNoChange) {
     EXPECT_EQ(harness.storage->saveCount(), 0);
 }
 
-TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {
+TEST_F(SettingsViewTest, TheVersionLineShowsTheBuildsVersionWhateverTheRunTimeName) {
     start();
     const QString saved = QCoreApplication::applicationVersion();
-    QCoreApplication::setApplicationVersion({});
-    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 0.2.0"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
-    EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin 1.4.2"));
+    for (const QString& runTime : {QString(), QStringLiteral("1.4.2")}) {
+        QCoreApplication::setApplicationVersion(runTime);
+        EXPECT_EQ(view->versionText(), QStringLiteral("Tovrin " TOVRIN_VERSION))
+            << runTime.toStdString();
+        EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("settingsVersion"))->text(),
+                  QStringLiteral("Tovrin " TOVRIN_VERSION));
+    }
     QCoreApplication::setApplicationVersion(saved);
 }
 

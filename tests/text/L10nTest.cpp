@@ -67,7 +67,8 @@ TEST(L10nTest, ParametrisedGettersSelectByCaseThenLanguage) {
     EXPECT_EQ(en.policyShortLabel(AiAccessPolicy::prompt), "Ask");
     EXPECT_EQ(zh.policyShortLabel(AiAccessPolicy::allow), "自动");
     EXPECT_EQ(en.policyLabel(AiAccessPolicy::deny), "Deny AI");
-    EXPECT_EQ(zh.policyLabel(AiAccessPolicy::prompt), "需本机审批");
+    EXPECT_EQ(zh.policyLabel(AiAccessPolicy::prompt), "需验证身份");
+    EXPECT_EQ(en.policyLabel(AiAccessPolicy::prompt), "Ask to Authenticate");
     EXPECT_EQ(zh.kindLabel(CredentialKind::login), "账号密码");
     EXPECT_EQ(en.languageLabel(AppLanguage::zh), "中文");
     EXPECT_EQ(zh.languageLabel(AppLanguage::system), "跟随系统");

@@ -25,7 +25,7 @@ std::vector<std::string> quotedCommands(std::string_view text) {
 TEST(TovrinPromptTest, BothAgentPromptsCarryTheSameCommandLines) {
     const auto english = TovrinPrompt::agentPrompt(true);
     const auto chinese = TovrinPrompt::agentPrompt(false);
-    EXPECT_EQ(english.size(), 1266u);
+    EXPECT_EQ(english.size(), 1263u);
     EXPECT_TRUE(english.starts_with("You have access"));
     EXPECT_TRUE(chinese.starts_with("你可以使用本机"));
     EXPECT_NE(english.back(), '\n');
