@@ -353,6 +353,7 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gallery::stopCursorBlink();
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;

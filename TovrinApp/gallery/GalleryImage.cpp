@@ -1,5 +1,10 @@
 #include "gallery/GalleryImage.hpp"
 
+#include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStyleHints>
 #include <QWidget>
 #include <cstdio>
 
@@ -29,6 +34,36 @@ QImage render(QWidget& widget, const QColor& ground) {
     image.fill(ground);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+void stopCursorBlink() {
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+void finishAnimations(QObject& root) {
+    QCoreApplication::processEvents();
+    // An animation's end may start another (a fade after a slide), and its
+    // handlers may delete animations: take them anew until none is left
+    // running, with a bound in case one keeps restarting itself.
+    for (int round = 0; round < 8; ++round) {
+        bool moved = false;
+        QList<QPointer<QAbstractAnimation>> animations;
+        for (QAbstractAnimation* animation : root.findChildren<QAbstractAnimation*>()) {
+            animations.append(animation);
+        }
+        for (const QPointer<QAbstractAnimation>& animation : animations) {
+            if (animation && animation->state() == QAbstractAnimation::Running &&
+                animation->totalDuration() >= 0 && animation->group() == nullptr) {
+                const bool forward = animation->direction() == QAbstractAnimation::Forward;
+                animation->setCurrentTime(forward ? animation->totalDuration() : 0);
+                moved = true;
+            }
+        }
+        QCoreApplication::processEvents();
+        if (!moved) {
+            return;
+        }
+    }
 }
 
 bool save(const QImage& image, const QString& path) {

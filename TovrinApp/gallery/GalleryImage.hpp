@@ -1,7 +1,8 @@
 #pragma once
 
 // What the programs that render docs/ share: the scheme palettes, rendering a
-// widget at the reviewers' pixel ratio, and writing the files.
+// widget at the reviewers' pixel ratio once it has come to rest, and writing
+// the files.
 
 #include <QColor>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace tovrin::gallery {
@@ -21,6 +23,16 @@ QPalette schemePalette(bool dark);
 
 // `widget` with its children over `ground` (transparent by default).
 QImage render(QWidget& widget, const QColor& ground = Qt::transparent);
+
+// Text cursors stay shown instead of blinking, so that an image does not
+// depend on the moment it was taken.
+void stopCursorBlink();
+
+// Delivers the pending events, then brings every running animation under
+// `root` to its end, as if its time had passed: a slide, a fade or a sweep is
+// shown where it ends, whatever the machine's speed. Endless ones (spinners)
+// are left as they are.
+void finishAnimations(QObject& root);
 
 // False, with a message on standard error, when the file cannot be written.
 bool save(const QImage& image, const QString& path);

@@ -1,11 +1,13 @@
 // Renders the panel in each of its states (the three tabs, locked, empty,
 // with a toast), in the dark and the light scheme and in Chinese and English,
 // to one PNG sheet per scheme and language, so a reviewer can see it without
-// running the application. The store runs on a vault in a folder of its own.
+// running the application. The store runs on a vault in a folder of its own,
+// on a clock that stands still.
 // Usage: tovrin-panel-gallery <output folder>   (QT_QPA_PLATFORM=offscreen)
 #include "core/base/Date.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "gallery/GalleryImage.hpp"
+#include "gallery/StillTime.hpp"
 #include "panel/PopoverView.hpp"
 #include "state/AppStore.hpp"
 
@@ -45,11 +47,11 @@ EmailOtpRecord mail(const char* id, const char* sender, const char* subject,
     record.from = sender;
     record.senderDomain = sender;
     record.subject = subject;
-    record.receivedAt = systemNow() - age;
+    record.receivedAt = gallery::stillMoment - age;
     record.regexOtpCode = std::move(code);
     record.regexMagicLink = std::move(link);
     if (used) {
-        record.usedAt = systemNow();
+        record.usedAt = gallery::stillMoment;
     }
     return EmailOtpRecord::make(std::move(record));
 }
@@ -102,7 +104,7 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     VaultData vault = shot.empty ? VaultData() : sampleVault(language);
     vault.settings.language = language;
     VaultRepository(folder.path().toStdString()).save(vault);
-    AppStore store(productionAppStoreServices(folder.path().toStdString()));
+    AppStore store(gallery::stillServices(folder.path().toStdString()));
     if (store.isLocked()) {
         store.setIsLocked(false);
     }
@@ -111,11 +113,9 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     view.setPalette(gallery::schemePalette(dark));
     view.show();
     shot.prepare(store);
-    // Codes at a moment with 18 s left in their step, the same on every run.
-    store.ticker().update(store.vault().totps, store.vault().secrets,
-                          dateFromSeconds(1'767'225'612));
-    QCoreApplication::processEvents();
+    store.ticker().update(store.vault().totps, store.vault().secrets, gallery::stillMoment);
     view.finishTransitions();
+    gallery::finishAnimations(view);
 
     return gallery::render(view);
 }
@@ -150,6 +150,7 @@ QImage sheet(bool dark, AppLanguage language, const std::vector<Shot>& shots) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gallery::stopCursorBlink();
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;

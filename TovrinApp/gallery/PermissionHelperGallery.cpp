@@ -40,6 +40,7 @@ QImage render(bool dark) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gallery::stopCursorBlink();
     const auto folder = gallery::outputFolder(argc, argv);
     if (!folder) {
         return 2;

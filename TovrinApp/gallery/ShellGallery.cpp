@@ -6,6 +6,7 @@
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "core/text/L10n.hpp"
 #include "gallery/GalleryImage.hpp"
+#include "gallery/StillTime.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/PanelGeometry.hpp"
 #include "shell/ShellContent.hpp"
@@ -43,6 +44,7 @@ QImage overCheckerboard(QWidget& widget) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gallery::stopCursorBlink();
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;
@@ -59,9 +61,10 @@ int main(int argc, char** argv) {
     }
 
     QTemporaryDir data;
-    AppStore store(productionAppStoreServices(data.path().toStdString()));
+    AppStore store(gallery::stillServices(data.path().toStdString()));
     auto* content = makePanelContent(store, nullptr);
     FloatingOtpPanel panel(content, panelCardSize, nullptr);
+    gallery::finishAnimations(panel);
     ok &= gallery::save(overCheckerboard(panel),
                         out->filePath(QStringLiteral("shell-panel-window.png")));
 

@@ -1,7 +1,9 @@
 // The program as shipped, except that the device owner is played by the
 // test: each request reads the verdict from the file TOVRIN_E2E_VERDICT_FILE
-// names ("approved" or "refused"; a missing file refuses). Built only with
-// the tests and never installed.
+// names ("approved" or "refused"; a missing file refuses) and appends the
+// verdict it gave as a line to the file beside it named with ".asked", so that
+// the test sees each request as it is answered. Built only with the tests and
+// never installed.
 #include "platform/ProcessPrivacy.hpp"
 #include "platform/testing/ScriptedDeviceOwnerAuthenticator.hpp"
 #include "shell/DesktopMain.hpp"
@@ -27,7 +29,10 @@ public:
     DeviceOwnerVerdict evaluate(OwnerCheckPurpose) override {
         std::string word;
         std::ifstream(path_) >> word;
-        return {word == "approved" ? OwnerCheckOutcome::approved : OwnerCheckOutcome::refused, {}};
+        const bool approved = word == "approved";
+        std::ofstream(path_ + ".asked", std::ios::app)
+            << (approved ? "approved" : "refused") << '\n';
+        return {approved ? OwnerCheckOutcome::approved : OwnerCheckOutcome::refused, {}};
     }
 
 private:

@@ -74,6 +74,15 @@ protected:
     QString dataFolder() const { return QString::fromStdString(dataDirectory().string()); }
     QString verdictFile() const { return work_.filePath(QStringLiteral("verdict")); }
 
+    // The device owner's answers so far, in order ("approved", "refused").
+    QStringList ownerAnswers() const {
+        QFile file(verdictFile() + QStringLiteral(".asked"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
     void setVerdict(const char* verdict) {
         QFile file(verdictFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -161,7 +170,7 @@ TEST_F(EndToEndTest, CopiesATotpCodeWithItsMarkersAndClearsItAfterTheDelay) {
         EXPECT_TRUE(targets.contains(marker)) << marker << " missing in " << targets.toStdString();
     }
 
-    EXPECT_TRUE(waitFor([] { return clipboardText().isEmpty(); }, 6000))
+    EXPECT_TRUE(waitFor([] { return clipboardText().isEmpty(); }))
         << "still on the clipboard after the delay";
     EXPECT_TRUE(app->terminate()) << app->errors().toStdString();
 }
@@ -176,18 +185,21 @@ TEST_F(EndToEndTest, LockedVaultOpensOnlyWhenTheOwnerApproves) {
     ASSERT_TRUE(app->openPanelWithHotKey());
 
     // Locked, Return asks the owner; refused, it stays locked and a second
-    // Return asks again instead of copying.
-    testing::pressKeys({QStringLiteral("Return")});
-    testing::processEventsFor(500);
-    testing::pressKeys({QStringLiteral("Return")});
+    // Return asks again instead of copying. A Return pressed while the owner
+    // is still being asked is dropped, so Return is pressed until two
+    // requests were answered.
+    ASSERT_TRUE(testing::pressKeysUntil({QStringLiteral("Return")},
+                                        [&] { return ownerAnswers().size() >= 2; }));
+    // A copy after a refusal would come at once.
     testing::processEventsFor(500);
     EXPECT_FALSE(isCurrentCode(item, clipboardText()));
 
+    // Approved, a Return unlocks and the next copies; one pressed while the
+    // owner is still being asked is dropped, so Return is pressed until the
+    // code comes.
     setVerdict("approved");
-    testing::pressKeys({QStringLiteral("Return")});
-    testing::processEventsFor(500);
-    testing::pressKeys({QStringLiteral("Return")});
-    EXPECT_TRUE(waitFor([&] { return isCurrentCode(item, clipboardText()); }))
+    EXPECT_TRUE(testing::pressKeysUntil({QStringLiteral("Return")},
+                                        [&] { return isCurrentCode(item, clipboardText()); }))
         << "clipboard: " << clipboardText().toStdString();
     EXPECT_TRUE(app->terminate()) << app->errors().toStdString();
     // The lock is a setting of the vault, not of the session: it stays.
@@ -199,14 +211,15 @@ TEST_F(EndToEndTest, TakesUpAVaultChangedByAnotherProcess) {
     const TotpItem second = totpItem("totp-2", "Gitea", "GEZDGNBVGY3TQOJQ");
     seedVault([&](VaultData& vault) { vault.totps = {first}; });
     auto app = start();
-    // Past the program's first read, another process swaps the items.
-    testing::processEventsFor(500);
+    // The program read the vault before it docked its icon; now another
+    // process swaps the items.
     VaultRepository(dataDirectory()).mutate([&](VaultData& vault) { vault.totps = {second}; });
 
+    // Opening the panel reads the changed file in the background; until it
+    // is in, Return copies the old row's code.
     ASSERT_TRUE(app->openPanelWithHotKey());
-    testing::processEventsFor(500);
-    testing::pressKeys({QStringLiteral("Return")});
-    EXPECT_TRUE(waitFor([&] { return isCurrentCode(second, clipboardText()); }))
+    EXPECT_TRUE(testing::pressKeysUntil({QStringLiteral("Return")},
+                                        [&] { return isCurrentCode(second, clipboardText()); }))
         << "clipboard: " << clipboardText().toStdString();
     EXPECT_TRUE(app->terminate()) << app->errors().toStdString();
     const VaultData vault = storedVault();

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -19,16 +20,18 @@ constexpr int panelWidth = 416;
 // the header and the tab bar.
 constexpr QPoint firstRowInPanel{panelWidth / 2, 125};
 
-// The focused window's place on the screen, when it is the panel.
-std::optional<QRect> focusedPanelGeometry() {
-    const QByteArray focus =
-        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
-    if (focus.isEmpty()) {
+// How long a wait for something that should happen may take on a loaded
+// machine; each ends as soon as it does.
+constexpr int patienceMs = 20000;
+
+// The window's place on the screen, when it is the panel.
+std::optional<QRect> panelGeometry(const QByteArray& window) {
+    if (window.isEmpty()) {
         return std::nullopt;
     }
     QRect geometry;
     const QByteArray info =
-        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(focus)});
+        runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(window)});
     for (const QByteArray& line : info.split('\n')) {
         const QByteArray field = line.trimmed();
         const auto value = [&](const char* name) {
@@ -48,6 +51,24 @@ std::optional<QRect> focusedPanelGeometry() {
         return std::nullopt;
     }
     return geometry;
+}
+
+std::optional<QRect> focusedPanelGeometry() {
+    return panelGeometry(
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed());
+}
+
+// The panel is mapped, whether or not it holds the focus yet.
+bool panelMapped() {
+    const QByteArray windows = runTool(QStringLiteral("xdotool"),
+                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--name"), QStringLiteral("^Tovrin$")});
+    for (const QByteArray& window : windows.split('\n')) {
+        if (panelGeometry(window.trimmed())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The window id and size of the program's icon, docked in the tray host.
@@ -87,6 +108,22 @@ std::optional<TrayIcon> trayIcon() {
     return std::nullopt;
 }
 
+// Does `action` until `done` holds, for at most `patienceMs`. The wait after
+// each try doubles: a slow answer to one try is not cut short by the next
+// for long, while a try that was lost is soon made again.
+bool repeatUntil(const std::function<void()>& action, const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int waitMs = 1000; timer.elapsed() < patienceMs; waitMs *= 2) {
+        action();
+        const int left = patienceMs - static_cast<int>(timer.elapsed());
+        if (waitFor(done, std::clamp(waitMs, 0, std::max(left, 0)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void clickAt(QPoint point, const char* button) {
     runTool(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
@@ -98,7 +135,7 @@ void clickAt(QPoint point, const char* button) {
 QByteArray runTool(const QString& program, const QStringList& arguments) {
     QProcess tool;
     tool.start(program, arguments);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
+    if (!tool.waitForFinished(patienceMs) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0) {
         tool.kill();
         tool.waitForFinished();
@@ -126,6 +163,10 @@ void pressKeys(const QStringList& keys) {
         // Gives the program a moment to act on one key before the next.
         QThread::msleep(60);
     }
+}
+
+bool pressKeysUntil(const QStringList& keys, const std::function<bool()>& done) {
+    return repeatUntil([&] { pressKeys(keys); }, done);
 }
 
 void typeText(const QString& text) {
@@ -173,23 +214,22 @@ bool RunningApp::chooseInFirstRowMenu(const QStringList& keys) {
     if (!panel) {
         return false;
     }
+    // The row opens its menu while it handles the click, before it reads
+    // the keys that follow; they reach the menu whether it holds the
+    // keyboard yet or the panel still does.
     clickAt(panel->topLeft() + firstRowInPanel, "3");
-    // The menu takes the keyboard once it is mapped.
-    QThread::msleep(400);
     pressKeys(keys);
     return true;
 }
 
 bool RunningApp::openPanelWithHotKey() {
     // The key is grabbed a moment after the icon is docked; a press before
-    // that goes to whatever had the focus, so it is pressed again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        pressKeys({QStringLiteral("alt+space")});
-        if (waitFor([this] { return panelFocused(); }, 2000)) {
-            return true;
-        }
-    }
-    return false;
+    // that goes to whatever had the focus, so it is pressed again while no
+    // panel comes up. A panel that came up gets all the time it needs for
+    // the focus: another press would close it.
+    return repeatUntil([] { pressKeys({QStringLiteral("alt+space")}); },
+                       [] { return panelMapped(); }) &&
+           waitFor([this] { return panelFocused(); });
 }
 
 bool RunningApp::openPanelFromTray() {
@@ -201,7 +241,7 @@ bool RunningApp::openPanelFromTray() {
             {QStringLiteral("mousemove"), QStringLiteral("--window"), icon->window,
              QString::number(icon->size.width() / 2), QString::number(icon->size.height() / 2),
              QStringLiteral("click"), QStringLiteral("1")});
-    return waitFor([this] { return panelFocused(); }, 5000);
+    return waitFor([this] { return panelFocused(); });
 }
 
 bool RunningApp::clickInPanel(QPoint point) {
@@ -224,7 +264,7 @@ bool RunningApp::terminate() {
         return false;
     }
     ::kill(static_cast<pid_t>(pid()), SIGTERM);
-    if (!process_.waitForFinished(15000)) {
+    if (!process_.waitForFinished(patienceMs)) {
         return false;
     }
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;

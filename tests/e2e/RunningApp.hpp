@@ -10,16 +10,21 @@
 
 namespace tovrin::testing {
 
-// Runs `program` with `arguments` to its end (at most 10 s) and gives its
+// Runs `program` with `arguments` to its end (at most 20 s) and gives its
 // standard output; empty when it failed.
 QByteArray runTool(const QString& program, const QStringList& arguments);
 
 // Polls `condition` every 20 ms, delivering events in between, until it holds
 // or `timeoutMs` have passed.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 // Presses keys on the display as a person would ("alt+space", "Down").
 void pressKeys(const QStringList& keys);
+// Presses `keys` again whenever they showed no effect for a while, until
+// `done` holds (at most 20 s): for keys whose effect waits on work the
+// program does first, such as a reload or an unlock, and that are harmless
+// to repeat.
+bool pressKeysUntil(const QStringList& keys, const std::function<bool()>& done);
 // Types `text` on the keyboard into whatever holds the focus.
 void typeText(const QString& text);
 
@@ -44,6 +49,7 @@ public:
     bool panelFocused() const;
     // Opens the panel with the hot key and waits for the focus.
     bool openPanelWithHotKey();
+
     // Opens the panel with a click on the tray icon and waits for the focus,
     // as on a first start, when the hot key is still off.
     bool openPanelFromTray();

@@ -1,5 +1,6 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "EditorFixture.hpp"
+#include "gallery/GalleryImage.hpp"
 #include "panel/EditorChipGroup.hpp"
 #include "panel/EditorErrorRow.hpp"
 #include "panel/EditorLineEdit.hpp"
@@ -20,6 +21,7 @@ namespace {
 class InlineEditorRenderTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        gallery::stopCursorBlink();
         panel.startEditors();
         panel.view().setPalette(schemePalette(dark()));
         panel.settle();
@@ -33,6 +35,7 @@ protected:
             scroll->ensureWidgetVisible(visible, 0, 6);
         }
         panel.view().finishTransitions();
+        gallery::finishAnimations(panel.view());
         return renderWidget(panel.view(), 2);
     }
     // Counts the pixels of `widget` drawn in the scheme's red.

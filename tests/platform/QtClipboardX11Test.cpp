@@ -60,7 +60,7 @@ TEST(QtClipboardX11Test, aWriteTakesTheClipboardBackFromAnotherProgram) {
     ASSERT_TRUE(processEventsUntil([&] { return clipboard.text() == "theirs"; }));
 
     clipboard.writeText("ours again", true);
-    EXPECT_TRUE(other.hasExited(5000)) << "the other owner kept the selection";
+    EXPECT_TRUE(other.hasExited()) << "the other owner kept the selection";
     EXPECT_EQ(readClipboardWithXclip("UTF8_STRING").output, "ours again");
 }
 
@@ -70,7 +70,7 @@ TEST(QtClipboardX11Test, clearEmptiesTheClipboardEvenWhenAnotherProgramOwnsIt) {
     const auto manager = takeClipboardWithXclip(clipboard, "492817");
 
     clipboard.clear();
-    EXPECT_TRUE(manager->hasExited(5000)) << "the other owner kept the selection";
+    EXPECT_TRUE(manager->hasExited()) << "the other owner kept the selection";
     EXPECT_NE(readClipboardWithXclip("UTF8_STRING").exitCode, 0);
     EXPECT_EQ(clipboard.text(), std::nullopt);
 }

@@ -1,8 +1,10 @@
 // Renders the settings window's pages in both languages and both schemes to
 // PNG files, so a reviewer can see them without running the application.
 // Usage: tovrin-settings-render <output folder>   (QT_QPA_PLATFORM=offscreen)
+#include "gallery/GalleryImage.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsPage.hpp"
+#include "settings/SettingsPathBox.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/StoreHarness.hpp"
@@ -10,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -20,6 +21,10 @@ using namespace tovrin;
 namespace {
 
 constexpr qreal kPixelRatio = 2;
+
+// Where the data folder is said to be: the real one is a temporary folder
+// with a new name on every run.
+const QString sampleVaultPath = QStringLiteral("/home/ann/.local/share/tovrin/vault.enc");
 
 VaultData sampleVault(Date now) {
     VaultData vault;
@@ -68,11 +73,9 @@ bool render(SettingsView& view, SettingsSection section, int height, const QStri
     view.selectSection(section);
     view.resize(740, height);
     view.show();
-    // Let the switches finish their slide.
-    QElapsedTimer settling;
-    settling.start();
-    while (settling.elapsed() < 500) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    gallery::finishAnimations(view);
+    for (auto* path : view.findChildren<SettingsPathBox*>()) {
+        path->setPath(sampleVaultPath);
     }
     const QImage image = testing::renderWidget(view, kPixelRatio);
     view.hide();
@@ -83,6 +86,7 @@ bool render(SettingsView& view, SettingsSection section, int height, const QStri
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    gallery::stopCursorBlink();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
@@ -101,8 +105,9 @@ int main(int argc, char** argv) {
         const char* name;
         int height;
     } pages[] = {
-        {SettingsSection::general, "general", 760},  {SettingsSection::audit, "audit", 560},
-        {SettingsSection::mail, "frame", 540},       {SettingsSection::sync, "sync", 560},
+        {SettingsSection::general, "general", 760},
+        {SettingsSection::audit, "audit", 560},
+        {SettingsSection::sync, "sync", 560},
         {SettingsSection::backupCli, "backup", 720},
     };
     view.state().backupPassphrase = "passphrase";

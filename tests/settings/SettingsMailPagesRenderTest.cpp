@@ -1,6 +1,7 @@
 // Renders the mail and AI pages in both languages and both schemes, with
 // accounts, rules and result lines filled in. With TOVRIN_DOCS_DIR set
 // (scripts/render-docs.sh) the images are written there.
+#include "gallery/GalleryImage.hpp"
 #include "settings/EmailFilterCard.hpp"
 #include "settings/FilterPreview.hpp"
 #include "settings/SettingsMailPage.hpp"
@@ -54,6 +55,7 @@ VaultData sampleVault(AppLanguage language) {
 TEST(SettingsMailPagesRenderTest, RendersEachPageInBothLanguagesAndSchemes) {
     const QString docs = qEnvironmentVariable("TOVRIN_DOCS_DIR");
     const QPalette original = QApplication::palette();
+    gallery::stopCursorBlink();
     for (const bool dark : {false, true}) {
         QApplication::setPalette(testing::schemePalette(dark));
         for (const AppLanguage language : {AppLanguage::zh, AppLanguage::en}) {
@@ -77,7 +79,7 @@ TEST(SettingsMailPagesRenderTest, RendersEachPageInBothLanguagesAndSchemes) {
                  {std::pair{SettingsSection::mail, 1720}, std::pair{SettingsSection::ai, 560}}) {
                 driver.view->selectSection(section);
                 driver.view->resize(780, height);
-                QCoreApplication::processEvents();
+                gallery::finishAnimations(*driver.view);
                 const QImage image = testing::renderWidget(*driver.view, 2);
                 ASSERT_TRUE(testing::inkBounds(image).has_value());
                 if (!docs.isEmpty()) {

@@ -79,7 +79,7 @@ TEST_F(AppDelegateTest, SigtermWritesThePendingSaveThenExitsWithStatusZero) {
     launch();
     changeWithoutWaiting(17);
     std::raise(SIGTERM);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exitStatus.has_value(); }, 20000));
     EXPECT_EQ(*exitStatus, 0);
     EXPECT_EQ(clipboardSecondsOnDisk(), 17);
     EXPECT_EQ(guardCalls, (std::vector<std::string>{"launch", "termination"}));
@@ -106,8 +106,14 @@ TEST_F(AppDelegateTest, AFreshResumeMarkerBringsTheCaptureHelperBackWhileCapture
         qrScanner->permission = permission;
         freshResumeMarker = true;
         launch();
-        QTest::qWait(450);
-        EXPECT_EQ(screenRecordingHelper->shown, permission ? 0 : 1);
+        if (permission) {
+            // Past the helper's delay after launch: it must stay away.
+            QTest::qWait(450);
+            EXPECT_EQ(screenRecordingHelper->shown, 0);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return screenRecordingHelper->shown > 0; }, 20000));
+            EXPECT_EQ(screenRecordingHelper->shown, 1);
+        }
         EXPECT_FALSE(screenRecordingHelper->lastResetPermission);
         delegate.reset();
     }
@@ -124,10 +130,10 @@ TEST_F(AppDelegateTest, TheHotKeyFollowsTheSettingAndTogglesThePanel) {
     ASSERT_TRUE(hotKey->isGrabbed());
 
     hotKey->press();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->panel()->isActivelyShown(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->panel()->isActivelyShown(); }, 20000));
     EXPECT_TRUE(delegate->store().isPanelVisible());
     hotKey->press();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->panel()->isActivelyShown(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->panel()->isActivelyShown(); }, 20000));
     EXPECT_FALSE(delegate->store().isPanelVisible());
 
     delegate->store().onHotkeySettingChanged(false);

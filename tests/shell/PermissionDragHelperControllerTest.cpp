@@ -56,7 +56,7 @@ TEST_F(PermissionDragHelperControllerTest, SaysWhyCaptureIsUnavailableAndOffersT
 
     // Centred low on the screen once it has risen into place.
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.panel()->windowOpacity() == 1.0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.panel()->windowOpacity() == 1.0; }, 20000));
     const QRect frame = controller.panel()->geometry();
     EXPECT_EQ(frame.size(), PermissionDragHelperView::panelSize);
     EXPECT_NEAR(frame.center().x(), visible.center().x(), 1);

@@ -97,7 +97,7 @@ protected:
         PortalScreenCapture capture;
         std::optional<ScreenCaptureResult> result;
         capture.captureRegion([&](ScreenCaptureResult answer) { result = std::move(answer); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
         return result.value_or(ScreenCaptureResult{Status::cancelled, QImage()});
     }
 

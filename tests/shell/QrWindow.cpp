@@ -7,6 +7,8 @@
 #include <QRasterWindow>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -19,8 +21,15 @@ protected:
         QPainter(this).drawImage(0, 0, image_);
         if (!announced_) {
             announced_ = true;
-            // Give the server a moment to put the drawn pixels on screen.
-            QTimer::singleShot(100, [] {
+            // Once the pixels are sent, a reply on our connection proves the
+            // server has drawn them: the reader grabs the screen on a
+            // connection of its own, which the server does not order with
+            // ours.
+            QTimer::singleShot(0, [] {
+                auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+                xcb_connection_t* connection = x11->connection();
+                std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                                    nullptr));
                 std::puts("shown");
                 std::fflush(stdout);
             });

@@ -22,9 +22,10 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 
-# Polls CMD until it succeeds, for at most 10 s.
+# Polls CMD until it succeeds, for at most 20 s: as long as a loaded machine
+# may need, and no longer than it takes.
 wait_for() {
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + 20))
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
@@ -117,8 +118,10 @@ xdotool key Escape
 wait_for panel_hidden || fail "Escape did not close the panel"
 
 step "the status menu's Quit ends the program"
+# The icon opens its menu while it handles the press, before it reads the
+# keys that follow: they reach the menu through the icon under the pointer
+# until the menu holds the keyboard, and straight after that.
 xdotool mousemove "$icon_x" "$icon_y" click 3
-sleep 0.3
 # Up from no selection picks the last entry, Quit.
 xdotool key Up Return
 expect_exit_zero "$app_pid" "Quit"

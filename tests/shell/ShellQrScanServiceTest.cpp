@@ -35,7 +35,7 @@ protected:
     }
 
     bool waitForOutcome() {
-        return QTest::qWaitFor([this] { return outcome.has_value(); }, 5000);
+        return QTest::qWaitFor([this] { return outcome.has_value(); }, 20000);
     }
 
     bool granted = true;

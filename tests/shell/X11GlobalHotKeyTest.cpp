@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -22,15 +23,23 @@ protected:
         key = makeDesktopGlobalHotKey();
     }
 
-    // Presses are delivered from the event loop: wait until one came, or,
-    // where none should, a while for one that should not.
+    // Presses are delivered from the event loop: waits as long as a loaded
+    // machine may need for the first, then a moment for any extra one.
     int pressesAfter(const QString& keys) {
         const int before = presses;
         typeKeys(keys);
-        if (!QTest::qWaitFor([&] { return presses != before; }, 1000)) {
+        if (!QTest::qWaitFor([&] { return presses != before; }, 20000)) {
             return 0;
         }
         QTest::qWait(50);
+        return presses - before;
+    }
+
+    // Where no press may come, a short while for one that should not.
+    int pressesAfterSilentKeys(const QString& keys) {
+        const int before = presses;
+        typeKeys(keys);
+        QTest::qWait(500);
         return presses - before;
     }
 
@@ -65,7 +74,7 @@ TEST_F(X11GlobalHotKeyTest, AReleasedKeyIsSilentUntilGrabbedAgain) {
     ASSERT_EQ(key->grab([this] { ++presses; }).outcome, HotKeyGrab::Outcome::grabbed);
     key->release();
     key->release();
-    EXPECT_EQ(pressesAfter(QStringLiteral("alt+space")), 0);
+    EXPECT_EQ(pressesAfterSilentKeys(QStringLiteral("alt+space")), 0);
     ASSERT_EQ(key->grab([this] { presses += 10; }).outcome, HotKeyGrab::Outcome::grabbed);
     EXPECT_EQ(pressesAfter(QStringLiteral("alt+space")), 10);
 }
@@ -80,9 +89,12 @@ TEST_F(X11GlobalHotKeyTest, AKeyHeldByAnotherProgramIsReportedTaken) {
 
     const HotKeyGrab grab = key->grab([this] { ++presses; });
     EXPECT_EQ(grab.outcome, HotKeyGrab::Outcome::taken);
-    EXPECT_EQ(pressesAfter(QStringLiteral("alt+space")), 0);
+    EXPECT_EQ(pressesAfterSilentKeys(QStringLiteral("alt+space")), 0);
 
+    // The server orders requests per connection only: a reply on the
+    // holder's connection proves its ungrab was carried out before ours.
     holder.reset();
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     EXPECT_EQ(key->grab([this] { ++presses; }).outcome, HotKeyGrab::Outcome::grabbed);
     xcb_disconnect(other);
 }

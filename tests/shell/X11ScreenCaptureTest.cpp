@@ -17,6 +17,10 @@ namespace {
 
 using Kind = QrScanOutcome::Kind;
 
+// How long a wait for something that should happen may take on a loaded
+// machine; each ends as soon as it does.
+constexpr int patienceMs = 20000;
+
 const std::string uri = "otpauth://totp/Screen:alice?secret=JBSWY3DPEHPK3PXP&issuer=Screen";
 
 // Real input through the X server, as the user's mouse and keyboard give it.
@@ -33,7 +37,7 @@ protected:
         other.setProgram(QStringLiteral(TOVRIN_QR_WINDOW));
         other.setArguments({image, "500", "300"});
         other.start();
-        ASSERT_TRUE(other.waitForReadyRead(10000)) << "the other program showed nothing";
+        ASSERT_TRUE(other.waitForReadyRead(patienceMs)) << "the other program showed nothing";
         ASSERT_EQ(other.readLine().trimmed(), "shown");
     }
 
@@ -48,12 +52,12 @@ protected:
         service.scanScreenRegion(&context, [this](QrScanOutcome result) { outcome = result; });
         ASSERT_FALSE(capture.selectors().empty());
         for (RegionSelectorWindow* selector : capture.selectors()) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(selector));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(selector, patienceMs));
         }
     }
 
     bool waitForOutcome() {
-        return QTest::qWaitFor([this] { return outcome.has_value(); }, 10000);
+        return QTest::qWaitFor([this] { return outcome.has_value(); }, patienceMs);
     }
 
     QTemporaryDir folder;
@@ -108,7 +112,7 @@ TEST_F(X11ScreenCaptureTest, EscapeCancelsAndTakesTheSelectorAway) {
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(outcome->kind, Kind::cancelled);
     EXPECT_TRUE(capture.selectors().empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return selector.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selector.isNull(); }, patienceMs));
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(AppStoreClipboardX11Test, aManagerHoldingTheSameTextIsClearedAnotherProgr
     {
         const auto manager = takeClipboardWithXclip(*clipboard, "492817");
         countDown(30s);
-        EXPECT_TRUE(manager->hasExited(5000)) << "the manager kept our code";
+        EXPECT_TRUE(manager->hasExited()) << "the manager kept our code";
         EXPECT_NE(readClipboardWithXclip("UTF8_STRING").exitCode, 0);
     }
 

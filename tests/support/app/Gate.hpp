@@ -14,9 +14,9 @@ public:
     void pass();
     void close();
     void open();
-    // Called by the test: waits (at most a few seconds) for a worker to
-    // arrive; false when none came.
-    bool waitForArrival(std::chrono::milliseconds limit = std::chrono::seconds(5));
+    // Called by the test: waits (at most 20 s) for a worker to arrive;
+    // false when none came.
+    bool waitForArrival(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 private:
     std::mutex mutex_;

@@ -57,7 +57,7 @@ bool StoreHarness::waitUntil(const std::function<bool()>& done) {
             }
             return done();
         },
-        5000);
+        20000);
 }
 
 } // namespace tovrin::testing

@@ -50,7 +50,7 @@ public:
     void settle();
     // Moves the fake time on, then settles.
     void advance(std::chrono::milliseconds duration);
-    // Delivers events until `done` holds (at most a few real seconds).
+    // Delivers events until `done` holds (at most 20 real seconds).
     bool waitUntil(const std::function<bool()>& done);
 
 private:

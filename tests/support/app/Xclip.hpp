@@ -30,19 +30,20 @@ public:
     XclipOwner(const XclipOwner&) = delete;
     XclipOwner& operator=(const XclipOwner&) = delete;
 
-    // Whether xclip gave up the selection (and so ended) within the time.
-    bool hasExited(int timeoutMs);
+    // Whether xclip gave up the selection (and so ended), waiting as long as
+    // a loaded machine may need.
+    bool hasExited();
 
 private:
     QProcess xclip_;
 };
 
-// Lets late notices of earlier owners arrive, then has xclip take the
-// clipboard with `text` and waits until `clipboard` has counted the change.
+// Has xclip take the clipboard, which we own, with `text` and waits until we
+// lost it and `clipboard` has counted the change.
 std::unique_ptr<XclipOwner> takeClipboardWithXclip(const Clipboard& clipboard,
                                                    const QByteArray& text);
 
-// Delivers events until `condition` holds or 5 s have passed.
+// Delivers events until `condition` holds or 20 s have passed.
 bool processEventsUntil(const std::function<bool()>& condition);
 // Delivers events for `ms` milliseconds, so that late notices arrive.
 void processEventsFor(int ms);

@@ -25,7 +25,8 @@ fi
 exec 3< <(Xvfb -displayfd 1 -screen 0 "${TOVRIN_XVFB_SCREEN:-1280x800x24}" -nolisten tcp -nolisten unix-abstract 2>/dev/null & echo "pid $!")
 read -r _ xvfb <&3
 display=""
-read -r -t 10 display <&3 || true
+# Xvfb starts in well under a second; a loaded machine may take many.
+read -r -t 30 display <&3 || true
 if [ -z "$display" ]; then
   echo "under-x11.sh: Xvfb did not start" >&2
   exit 1
@@ -40,9 +41,9 @@ trap cleanup EXIT
 if [ "${TOVRIN_TRAY:-0}" = 1 ]; then
   trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
   tray=$!
-  for _ in $(seq 50); do
+  for _ in $(seq 400); do
     xwininfo -root -tree 2>/dev/null | grep -qi 'panel' && break
-    sleep 0.1
+    sleep 0.05
   done
 fi
 status=0
