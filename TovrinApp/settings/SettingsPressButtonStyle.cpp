@@ -10,8 +10,8 @@ ScaledButton::Response pressResponse(int hoverFadeMs) {
     ScaledButton::Response response;
     response.pressedScale = SettingsPressButtonStyle::kPressedScale;
     response.pressedOpacity = SettingsPressButtonStyle::kPressedOpacity;
-    response.press = easeOutTransition(90);
-    response.hoverFade = easeOutTransition(hoverFadeMs);
+    response.press = Motion::easeOut(90);
+    response.hoverFade = Motion::easeOut(hoverFadeMs);
     return response;
 }
 

@@ -1,8 +1,10 @@
 #include "shell/AppDelegate.hpp"
 
+#include "DesignSystem/Motion.hpp"
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "platform/DesktopServices.hpp"
 #include "platform/PowerOffNotifier.hpp"
+#include "platform/ReducedMotion.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/PanelGeometry.hpp"
@@ -101,6 +103,12 @@ double AppDelegate::nowSeconds() const {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // Every animation of the panel and the settings follows the desktop's
+    // switch; with it on they show their end at once.
+    auto* reducedMotion = new ReducedMotion(this);
+    Motion::setReduced(reducedMotion->preferred());
+    connect(reducedMotion, &ReducedMotion::preferredChanged, this,
+            [](bool preferred) { Motion::setReduced(preferred); });
     updateAppIcon();
     // A change of the desktop's colours swaps the icons.
     qApp->installEventFilter(this);
