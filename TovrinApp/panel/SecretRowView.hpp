@@ -29,7 +29,7 @@ public:
         bool isCmdCopied = false;
         bool isRevealed = false;
         // How far the value's strip has come in; none follows the flag.
-        std::optional<qreal> valueShown;
+        std::optional<qreal> valueShown = std::nullopt;
     };
     enum class Trailing { nothing, maskedValue, primaryCopied, userCopied, totpCopied };
 

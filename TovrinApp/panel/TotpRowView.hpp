@@ -27,7 +27,7 @@ public:
         bool isCmdCopied = false;
         bool isSecretRevealed = false;
         // How far the secret's strip has come in; none follows the flag.
-        std::optional<qreal> secretShown;
+        std::optional<qreal> secretShown = std::nullopt;
     };
 
     TotpRowView(const TotpTicker& ticker, QWidget* parent = nullptr);

@@ -26,7 +26,7 @@ constexpr Spring springs[] = {
 TEST(MotionTest, TheSpringSolvesTheDampedSpringEquationFromRest) {
     const qreal h = 1e-4;
     for (const Spring& s : springs) {
-        SCOPED_TRACE(testing::Message() << s.response << "/" << s.damping);
+        SCOPED_TRACE(::testing::Message() << s.response << "/" << s.damping);
         const auto x = [&](qreal t) { return Motion::springValue(t, s.response, s.damping); };
         const qreal omega = 2 * M_PI / s.response;
         EXPECT_EQ(x(0), 0);
@@ -49,7 +49,7 @@ TEST(MotionTest, AnUnderdampedSpringOvershootsByItsDampingsPeak) {
         if (s.damping >= 1) {
             continue;
         }
-        SCOPED_TRACE(testing::Message() << s.response << "/" << s.damping);
+        SCOPED_TRACE(::testing::Message() << s.response << "/" << s.damping);
         const qreal omega = 2 * M_PI / s.response;
         const qreal peakTime = M_PI / (omega * std::sqrt(1 - s.damping * s.damping));
         const qreal overshoot = std::exp(-s.damping * M_PI / std::sqrt(1 - s.damping * s.damping));
