@@ -78,14 +78,22 @@ qreal Motion::springValue(qreal seconds, qreal response, qreal dampingFraction) 
 }
 
 qreal Motion::springSettleSeconds(qreal response, qreal dampingFraction) {
+    constexpr qreal left = 1e-3;
     const qreal omega = 2 * M_PI / response;
-    // An overdamped spring creeps along its slower root.
-    const qreal rate =
-        dampingFraction < 1
-            ? dampingFraction * omega
-            : omega * (dampingFraction -
-                       std::sqrt(std::max<qreal>(dampingFraction * dampingFraction - 1, 0)));
-    return std::log(1000.0) / rate;
+    if (dampingFraction < 1) {
+        // What is left swings inside e^(-z w t) / sqrt(1 - z^2).
+        const qreal amplitude = 1 / std::sqrt(1 - dampingFraction * dampingFraction);
+        return std::log(amplitude / left) / (dampingFraction * omega);
+    }
+    // From critical damping on the spring creeps towards its target without
+    // passing it; what is left only shrinks, so step until it is small.
+    const qreal slowRate =
+        omega * (dampingFraction - std::sqrt(dampingFraction * dampingFraction - 1));
+    qreal seconds = std::log(1 / left) / slowRate;
+    while (1 - springValue(seconds, response, dampingFraction) > left) {
+        seconds *= 1.02;
+    }
+    return seconds;
 }
 
 bool Motion::isReduced() {

@@ -28,8 +28,8 @@ public:
     // The closed form of a damped spring released from rest at 0 towards 1:
     // where it is `seconds` after release.
     static qreal springValue(qreal seconds, qreal response, qreal dampingFraction);
-    // When the spring's envelope has fallen below a thousandth of the
-    // distance, which is where a spring's animation ends.
+    // From when on the spring stays within a thousandth of the distance of
+    // its target, which is where a spring's animation ends.
     static qreal springSettleSeconds(qreal response, qreal dampingFraction);
 
     // The desktop's reduced-motion switch, followed by the application.

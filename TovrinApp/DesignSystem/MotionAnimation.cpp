@@ -1,5 +1,7 @@
 #include "DesignSystem/MotionAnimation.hpp"
 
+#include <QSignalBlocker>
+
 namespace tovrin {
 
 MotionAnimation::MotionAnimation(QObject* parent) : QVariantAnimation(parent) {
@@ -9,15 +11,25 @@ MotionAnimation::MotionAnimation(QObject* parent) : QVariantAnimation(parent) {
 void MotionAnimation::animate(const QVariant& from, const QVariant& to, const Motion& motion) {
     stop();
     motion_ = motion;
-    setStartValue(from);
-    setEndValue(to);
+    target_ = to;
     const int duration = motion.durationMs();
     if (duration <= 0 || from == to) {
         emit valueChanged(to);
         return;
     }
-    setDuration(duration);
+    {
+        // A stopped animation reports the value at its current time when its
+        // end points change: after an earlier run, that would be the new
+        // target before the motion even started.
+        const QSignalBlocker quiet(this);
+        setStartValue(from);
+        setEndValue(to);
+        setDuration(duration);
+    }
     start();
+    // Qt reports a value only when it differs from the last one it computed,
+    // which the silenced set-up may already have been.
+    emit valueChanged(currentValue());
 }
 
 void MotionAnimation::finish() {
@@ -25,7 +37,7 @@ void MotionAnimation::finish() {
         return;
     }
     stop();
-    emit valueChanged(endValue());
+    emit valueChanged(target_);
 }
 
 QVariant MotionAnimation::interpolated(const QVariant& from, const QVariant& to,

@@ -19,12 +19,15 @@ public:
     void animate(const QVariant& from, const QVariant& to, const Motion& motion);
     // Stops and reports the target of the last `animate`, when it was running.
     void finish();
+    // Where the last `animate` goes.
+    const QVariant& target() const { return target_; }
 
 protected:
     QVariant interpolated(const QVariant& from, const QVariant& to, qreal progress) const override;
 
 private:
     Motion motion_;
+    QVariant target_;
 };
 
 } // namespace tovrin

@@ -52,7 +52,7 @@ private:
 
 EditorChipGroup::EditorChipGroup(const QString& objectName, Style style, ColorRule colors,
                                  QWidget* parent)
-    : QWidget(parent), style_(style), colors_(std::move(colors)) {
+    : QWidget(parent), style_(style), colors_(std::move(colors)), selection_(this) {
     setObjectName(objectName);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(style_.chipHeight + 2 * style_.padding)));

@@ -94,7 +94,7 @@ void PanelTabButton::paintEvent(QPaintEvent*) {
     }
 }
 
-PanelTabBar::PanelTabBar(QWidget* parent) : QWidget(parent) {
+PanelTabBar::PanelTabBar(QWidget* parent) : QWidget(parent), slide_(this) {
     setObjectName("tabBar");
     setFixedHeight(height);
     for (const MainTab tab : allMainTabs) {

@@ -35,7 +35,9 @@ void RevealTransitions::move(const std::string& key, qreal goal, int durationMs)
                         return;
                     }
                     it->second.shown = value.toReal();
-                    if (it->second.shown <= 0) {
+                    // Only a strip that has gone out is dropped, not one
+                    // that starts its way in from 0.
+                    if (it->second.shown <= 0 && it->second.animation->target().toReal() <= 0) {
                         // A hidden strip keeps nothing behind.
                         it->second.animation->deleteLater();
                         entries_.erase(it);

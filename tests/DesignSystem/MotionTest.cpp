@@ -30,7 +30,9 @@ TEST(MotionTest, TheSpringSolvesTheDampedSpringEquationFromRest) {
         const auto x = [&](qreal t) { return Motion::springValue(t, s.response, s.damping); };
         const qreal omega = 2 * M_PI / s.response;
         EXPECT_EQ(x(0), 0);
-        EXPECT_NEAR((x(h) - x(0)) / h, 0, 0.05) << "released at rest";
+        // From rest the spring starts like w^2 t^2 / 2: no speed of its own.
+        EXPECT_NEAR(x(h), omega * omega * h * h / 2, omega * omega * h * h / 10)
+            << "released at rest";
         for (const qreal t : {0.01, 0.05, 0.1, 0.2, 0.4}) {
             const qreal velocity = (x(t + h) - x(t - h)) / (2 * h);
             const qreal acceleration = (x(t + h) - 2 * x(t) + x(t - h)) / (h * h);
@@ -39,8 +41,9 @@ TEST(MotionTest, TheSpringSolvesTheDampedSpringEquationFromRest) {
             EXPECT_NEAR(residual / (omega * omega), 0, 1e-3) << t;
         }
         const qreal settle = Motion::springSettleSeconds(s.response, s.damping);
-        EXPECT_NEAR(x(settle), 1, 2e-3);
-        EXPECT_NEAR(x(settle * 3), 1, 1e-6);
+        for (const qreal after : {1.0, 1.3, 2.0}) {
+            EXPECT_NEAR(x(settle * after), 1, 1e-3) << after;
+        }
     }
 }
 
