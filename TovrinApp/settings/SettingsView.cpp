@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/FadeMoveTransition.hpp"
 #include "DesignSystem/SidebarVibrancyView.hpp"
 #include "platform/LoginItemService.hpp"
 #include "settings/SettingsAiPage.hpp"
@@ -29,6 +30,9 @@
 namespace tovrin {
 
 namespace {
+
+// How far below its place a new page starts its way in.
+constexpr qreal pageEntranceOffset = 4;
 
 // The detail area's opaque backing, a grey a step off the sidebar's tint.
 class DetailBackground : public QWidget {
@@ -207,9 +211,15 @@ void SettingsView::selectSection(SettingsSection section) {
         pageWidgets_[section] = page;
         scroll->setWidget(page);
         pages_->addWidget(scroll);
+        pageTransitions_[section] = new FadeMoveTransition(scroll, QPointF(0, pageEntranceOffset));
     }
     // A newly selected section starts at its top.
     scroll->verticalScrollBar()->setValue(0);
+    if (changed) {
+        // The page that goes makes room at once; the new one comes in.
+        pageTransitions_[section]->enter(isVisible() ? Motion::spring(0.24, 0.84)
+                                                     : Motion::instant());
+    }
     pages_->setCurrentWidget(scroll);
     refreshSidebar();
     if (changed || isVisible()) {
@@ -221,6 +231,11 @@ void SettingsView::selectSection(SettingsSection section) {
     if (changed) {
         viewStateChanged();
     }
+}
+
+FadeMoveTransition* SettingsView::pageTransition(SettingsSection section) const {
+    const auto found = pageTransitions_.find(section);
+    return found == pageTransitions_.end() ? nullptr : found->second;
 }
 
 void SettingsView::viewStateChanged() {

@@ -15,6 +15,7 @@ class QStackedLayout;
 namespace tovrin {
 
 class AppStore;
+class FadeMoveTransition;
 class LoginItemService;
 class Scheduler;
 class SettingsLabel;
@@ -59,6 +60,8 @@ public:
     SettingsPage* page(SettingsSection section) const;
     SettingsSidebarRow* sidebarRow(SettingsSection section) const;
     QScrollArea* detailScrollArea() const;
+    // A newly chosen section's page fades in from 4 below its place.
+    FadeMoveTransition* pageTransition(SettingsSection section) const;
     SettingsToastOverlay* toastOverlay() const { return toast_; }
     bool showsLockCover() const;
     QString versionText() const;
@@ -88,6 +91,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     std::map<SettingsSection, QScrollArea*> scrollAreas_;
     std::map<SettingsSection, SettingsPage*> pageWidgets_;
+    std::map<SettingsSection, FadeMoveTransition*> pageTransitions_;
     SettingsToastOverlay* toast_ = nullptr;
 };
 

@@ -1,16 +1,25 @@
 #include "settings/SettingsView.hpp"
 
+#include "DesignSystem/FadeMoveTransition.hpp"
+#include "DesignSystem/Motion.hpp"
+#include "DesignSystem/MotionEffect.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsGeneralPage.hpp"
+#include "settings/SettingsInlineFieldIconButton.hpp"
 #include "settings/SettingsOptionPillButton.hpp"
 #include "settings/SettingsSection.hpp"
+#include "settings/SettingsSecureFieldBox.hpp"
 #include "settings/SettingsSidebarRow.hpp"
 #include "settings/SettingsToastOverlay.hpp"
 #include "state/AppStore.hpp"
+#include "support/app/MotionSeek.hpp"
 #include "support/app/StoreHarness.hpp"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -142,7 +151,79 @@ TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
     EXPECT_EQ(toast->message(), QStringLiteral("Saved"));
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
     harness.advance(AppStore::toastDuration);
+    EXPECT_EQ(toast->message(), QString()) << "leaving";
+    testing::seekMotions(*view, 10'000);
     EXPECT_FALSE(toast->isVisible());
+}
+
+TEST_F(SettingsViewTest, SelectionPageAndToastMoveFromStartThroughTheMiddleToTheEnd) {
+    const auto springMs = [](qreal response, qreal damping) {
+        return Motion::spring(response, damping).durationMs();
+    };
+    const auto springHalf = [&](qreal response, qreal damping) {
+        return Motion::springValue(springMs(response, damping) / 2 / 1000.0, response, damping);
+    };
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    view->show();
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<qreal()> read;
+        int durationMs;
+        qreal from;
+        qreal to;
+        qreal middle;
+    };
+    const Case cases[] = {
+        {"sidebar bar opacity", [&] { view->selectSection(SettingsSection::general); },
+         [&] { return view->sidebarRow(SettingsSection::general)->selectionBarOpacity(); },
+         springMs(0.22, 0.82), 0, 1, std::min<qreal>(springHalf(0.22, 0.82), 1)},
+        {"sidebar bar scale", [&] { view->selectSection(SettingsSection::ai); },
+         [&] { return view->sidebarRow(SettingsSection::ai)->selectionBarScale(); },
+         springMs(0.22, 0.82), 0.45, 1, springHalf(0.22, 0.82)},
+        {"page coming in", [&] { view->selectSection(SettingsSection::general); },
+         [&] { return view->pageTransition(SettingsSection::general)->progress(); },
+         springMs(0.24, 0.84), 0, 1, springHalf(0.24, 0.84)},
+        {"option pill",
+         [&] { view->findChild<QAbstractButton*>(QStringLiteral("languagePill_zh"))->click(); },
+         [&] {
+             return view->findChild<SettingsOptionPillButton*>(QStringLiteral("languagePill_zh"))
+                 ->selectionProgress();
+         },
+         120, 0, 1, 0.6846},
+        {"toast", [&] { harness.store().showToast("Saved"); },
+         [&] { return view->toastOverlay()->progress(); }, springMs(0.24, 0.84), 0, 1,
+         springHalf(0.24, 0.84)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::seekMotions(*view, 10'000);
+        c.start();
+        testing::seekMotions(*view, 0);
+        EXPECT_NEAR(c.read(), c.from, 1e-6);
+        testing::seekMotions(*view, c.durationMs / 2);
+        EXPECT_NEAR(c.read(), c.from + (c.to - c.from) * c.middle, 2e-3);
+        testing::seekMotions(*view, c.durationMs);
+        EXPECT_NEAR(c.read(), c.to, 1e-6);
+    }
+    // The page moves in from 4 below: half way it is drawn that share higher.
+    view->selectSection(SettingsSection::mail);
+    testing::seekMotions(*view, 0);
+    auto* page = static_cast<MotionEffect*>(view->detailScrollArea()->graphicsEffect());
+    EXPECT_NEAR(page->transform().dy(), 4, 1e-6);
+    testing::seekMotions(*view, 10'000);
+    EXPECT_FALSE(page->isEnabled());
+
+    Motion::setReduced(true);
+    view->selectSection(SettingsSection::sync);
+    EXPECT_EQ(view->sidebarRow(SettingsSection::sync)->selectionBarScale(), 1);
+    EXPECT_EQ(view->pageTransition(SettingsSection::sync)->progress(), 1);
+    harness.advance(AppStore::toastDuration);
+    EXPECT_EQ(view->toastOverlay()->progress(), 0);
+    EXPECT_FALSE(view->toastOverlay()->isVisible());
+    Motion::setReduced(false);
 }
 
 TEST_F(SettingsViewTest, TheVersionLineFallsBackWithoutAnApplicationVersion) {
