@@ -199,7 +199,7 @@ void PanelRowBase::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PanelRowBase::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
+    RowContextMenu menu(this);
     menu.setObjectName("rowContextMenu");
     fillContextMenu(menu);
     menu.exec(event->globalPos());
