@@ -87,6 +87,8 @@ MailAccountRow::MailAccountRow(std::string accountId, QWidget* parent)
     name_->setObjectName(QStringLiteral("accountName"));
     address_ = new SettingsLabel({}, DesignFont::system(11), SettingsLabel::Tone::secondary, this);
     address_->setObjectName(QStringLiteral("accountAddress"));
+    name_->setElideMode(Qt::ElideRight);
+    address_->setElideMode(Qt::ElideMiddle);
     error_ = new ErrorLabel(this);
     error_->setFont(DesignFont::system(10.5));
     error_->setObjectName(QStringLiteral("accountError"));
