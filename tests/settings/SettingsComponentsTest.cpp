@@ -93,9 +93,6 @@ protected:
         SettingsSecureFieldBox::Options options;
         options.placeholder = QStringLiteral("Password");
         options.requireAuthToReveal = true;
-        options.revealHelpText = QStringLiteral("Reveal");
-        options.hideHelpText = QStringLiteral("Hide");
-        options.copyHelpText = QStringLiteral("Copy");
         options.onAuthorizeReveal = [this](std::function<void(bool)> done) {
             harness.store().authenticateForReveal("Authenticate to reveal password",
                                                   std::move(done));
@@ -103,6 +100,7 @@ protected:
         options.onCopy = [this](const QString& text) { copies.push_back(text); };
         options.scheduler = harness.time;
         box = std::make_unique<SettingsSecureFieldBox>(std::move(options));
+        box->setHelpTexts(QStringLiteral("Reveal"), QStringLiteral("Hide"), QStringLiteral("Copy"));
         box->resize(260, 30);
         box->show();
     }

@@ -105,6 +105,41 @@ TEST_F(SettingsViewTest, SwitchingTheLanguageRetitlesTheSidebarAtOnce) {
     EXPECT_EQ(view->sidebarRow(SettingsSection::general)->title(), QStringLiteral("General"));
 }
 
+TEST_F(SettingsViewTest, SecureFieldTooltipsFollowALanguageChangeOnPagesAlreadyMade) {
+    struct Case {
+        SettingsSection section;
+        const char* field;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {SettingsSection::ai, "aiApiKeyField", "Reveal API Key", "查看 API Key"},
+        {SettingsSection::sync, "syncPasswordField", "Reveal Password", "查看密码"},
+        {SettingsSection::sync, "syncPassphraseField", "Reveal Passphrase", "查看加密口令"},
+        {SettingsSection::backupCli, "backupPassphraseField", "Show", "显示"},
+        {SettingsSection::mail, "newPasswordField", "Show", "显示"},
+    };
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    view->show();
+    for (const Case& c : cases) {
+        view->selectSection(c.section);
+    }
+    const auto tooltip = [&](const Case& c) {
+        auto* box = view->findChild<SettingsSecureFieldBox*>(QString::fromLatin1(c.field));
+        return box ? box->revealButton()->toolTip() : QStringLiteral("no field");
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tooltip(c), QString::fromUtf8(c.english)) << c.field;
+    }
+    harness.store().editVault([](VaultData& data) { data.settings.language = AppLanguage::zh; });
+    for (const Case& c : cases) {
+        view->selectSection(c.section);
+        EXPECT_EQ(tooltip(c), QString::fromUtf8(c.chinese)) << c.field;
+    }
+}
+
 TEST_F(SettingsViewTest, RevealedPasswordsAreForgottenWhenLeavingMailOrClosingTheWindow) {
     start();
     view->show();
