@@ -68,6 +68,9 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     parts.relaunchGuard.atPowerOff = [] {
         ScreenRecordingRelaunchGuard::shared().markSystemPoweringOff();
     };
+    parts.relaunchGuard.atExplicitQuit = [] {
+        ScreenRecordingRelaunchGuard::shared().markExplicitUserQuit();
+    };
     parts.relaunchGuard.atTermination = [] {
         ScreenRecordingRelaunchGuard::shared().handleTermination(
             PermissionDragHelperController::shared().isVisible());
@@ -94,6 +97,7 @@ AppDelegate::~AppDelegate() {
     store_->onMenuBarFlashChanged = {};
     store_->onHotkeySettingChanged = {};
     store_->onRequestOpenSettings = {};
+    store_->onExplicitQuit = {};
     store_->onRequestDismissPanel = {};
     store_->onRequestSuppressAutoDismiss = {};
 }
@@ -272,6 +276,11 @@ void AppDelegate::wireStoreCallbacks() {
     store_->onRequestDismissPanel = [this] { panel_->dismiss(); };
     store_->onRequestSuppressAutoDismiss = [this](bool flag) {
         panel_->setSuppressAutoDismiss(flag);
+    };
+    store_->onExplicitQuit = [this] {
+        if (relaunchGuard_.atExplicitQuit) {
+            relaunchGuard_.atExplicitQuit();
+        }
     };
 }
 

@@ -133,6 +133,9 @@ void AppStore::showToast(std::string message) {
 void AppStore::quit() {
     clearPendingClipboardBeforeQuit();
     flushPendingSave();
+    if (onExplicitQuit) {
+        onExplicitQuit();
+    }
     QCoreApplication::quit();
 }
 

@@ -40,6 +40,7 @@ protected:
         parts.hotKey = std::move(key);
         parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
+        parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
         parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
         parts.exitProcess = [this](int status) { exitStatus = status; };
@@ -92,7 +93,7 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
 
     delegate->applicationWillTerminate();
     EXPECT_FALSE(hotKey->isGrabbed());
-    EXPECT_EQ(guardCalls.back(), "termination");
+    EXPECT_EQ(guardCalls, (std::vector<std::string>{"launch", "explicit quit", "termination"}));
     EXPECT_FALSE(exitStatus.has_value());
 }
 
