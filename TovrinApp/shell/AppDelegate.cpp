@@ -179,7 +179,7 @@ void AppDelegate::installStatusItem() {
 
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setObjectName(QStringLiteral("statusItem"));
-    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
     statusItem_->setToolTip(QStringLiteral("Tovrin"));
     statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
@@ -239,6 +239,7 @@ void AppDelegate::installPanel() {
         lastDismissAt_ = nowSeconds();
         store_->setPanelVisible(false);
         store_->setActiveModal(ActiveModal());
+        setStatusHighlighted(false);
     };
 }
 
@@ -262,6 +263,20 @@ void AppDelegate::openPanel() {
     store_->setSelectedIndex(0);
     store_->setPanelOpenNonce(store_->panelOpenNonce() + 1);
     panel_->show(statusButtonScreenRect(), panelCardSize);
+    // Once the panel has settled: a rule may have closed it again at once.
+    QTimer::singleShot(0, this, [this] {
+        if (panel_->isActivelyShown()) {
+            setStatusHighlighted(true);
+        }
+    });
+}
+
+void AppDelegate::setStatusHighlighted(bool highlighted) {
+    if (highlighted == isStatusHighlighted_) {
+        return;
+    }
+    isStatusHighlighted_ = highlighted;
+    updateAppIcon();
 }
 
 void AppDelegate::wireStoreCallbacks() {
@@ -362,7 +377,8 @@ void AppDelegate::updateAppIcon() {
         QApplication::setWindowIcon(icon);
     }
     if (statusItem_ != nullptr) {
-        statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+        statusItem_->setIcon(
+            TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
     }
 }
 

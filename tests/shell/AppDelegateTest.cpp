@@ -97,6 +97,23 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(exitStatus.has_value());
 }
 
+TEST_F(AppDelegateTest, TheTrayIconIsHighlightedWhileThePanelIsOpen) {
+    launch();
+    const auto trayImage = [&] {
+        return delegate->statusItem()->icon().pixmap(QSize(20, 18)).toImage();
+    };
+    const QImage plain = trayImage();
+    EXPECT_FALSE(delegate->isStatusItemHighlighted());
+
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isStatusItemHighlighted(); }, 2000));
+    EXPECT_NE(trayImage(), plain);
+
+    delegate->panel()->dismiss();
+    EXPECT_FALSE(delegate->isStatusItemHighlighted());
+    EXPECT_EQ(trayImage(), plain);
+}
+
 TEST_F(AppDelegateTest, AFreshResumeMarkerBringsTheCaptureHelperBackWhileCaptureIsDenied) {
     for (const bool permission : {false, true}) {
         SCOPED_TRACE(permission);
