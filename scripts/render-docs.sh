@@ -3,9 +3,9 @@
 # and symbols, and the screen-capture helper's card, in the dark and the light
 # scheme, the shell's status menu, panel window and tray icon, the settings
 # pages (the mail and AI pages with sample accounts, rules and results),
-# the panel in its states and its inline editors, in both languages and
-# schemes. Uses the test build (the one
-# scripts/test.sh makes) unless TOVRIN_BUILD names another.
+# the panel in its states, a row's context menu and its inline editors, in
+# both languages and schemes. Uses the test build (the one scripts/test.sh
+# makes) unless TOVRIN_BUILD names another.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

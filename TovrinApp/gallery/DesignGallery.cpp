@@ -7,6 +7,7 @@
 #include "DesignSystem/GlassSubtleSurface.hpp"
 #include "DesignSystem/HeaderIconButton.hpp"
 #include "DesignSystem/IssuerAvatar.hpp"
+#include "DesignSystem/Motion.hpp"
 #include "DesignSystem/OtpInputSurface.hpp"
 #include "DesignSystem/OtpPrimaryPillButton.hpp"
 #include "DesignSystem/OtpSecondaryPillButton.hpp"
@@ -353,6 +354,8 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Each image shows its subject at rest, not part way into a transition.
+    Motion::setReduced(true);
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;
