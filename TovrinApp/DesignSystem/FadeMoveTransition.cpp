@@ -49,6 +49,7 @@ void FadeMoveTransition::apply(qreal progress) {
     if (leaving_ && progress <= 0) {
         leaving_ = false;
         widget_->hide();
+        emit gone();
     }
 }
 

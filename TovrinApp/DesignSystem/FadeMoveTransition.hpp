@@ -32,6 +32,10 @@ public:
     // A running transition jumps to its end.
     void finish();
 
+signals:
+    // The widget has gone out and is hidden.
+    void gone();
+
 private:
     void apply(qreal progress);
 

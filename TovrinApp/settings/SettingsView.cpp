@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -216,9 +217,9 @@ void SettingsView::selectSection(SettingsSection section) {
     // A newly selected section starts at its top.
     scroll->verticalScrollBar()->setValue(0);
     if (changed) {
-        // The page that goes makes room at once; the new one comes in.
-        pageTransitions_[section]->enter(isVisible() ? Motion::spring(0.24, 0.84)
-                                                     : Motion::instant());
+        const Motion motion = isVisible() ? Motion::spring(0.24, 0.84) : Motion::instant();
+        leavePage(motion);
+        pageTransitions_[section]->enter(motion);
     }
     pages_->setCurrentWidget(scroll);
     refreshSidebar();
@@ -231,6 +232,25 @@ void SettingsView::selectSection(SettingsSection section) {
     if (changed) {
         viewStateChanged();
     }
+}
+
+// The stack shows one page at a time, so the page that goes leaves as a
+// picture of itself, faded and moved down over the new one coming in.
+void SettingsView::leavePage(const Motion& motion) {
+    QWidget* current = pages_->currentWidget();
+    if (current == nullptr || motion.durationMs() <= 0) {
+        return;
+    }
+    auto* leaving = new QLabel(pages_);
+    leaving->setObjectName(QStringLiteral("settingsLeavingPage"));
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving->setPixmap(current->grab());
+    leaving->setGeometry(current->geometry());
+    leaving->show();
+    leaving->raise();
+    auto* transition = new FadeMoveTransition(leaving, QPointF(0, pageEntranceOffset));
+    connect(transition, &FadeMoveTransition::gone, leaving, &QObject::deleteLater);
+    transition->leave(motion);
 }
 
 FadeMoveTransition* SettingsView::pageTransition(SettingsSection section) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Motion.hpp"
 #include "settings/SettingsSection.hpp"
 #include "settings/SettingsViewState.hpp"
 
@@ -77,6 +78,7 @@ private:
     void refreshAll();
     void refreshSidebar();
     void applyLock();
+    void leavePage(const Motion& motion);
 
     AppStore& store_;
     std::shared_ptr<LoginItemService> loginItem_;

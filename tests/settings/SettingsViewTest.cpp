@@ -243,6 +243,22 @@ TEST_F(SettingsViewTest, SelectionPageAndToastMoveFromStartThroughTheMiddleToThe
         testing::seekMotions(*view, c.durationMs);
         EXPECT_NEAR(c.read(), c.to, 1e-6);
     }
+    // The page that went leaves as a picture of itself, fading as it sinks.
+    view->selectSection(SettingsSection::backupCli);
+    QWidget* leaving = nullptr;
+    for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("settingsLeavingPage"))) {
+        // Those of the earlier changes are gone, waiting for deletion.
+        if (picture->isVisible()) {
+            leaving = picture;
+        }
+    }
+    ASSERT_NE(leaving, nullptr);
+    auto* leavingTransition = leaving->findChild<FadeMoveTransition*>();
+    testing::seekMotions(*view, springMs(0.24, 0.84) / 2);
+    EXPECT_NEAR(leavingTransition->progress(), 1 - springHalf(0.24, 0.84), 2e-3);
+    testing::seekMotions(*view, springMs(0.24, 0.84));
+    EXPECT_FALSE(leaving->isVisible());
+
     // The page moves in from 4 below: half way it is drawn that share higher.
     view->selectSection(SettingsSection::mail);
     testing::seekMotions(*view, 0);
