@@ -3,9 +3,9 @@
 # and symbols, and the screen-capture helper's card, in the dark and the light
 # scheme, the shell's status menu, panel window and tray icon, the settings
 # pages (the mail and AI pages with sample accounts, rules and results),
-# the panel in its states and its inline editors, in both languages and
-# schemes. The renderers run on a fixed clock and fixed sample data, so the
-# same code gives the same bytes.
+# the panel in its states, a row's context menu and its inline editors, in
+# both languages and schemes. The renderers run on a fixed clock and fixed
+# sample data, so the same code gives the same bytes.
 #
 #   scripts/render-docs.sh           renders them into docs/, and removes the
 #                                    images there that no renderer makes

@@ -1,6 +1,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 
 #include <QWidget>
+#include <algorithm>
 
 namespace tovrin {
 
@@ -62,6 +63,21 @@ QColor DesignPalette::mix(const QColor& from, const QColor& to, qreal share) {
     const auto channel = [share](float a, float b) { return a + (b - a) * float(share); };
     return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
                             channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+QColor DesignPalette::blend(const QColor& from, const QColor& to, qreal share) {
+    share = std::clamp<qreal>(share, 0, 1);
+    const qreal alpha = from.alphaF() + (to.alphaF() - from.alphaF()) * share;
+    if (alpha <= 0) {
+        return QColor(Qt::transparent);
+    }
+    const auto channel = [&](qreal a, qreal b) {
+        const qreal premultiplied =
+            a * from.alphaF() + (b * to.alphaF() - a * from.alphaF()) * share;
+        return float(std::clamp<qreal>(premultiplied / alpha, 0, 1));
+    };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), float(alpha));
 }
 
 QColor DesignPalette::rgb(qreal red, qreal green, qreal blue) {

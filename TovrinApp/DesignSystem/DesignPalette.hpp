@@ -38,6 +38,9 @@ struct DesignPalette {
     static QColor withOpacity(QColor color, qreal opacity);
     // The colour `share` of the way from `from` to `to` (0...1).
     static QColor mix(const QColor& from, const QColor& to, qreal share);
+    // The same through premultiplied colours, so that a fade to or from a
+    // clear colour changes only the opacity (share is held to 0...1).
+    static QColor blend(const QColor& from, const QColor& to, qreal share);
     // An sRGB colour given as components between 0 and 1, opacity 1.
     static QColor rgb(qreal red, qreal green, qreal blue);
 };

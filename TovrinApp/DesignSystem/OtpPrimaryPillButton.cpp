@@ -17,8 +17,8 @@ ScaledButton::Response primaryResponse() {
     ScaledButton::Response response;
     response.pressedScale = OtpPrimaryPillButton::kPressedScale;
     response.pressedOpacity = OtpPrimaryPillButton::kPressedOpacity;
-    response.press = easeOutTransition(90);
-    response.hoverFade = easeOutTransition(100);
+    response.press = Motion::easeOut(90);
+    response.hoverFade = Motion::easeOut(100);
     return response;
 }
 

@@ -18,8 +18,8 @@ ScaledButton::Response secondaryResponse() {
     ScaledButton::Response response;
     response.pressedScale = OtpSecondaryPillButton::kPressedScale;
     response.pressedOpacity = OtpSecondaryPillButton::kPressedOpacity;
-    response.press = easeOutTransition(90);
-    response.hoverFade = easeOutTransition(100);
+    response.press = Motion::easeOut(90);
+    response.hoverFade = Motion::easeOut(100);
     return response;
 }
 

@@ -9,8 +9,8 @@ ScaledButton::Response springResponse() {
     response.pressedScale = PanelSpringControlButton::kPressedScale;
     response.hoveredScale = PanelSpringControlButton::kHoveredScale;
     response.pressedOpacity = PanelSpringControlButton::kPressedOpacity;
-    response.hover = springTransition(0.2, 0.76);
-    response.press = springTransition(0.16, 0.78);
+    response.hover = Motion::spring(0.2, 0.76);
+    response.press = Motion::spring(0.16, 0.78);
     return response;
 }
 

@@ -1,71 +1,16 @@
 #include "DesignSystem/ScaledButton.hpp"
 
+#include "DesignSystem/MotionAnimation.hpp"
+
 #include <QEnterEvent>
 #include <QPainter>
-#include <QVariantAnimation>
 #include <cmath>
 
 namespace tovrin {
 
-namespace {
-
-// QEasingCurve takes a plain function of progress, so the springs in use
-// are spelled out one function each. A spring of period `response` and
-// damping fraction `zeta`, released from rest, reaches its target as
-// 1 - e^(-zeta w t) (cos(wd t) + zeta w / wd sin(wd t)).
-qreal springValue(qreal t, qreal response, qreal zeta) {
-    const qreal omega = 2 * M_PI / response;
-    const qreal damped = omega * std::sqrt(1 - zeta * zeta);
-    const qreal decay = std::exp(-zeta * omega * t);
-    return 1 - decay * (std::cos(damped * t) + zeta * omega / damped * std::sin(damped * t));
-}
-
-// Until the envelope falls below one part in a thousand.
-qreal settleSeconds(qreal response, qreal zeta) {
-    return std::log(1000.0) / (zeta * 2 * M_PI / response);
-}
-
-template <int ResponseMs, int DampingPercent> qreal springCurve(qreal progress) {
-    constexpr qreal response = ResponseMs / 1000.0;
-    constexpr qreal zeta = DampingPercent / 100.0;
-    if (progress >= 1) {
-        return 1;
-    }
-    return springValue(progress * settleSeconds(response, zeta), response, zeta);
-}
-
-QEasingCurve::EasingFunction springFunction(qreal response, qreal dampingFraction) {
-    const int responseMs = qRound(response * 1000);
-    const int dampingPercent = qRound(dampingFraction * 100);
-    if (responseMs == 200 && dampingPercent == 76) {
-        return &springCurve<200, 76>;
-    }
-    if (responseMs == 160 && dampingPercent == 78) {
-        return &springCurve<160, 78>;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-ScaledButton::Transition springTransition(qreal response, qreal dampingFraction) {
-    ScaledButton::Transition transition;
-    if (QEasingCurve::EasingFunction function = springFunction(response, dampingFraction)) {
-        transition.curve.setCustomType(function);
-    } else {
-        transition.curve = QEasingCurve(QEasingCurve::OutCubic);
-    }
-    transition.durationMs = qRound(settleSeconds(response, dampingFraction) * 1000);
-    return transition;
-}
-
-ScaledButton::Transition easeOutTransition(int durationMs) {
-    return {QEasingCurve(QEasingCurve::OutQuad), durationMs};
-}
-
 ScaledButton::ScaledButton(const Response& response, int overflowMargin, QWidget* parent)
     : QAbstractButton(parent), m_response(response), m_overflowMargin(overflowMargin),
-      m_animation(new QVariantAnimation(this)), m_hoverFade(new QVariantAnimation(this)) {
+      m_animation(new MotionAnimation(this)), m_hoverFade(new MotionAnimation(this)) {
     setFocusPolicy(Qt::TabFocus);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_current = value.toPointF();
@@ -85,17 +30,7 @@ void ScaledButton::setHovered(bool hovered) {
     }
     m_hovered = hovered;
     animateTo(m_response.hover);
-    m_hoverFade->stop();
-    const qreal goal = hovered ? 1.0 : 0.0;
-    if (m_response.hoverFade.durationMs <= 0) {
-        m_hoverProgress = goal;
-    } else {
-        m_hoverFade->setStartValue(m_hoverProgress);
-        m_hoverFade->setEndValue(goal);
-        m_hoverFade->setEasingCurve(m_response.hoverFade.curve);
-        m_hoverFade->setDuration(m_response.hoverFade.durationMs);
-        m_hoverFade->start();
-    }
+    m_hoverFade->animate(m_hoverProgress, hovered ? 1.0 : 0.0, m_response.hoverFade);
     hoverStateChanged();
     update();
     emit hoverChanged(hovered);
@@ -139,22 +74,13 @@ QSize ScaledButton::minimumSizeHint() const {
     return sizeHint();
 }
 
-void ScaledButton::animateTo(const Transition& transition) {
+void ScaledButton::animateTo(const Motion& motion) {
     const QPointF goal = target();
-    m_animation->stop();
     if (goal == m_current) {
+        m_animation->stop();
         return;
     }
-    if (transition.durationMs <= 0) {
-        m_current = goal;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_current);
-    m_animation->setEndValue(goal);
-    m_animation->setEasingCurve(transition.curve);
-    m_animation->setDuration(transition.durationMs);
-    m_animation->start();
+    m_animation->animate(m_current, goal, motion);
 }
 
 void ScaledButton::syncPressed() {

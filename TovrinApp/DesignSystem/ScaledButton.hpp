@@ -1,12 +1,13 @@
 #pragma once
 
+#include "DesignSystem/Motion.hpp"
+
 #include <QAbstractButton>
-#include <QEasingCurve>
 #include <QPointF>
 
-class QVariantAnimation;
-
 namespace tovrin {
+
+class MotionAnimation;
 
 // A button whose face shrinks and fades while pressed and may grow while
 // hovered, animated towards the new state whenever hover or press changes
@@ -19,19 +20,14 @@ class ScaledButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    struct Transition {
-        QEasingCurve curve;
-        int durationMs = 0;
-    };
-
     struct Response {
         qreal pressedScale = 1;
         qreal hoveredScale = 1;
         qreal pressedOpacity = 1;
-        Transition hover;
-        Transition press;
-        // How the face's hover colours follow the hover flag (0 = at once).
-        Transition hoverFade;
+        Motion hover;
+        Motion press;
+        // How the face's hover colours follow the hover flag.
+        Motion hoverFade;
     };
 
     bool isHovered() const { return m_hovered; }
@@ -73,7 +69,7 @@ protected:
 
 private:
     QPointF target() const;
-    void animateTo(const Transition& transition);
+    void animateTo(const Motion& motion);
     void syncPressed();
 
     Response m_response;
@@ -82,13 +78,8 @@ private:
     bool m_shownDown = false;
     QPointF m_current{1, 1};
     qreal m_hoverProgress = 0;
-    QVariantAnimation* m_animation;
-    QVariantAnimation* m_hoverFade;
+    MotionAnimation* m_animation;
+    MotionAnimation* m_hoverFade;
 };
-
-// Spring curves as easing curves over a duration long enough for the spring
-// to settle: `response` is the period of the undamped spring in seconds.
-ScaledButton::Transition springTransition(qreal response, qreal dampingFraction);
-ScaledButton::Transition easeOutTransition(int durationMs);
 
 } // namespace tovrin

@@ -8,7 +8,7 @@ ScaledButton::Response tactileResponse() {
     ScaledButton::Response response;
     response.pressedScale = TactilePillButton::kPressedScale;
     response.pressedOpacity = TactilePillButton::kPressedOpacity;
-    response.press = easeOutTransition(90);
+    response.press = Motion::easeOut(90);
     return response;
 }
 

@@ -78,11 +78,25 @@ QImage menuBarImage(const QColor& color, qreal devicePixelRatio) {
     return image;
 }
 
-QIcon menuBarIcon(bool isDark) {
+QIcon menuBarIcon(bool isDark, bool isHighlighted) {
     const QColor color = DesignPalette::ofScheme(isDark).primary;
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
-        icon.addPixmap(QPixmap::fromImage(menuBarImage(color, ratio)));
+        QImage image = menuBarImage(color, ratio);
+        if (isHighlighted) {
+            QImage backdrop(image.size(), QImage::Format_ARGB32_Premultiplied);
+            backdrop.setDevicePixelRatio(ratio);
+            backdrop.fill(Qt::transparent);
+            QPainter painter(&backdrop);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(DesignPalette::withOpacity(color, isDark ? 0.24 : 0.16));
+            painter.drawRoundedRect(QRectF(QPointF(0, 0), kMenuBarImageSize), 4, 4);
+            painter.drawImage(QPointF(0, 0), image);
+            painter.end();
+            image = backdrop;
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }

@@ -29,8 +29,10 @@ bool drawMenuBarGlyph(QPainter& painter, const QColor& color);
 QImage menuBarImage(const QColor& color, qreal devicePixelRatio);
 
 // The tray icon in the panel's text colour for a dark or light scheme
-// (a tray cannot tint a template image here), at 1x and 2x.
-QIcon menuBarIcon(bool isDark);
+// (a tray cannot tint a template image here), at 1x and 2x. Highlighted, the
+// glyph sits on a rounded backdrop, as a pressed tray button does: trays show
+// no state of their own, so the shell swaps to it while the panel is open.
+QIcon menuBarIcon(bool isDark, bool isHighlighted = false);
 
 // The application icon for a dark or light scheme: "AppIconDark" when dark,
 // else "AppIcon", the other one when the preferred one is missing; a null

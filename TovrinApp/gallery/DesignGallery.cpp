@@ -7,6 +7,7 @@
 #include "DesignSystem/GlassSubtleSurface.hpp"
 #include "DesignSystem/HeaderIconButton.hpp"
 #include "DesignSystem/IssuerAvatar.hpp"
+#include "DesignSystem/Motion.hpp"
 #include "DesignSystem/OtpInputSurface.hpp"
 #include "DesignSystem/OtpPrimaryPillButton.hpp"
 #include "DesignSystem/OtpSecondaryPillButton.hpp"
@@ -354,6 +355,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gallery::stopCursorBlink();
+    Motion::setReduced(true);
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;

@@ -1,15 +1,19 @@
 // Renders the panel in each of its states (the three tabs, locked, empty,
-// with a toast), in the dark and the light scheme and in Chinese and English,
-// to one PNG sheet per scheme and language, so a reviewer can see it without
-// running the application. The store runs on a vault in a folder of its own,
-// on a clock that stands still.
+// with a toast) and a row's context menu, in the dark and the light scheme and
+// in Chinese and English, to one PNG sheet per scheme and language, so a
+// reviewer can see it without running the application. The store runs on a
+// vault in a folder of its own, on a clock that stands still.
 // Usage: tovrin-panel-gallery <output folder>   (QT_QPA_PLATFORM=offscreen)
+#include "DesignSystem/Motion.hpp"
 #include "core/base/Date.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "gallery/GalleryImage.hpp"
 #include "gallery/StillTime.hpp"
 #include "panel/PopoverView.hpp"
+#include "panel/RowContextMenu.hpp"
+#include "panel/TotpRowView.hpp"
 #include "state/AppStore.hpp"
+#include "state/TotpTicker.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -151,6 +155,7 @@ QImage sheet(bool dark, AppLanguage language, const std::vector<Shot>& shots) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gallery::stopCursorBlink();
+    Motion::setReduced(true);
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;
@@ -174,6 +179,19 @@ int main(int argc, char** argv) {
          }},
     };
     bool ok = true;
+    // A row's context menu, with its destructive entry.
+    for (const bool dark : {true, false}) {
+        TotpTicker ticker;
+        TotpRowView row(ticker);
+        row.bind({.item = sampleVault(AppLanguage::en).totps.front()}, L10n(AppLanguage::en), {});
+        RowContextMenu menu;
+        menu.setPalette(gallery::schemePalette(dark));
+        row.fillContextMenu(menu);
+        menu.adjustSize();
+        const QString path =
+            out->filePath(QString("panel-row-menu-%1.png").arg(dark ? "dark" : "light"));
+        ok = gallery::save(gallery::render(menu), path) && ok;
+    }
     for (const bool dark : {true, false}) {
         for (const auto& [language, suffix] :
              {std::pair{AppLanguage::en, "en"}, std::pair{AppLanguage::zh, "zh"}}) {

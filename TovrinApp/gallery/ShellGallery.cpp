@@ -3,6 +3,7 @@
 // panel window (the card inside its transparent margin, over a checkerboard
 // that shows what is transparent), with its content as it stands.
 // Usage: tovrin-shell-gallery <output folder>   (QT_QPA_PLATFORM=offscreen)
+#include "DesignSystem/Motion.hpp"
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "core/text/L10n.hpp"
 #include "gallery/GalleryImage.hpp"
@@ -45,6 +46,7 @@ QImage overCheckerboard(QWidget& widget) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gallery::stopCursorBlink();
+    Motion::setReduced(true);
     const auto out = gallery::outputFolder(argc, argv);
     if (!out) {
         return 2;
@@ -68,11 +70,17 @@ int main(int argc, char** argv) {
     ok &= gallery::save(overCheckerboard(panel),
                         out->filePath(QStringLiteral("shell-panel-window.png")));
 
-    ok &= gallery::save(
-        TovrinBrandIcon::menuBarIcon(false).pixmap(QSize(22, 22), gallery::pixelRatio).toImage(),
-        out->filePath(QStringLiteral("shell-tray-icon-light.png")));
-    ok &= gallery::save(
-        TovrinBrandIcon::menuBarIcon(true).pixmap(QSize(22, 22), gallery::pixelRatio).toImage(),
-        out->filePath(QStringLiteral("shell-tray-icon-dark.png")));
+    // The tray icon as it rests and, highlighted, while the panel is open.
+    for (const bool dark : {false, true}) {
+        for (const bool highlighted : {false, true}) {
+            const QString name =
+                QStringLiteral("shell-tray-icon%1-%2.png")
+                    .arg(highlighted ? "-highlighted" : "", dark ? "dark" : "light");
+            ok &= gallery::save(TovrinBrandIcon::menuBarIcon(dark, highlighted)
+                                    .pixmap(QSize(22, 22), gallery::pixelRatio)
+                                    .toImage(),
+                                out->filePath(name));
+        }
+    }
     return ok ? 0 : 1;
 }

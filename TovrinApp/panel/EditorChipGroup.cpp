@@ -4,7 +4,6 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/GlassSubtleSurface.hpp"
 #include "DesignSystem/PillLabel.hpp"
-#include "DesignSystem/ScaledButton.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 
 #include <QPainter>
@@ -26,10 +25,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool selected = group_.selected_ == index_;
-        const Colors colors = group_.colors_(index_, selected, DesignPalette::of(*this));
+        const Colors colors = group_.colorsOf(index_);
         const SurfaceShape shape = SurfaceShape::roundedRect(group_.style_.chipRadius);
         const QRectF bounds(rect());
-        if (group_.style_.slidingPillResponse == 0) {
+        if (!group_.style_.slidingPill) {
             shape.fill(painter, bounds, colors.fill);
         }
         if (group_.style_.strokeWidth > 0) {
@@ -53,20 +52,47 @@ private:
 
 EditorChipGroup::EditorChipGroup(const QString& objectName, Style style, ColorRule colors,
                                  QWidget* parent)
-    : QWidget(parent), style_(style), colors_(std::move(colors)) {
+    : QWidget(parent), style_(style), colors_(std::move(colors)), selection_(this) {
     setObjectName(objectName);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(style_.chipHeight + 2 * style_.padding)));
-    if (style_.slidingPillResponse > 0) {
-        const ScaledButton::Transition spring =
-            springTransition(style_.slidingPillResponse, style_.slidingPillDamping);
-        slide_.setDuration(spring.durationMs);
-        slide_.setEasingCurve(spring.curve);
-        connect(&slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            pill_ = value.toRectF();
-            update();
-        });
+    connect(&selection_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toReal();
+        if (selected_ >= 0) {
+            const QRectF to = chipRect(selected_);
+            const QRectF from = pillFrom_.isEmpty() ? to : pillFrom_;
+            pill_ = QRectF(from.topLeft() + (to.topLeft() - from.topLeft()) * progress_,
+                           from.size() + (to.size() - from.size()) * progress_);
+        }
+        for (ChipButton* button : chips_) {
+            button->update();
+        }
+        update();
+    });
+}
+
+qreal EditorChipGroup::selectionShare(int index) const {
+    const qreal share = std::clamp<qreal>(progress_, 0, 1);
+    if (index == selected_) {
+        return share;
     }
+    return index == previous_ ? 1 - share : 0;
+}
+
+EditorChipGroup::Colors EditorChipGroup::colorsOf(int index) const {
+    const DesignPalette palette = DesignPalette::of(*this);
+    const qreal share = selectionShare(index);
+    const Colors off = colors_(index, false, palette);
+    if (share <= 0) {
+        return off;
+    }
+    const Colors on = colors_(index, true, palette);
+    if (share >= 1) {
+        return on;
+    }
+    return {DesignPalette::blend(off.text, on.text, share),
+            DesignPalette::blend(off.fill, on.fill, share),
+            DesignPalette::blend(off.stroke, on.stroke, share)};
 }
 
 EditorChipGroup::Colors EditorChipGroup::plainColors(bool selected, const DesignPalette& palette) {
@@ -116,26 +142,23 @@ void EditorChipGroup::setSelectedIndex(int index) {
     if (index == selected_) {
         return;
     }
-    const bool animate =
-        style_.slidingPillResponse > 0 && selected_ >= 0 && index >= 0 && isVisible();
+    const bool animate = isVisible();
+    previous_ = selected_;
+    pillFrom_ = previous_ >= 0 ? pill_ : QRectF();
     selected_ = index;
-    for (ChipButton* button : chips_) {
-        button->update();
-    }
-    slide_.stop();
-    if (animate) {
-        slide_.setStartValue(pill_);
-        slide_.setEndValue(chipRect(index));
-        slide_.start();
-    } else {
-        pill_ = index >= 0 ? chipRect(index) : QRectF();
-    }
-    update();
+    selection_.animate(0.0, 1.0,
+                       animate ? Motion::spring(style_.springResponse, style_.springDamping)
+                               : Motion::instant());
 }
 
 void EditorChipGroup::finishTransitions() {
-    slide_.stop();
+    selection_.stop();
+    progress_ = 1;
+    previous_ = -1;
     pill_ = selected_ >= 0 ? chipRect(selected_) : QRectF();
+    for (ChipButton* button : chips_) {
+        button->update();
+    }
     update();
 }
 
@@ -171,7 +194,7 @@ void EditorChipGroup::paintEvent(QPaintEvent*) {
     const DesignPalette palette = DesignPalette::of(*this);
     GlassSubtleSurface::paint(painter, SurfaceShape::roundedRect(style_.surfaceRadius),
                               QRectF(rect()), palette, {});
-    if (style_.slidingPillResponse == 0 || selected_ < 0 || pill_.isEmpty()) {
+    if (!style_.slidingPill || selected_ < 0 || pill_.isEmpty()) {
         return;
     }
     const SurfaceShape pill = SurfaceShape::roundedRect(style_.chipRadius);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "DesignSystem/MotionAnimation.hpp"
+
 #include <QAbstractButton>
 #include <QColor>
-#include <QVariantAnimation>
 #include <functional>
 #include <vector>
 
@@ -34,9 +35,12 @@ public:
         qreal strokeWidth = 0;
         qreal symbolSize = 10.5;
         // A shadowed pill behind the selected chip that slides to a new
-        // selection with a spring of this response; 0 for none.
-        qreal slidingPillResponse = 0;
-        qreal slidingPillDamping = 0.85;
+        // selection, instead of each chip's own fill.
+        bool slidingPill = false;
+        // The spring a change of selection moves with: the pill slides, the
+        // old chip's colours give way to the new one's.
+        qreal springResponse = 0.2;
+        qreal springDamping = 0.84;
     };
     struct Chip {
         QString objectName;
@@ -55,6 +59,9 @@ public:
     QAbstractButton* chip(int index) const;
     QString label(int index) const;
     QRectF pillRect() const { return pill_; }
+    // How selected chip `index` is drawn: 1 for the selection, 0 for the
+    // others, in between while the selection moves.
+    qreal selectionShare(int index) const;
     void finishTransitions();
     QSize sizeHint() const override;
 
@@ -72,13 +79,17 @@ protected:
 private:
     class ChipButton;
     QRectF chipRect(int index) const;
+    Colors colorsOf(int index) const;
 
     Style style_;
     ColorRule colors_;
     std::vector<ChipButton*> chips_;
     int selected_ = -1;
+    int previous_ = -1;
+    qreal progress_ = 1;
+    QRectF pillFrom_;
     QRectF pill_;
-    QVariantAnimation slide_;
+    MotionAnimation selection_;
 };
 
 } // namespace tovrin

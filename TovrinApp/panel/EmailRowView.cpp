@@ -60,6 +60,8 @@ EmailRowView::EmailRowView(QWidget* parent)
       spinner_(new MiniSpinner(this)),
       linkButton_(new RowMiniIconButton("arrow.up.right.square", QString(), this)) {
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pressAlong(avatar_);
+    pressAlong(spinner_);
     spinner_->hide();
     linkButton_->setObjectName("openLink");
     linkButton_->adjustSize();

@@ -68,10 +68,10 @@ InlineSecretEditorView::InlineSecretEditorView(AppStore& store, std::optional<Se
     : InlineEditorFrame(store, "secretEditor", 9, parent), editing_(std::move(editing)),
       kind_(editing_ ? editing_->kind : defaultKind),
       kindSegment_(new EditorChipGroup(
-          "kindSegment", EditorChipGroup::Style{3, 3, 11, 8, 27, 11.5, 0, 10.5, 0.22, 0.85},
+          "kindSegment", EditorChipGroup::Style{3, 3, 11, 8, 27, 11.5, 0, 10.5, true, 0.22, 0.85},
           kindColors, this)),
       policyChips_(new EditorChipGroup(
-          "policyChips", EditorChipGroup::Style{3, 3, 10, 7.5, 26, 11, 0.6, 11, 0, 0.85},
+          "policyChips", EditorChipGroup::Style{3, 3, 10, 7.5, 26, 11, 0.6, 11, false, 0.2, 0.85},
           policyColors, this)),
       nameField_(new EditorLineEdit("nameField", DesignFont::monospaced(12))),
       domainField_(new EditorLineEdit("domainField", DesignFont::system(12))),

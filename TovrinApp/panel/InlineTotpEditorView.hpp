@@ -33,7 +33,8 @@ public:
     TotpAlgorithm algorithm() const { return algorithm_; }
     bool isSecretRevealed() const;
 
-    // Parts; the capture row and the import field exist only for a new item.
+    // The editor's pieces; the capture row and the import field exist only
+    // for a new item.
     OtpSecondaryPillButton* scanButton() const { return scanButton_; }
     OtpSecondaryPillButton* clipboardButton() const { return clipboardButton_; }
     EditorLineEdit* uriField() const { return uriField_; }

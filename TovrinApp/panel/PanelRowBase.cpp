@@ -2,9 +2,14 @@
 
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/GlassSubtleSurface.hpp"
+#include "DesignSystem/MotionAnimation.hpp"
+#include "DesignSystem/MotionEffect.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
+#include "panel/RevealedPlaintextStripView.hpp"
+#include "panel/RowContextMenu.hpp"
 
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPainter>
 #include <cmath>
@@ -16,6 +21,7 @@ namespace {
 constexpr qreal cornerRadius = 13;
 constexpr qreal pressedScale = 0.96;
 constexpr qreal pressedOpacity = 0.88;
+constexpr int pressMs = 90;
 
 } // namespace
 
@@ -23,7 +29,9 @@ int PanelRowBase::baseHeight() {
     return static_cast<int>(std::ceil(verticalPadding * 2 + headerHeight));
 }
 
-PanelRowBase::PanelRowBase(QWidget* parent) : QWidget(parent) {
+PanelRowBase::PanelRowBase(QWidget* parent) : QWidget(parent), press_(new MotionAnimation(this)) {
+    connect(press_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { pressProgressChanged(value.toReal()); });
     setAttribute(Qt::WA_Hover);
     setMouseTracking(false);
     setFocusPolicy(Qt::NoFocus);
@@ -42,6 +50,90 @@ void PanelRowBase::setSelected(bool selected) {
     }
 }
 
+qreal PanelRowBase::stripShown(bool revealed, std::optional<qreal> shown) {
+    return shown ? std::clamp<qreal>(*shown, 0, 1) : (revealed ? 1 : 0);
+}
+
+int PanelRowBase::heightWithStrip(const std::string& value, qreal shown, int width) {
+    if (shown <= 0) {
+        return baseHeight();
+    }
+    const int strip = static_cast<int>(revealSpacing) +
+                      RevealedPlaintextStripView::heightFor(
+                          value, width - static_cast<int>(2 * horizontalPadding));
+    return baseHeight() + static_cast<int>(std::ceil(strip * std::min<qreal>(shown, 1)));
+}
+
+void PanelRowBase::bindStrip(const std::string& value, qreal shown, const L10n& L,
+                             std::function<void()> onCopy, std::function<void()> onHide) {
+    if (shown <= 0) {
+        if (strip_) {
+            strip_->hide();
+        }
+        return;
+    }
+    if (!strip_) {
+        strip_ = new RevealedPlaintextStripView(this);
+        auto* fade = new QGraphicsOpacityEffect(strip_);
+        fade->setEnabled(false);
+        strip_->setGraphicsEffect(fade);
+    }
+    strip_->bind(value, L, std::move(onCopy), std::move(onHide));
+    auto* fade = static_cast<QGraphicsOpacityEffect*>(strip_->graphicsEffect());
+    fade->setOpacity(shown);
+    // Drawing through the effect costs an offscreen pass; only while fading.
+    fade->setEnabled(shown < 1);
+    strip_->show();
+}
+
+void PanelRowBase::placeStrip() {
+    if (!strip_ || !strip_->isVisibleTo(this)) {
+        return;
+    }
+    const QRectF header = headerRect();
+    const int top = qRound(header.bottom() + revealSpacing);
+    const int full = heightWithStrip(strip_->value().toStdString(), 1, width());
+    strip_->setGeometry(qRound(header.left()), top, qRound(header.width()),
+                        full - top - qRound(verticalPadding));
+}
+
+qreal PanelRowBase::mainScale() const {
+    return 1 + (pressedScale - 1) * pressProgress_;
+}
+
+qreal PanelRowBase::mainOpacity() const {
+    return 1 + (pressedOpacity - 1) * pressProgress_;
+}
+
+void PanelRowBase::pressAlong(QWidget* child) {
+    pressedAlong_.emplace_back(new MotionEffect(child));
+}
+
+void PanelRowBase::setMainPressed(bool pressed) {
+    if (pressed == isMainPressed_) {
+        return;
+    }
+    isMainPressed_ = pressed;
+    press_->animate(pressProgress_, pressed ? 1.0 : 0.0, Motion::easeOut(pressMs));
+}
+
+void PanelRowBase::pressProgressChanged(qreal progress) {
+    pressProgress_ = progress;
+    const QPointF centre = mainArea().center();
+    for (const QPointer<MotionEffect>& effect : pressedAlong_) {
+        if (effect) {
+            // About the main area's centre, in the child's own coordinates.
+            const QPointF pivot = centre - QPointF(static_cast<QWidget*>(effect->parent())->pos());
+            effect->set(QTransform()
+                            .translate(pivot.x(), pivot.y())
+                            .scale(mainScale(), mainScale())
+                            .translate(-pivot.x(), -pivot.y()),
+                        mainOpacity());
+        }
+    }
+    update();
+}
+
 void PanelRowBase::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -49,12 +141,12 @@ void PanelRowBase::paintEvent(QPaintEvent*) {
     GlassSubtleSurface::paint(
         painter, SurfaceShape::roundedRect(cornerRadius), QRectF(rect()), palette,
         {.isHovered = isHovered_, .isEmphasized = false, .isSelected = isSelected_});
-    if (isMainPressed_) {
+    if (pressProgress_ != 0) {
         const QPointF centre = mainArea().center();
         painter.translate(centre);
-        painter.scale(pressedScale, pressedScale);
+        painter.scale(mainScale(), mainScale());
         painter.translate(-centre);
-        painter.setOpacity(pressedOpacity);
+        painter.setOpacity(mainOpacity());
     }
     paintMain(painter, palette);
 }
@@ -79,8 +171,7 @@ void PanelRowBase::leaveEvent(QEvent* event) {
 
 void PanelRowBase::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && mainArea().contains(event->position())) {
-        isMainPressed_ = true;
-        update();
+        setMainPressed(true);
         event->accept();
         return;
     }
@@ -90,18 +181,14 @@ void PanelRowBase::mousePressEvent(QMouseEvent* event) {
 void PanelRowBase::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const bool inside = mainArea().contains(event->position());
-        if (inside != isMainPressed_) {
-            isMainPressed_ = inside;
-            update();
-        }
+        setMainPressed(inside);
     }
     QWidget::mouseMoveEvent(event);
 }
 
 void PanelRowBase::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && isMainPressed_) {
-        isMainPressed_ = false;
-        update();
+        setMainPressed(false);
         if (mainArea().contains(event->position())) {
             activateMain();
         }
@@ -112,7 +199,7 @@ void PanelRowBase::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PanelRowBase::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
+    RowContextMenu menu(this);
     menu.setObjectName("rowContextMenu");
     fillContextMenu(menu);
     menu.exec(event->globalPos());

@@ -94,7 +94,7 @@ void PanelTabButton::paintEvent(QPaintEvent*) {
     }
 }
 
-PanelTabBar::PanelTabBar(QWidget* parent) : QWidget(parent) {
+PanelTabBar::PanelTabBar(QWidget* parent) : QWidget(parent), slide_(this) {
     setObjectName("tabBar");
     setFixedHeight(height);
     for (const MainTab tab : allMainTabs) {
@@ -102,9 +102,6 @@ PanelTabBar::PanelTabBar(QWidget* parent) : QWidget(parent) {
         buttons_[rawValue(tab)] = button;
         connect(button, &QAbstractButton::clicked, this, [this, tab] { emit tabChosen(tab); });
     }
-    const ScaledButton::Transition spring = springTransition(0.24, 0.84);
-    slide_.setDuration(spring.durationMs);
-    slide_.setEasingCurve(spring.curve);
     connect(&slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         pill_ = value.toRectF();
         update();
@@ -126,15 +123,8 @@ void PanelTabBar::set(MainTab selected, const std::array<qint64, 3>& counts, con
         const bool animate = hasSelection_ && isVisible();
         hasSelection_ = true;
         selected_ = selected;
-        slide_.stop();
-        if (animate) {
-            slide_.setStartValue(pill_);
-            slide_.setEndValue(tabRect(selected));
-            slide_.start();
-        } else {
-            pill_ = tabRect(selected);
-            update();
-        }
+        slide_.animate(pill_, tabRect(selected),
+                       animate ? Motion::spring(0.24, 0.84) : Motion::instant());
     }
 }
 

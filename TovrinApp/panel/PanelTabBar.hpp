@@ -1,11 +1,11 @@
 #pragma once
 
+#include "DesignSystem/MotionAnimation.hpp"
 #include "core/text/L10n.hpp"
 #include "state/MainTab.hpp"
 
 #include <QAbstractButton>
 #include <QRectF>
-#include <QVariantAnimation>
 #include <array>
 
 namespace tovrin {
@@ -62,7 +62,7 @@ private:
     MainTab selected_ = MainTab::totp;
     bool hasSelection_ = false;
     QRectF pill_;
-    QVariantAnimation slide_;
+    MotionAnimation slide_;
 };
 
 } // namespace tovrin

@@ -22,7 +22,7 @@ void TotpListSource::rederive() {
 
 int TotpListSource::rowHeight(int index, int width) const {
     const TotpItem& totp = item(index);
-    return TotpRowView::heightFor(totp, view_.isTotpRevealed(totp.id), width);
+    return TotpRowView::heightFor(totp, view_.revealShown("totp-" + totp.id), width);
 }
 
 QWidget* TotpListSource::createRow(QWidget* parent) {
@@ -35,7 +35,8 @@ void TotpListSource::bindRow(QWidget* row, int index) {
                                           .isSelected = index == store_.selectedIndex(),
                                           .isCopied = copied(store_, "totp-" + totp.id),
                                           .isCmdCopied = copied(store_, "totp-cmd-" + totp.id),
-                                          .isSecretRevealed = view_.isTotpRevealed(totp.id)},
+                                          .isSecretRevealed = view_.isTotpRevealed(totp.id),
+                                          .secretShown = view_.revealShown("totp-" + totp.id)},
                                          store_.l10n(), view_.totpRowActions(totp));
 }
 
@@ -69,7 +70,7 @@ void SecretListSource::rederive() {
 
 int SecretListSource::rowHeight(int index, int width) const {
     const SecretItem& sec = item(index);
-    return SecretRowView::heightFor(sec, view_.isSecretRevealed(sec.id), width);
+    return SecretRowView::heightFor(sec, view_.revealShown("sec-" + sec.id), width);
 }
 
 QWidget* SecretListSource::createRow(QWidget* parent) {
@@ -84,7 +85,8 @@ void SecretListSource::bindRow(QWidget* row, int index) {
                                             .isUserCopied = copied(store_, "sec-user-" + sec.id),
                                             .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
                                             .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
-                                            .isRevealed = view_.isSecretRevealed(sec.id)},
+                                            .isRevealed = view_.isSecretRevealed(sec.id),
+                                            .valueShown = view_.revealShown("sec-" + sec.id)},
                                            store_.l10n(), view_.secretRowActions(sec));
 }
 

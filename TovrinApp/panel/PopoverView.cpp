@@ -20,6 +20,7 @@
 #include "panel/PopoverHeaderTitleView.hpp"
 #include "panel/PopoverListSources.hpp"
 #include "panel/PopoverToastOverlay.hpp"
+#include "panel/RevealTransitions.hpp"
 #include "state/AppStore.hpp"
 
 #include <QPainter>
@@ -69,7 +70,7 @@ protected:
 
 PopoverView::PopoverView(AppStore& store, QWidget* parent)
     : QWidget(parent), store_(store), hoverHeader_(new PanelHoverHeaderState(this)),
-      backdrop_(new PanelBackdrop(this)) {
+      revealTransitions_(new RevealTransitions(this)), backdrop_(new PanelBackdrop(this)) {
     setObjectName("popoverView");
     setAccessibleName("Tovrin");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -212,6 +213,10 @@ void PopoverView::buildFooter() {
 }
 
 void PopoverView::connectStore() {
+    connect(revealTransitions_, &RevealTransitions::changed, this, [this](const QString& key) {
+        revealsChanged(key.startsWith(QLatin1String("totp-")) ? RevealKind::totp
+                                                              : RevealKind::secret);
+    });
     connect(&store_, &AppStore::vaultChanged, this, &PopoverView::vaultChanged);
     connect(&store_, &AppStore::selectedTabChanged, this, [this] {
         // A new tab starts at its first row.
@@ -529,6 +534,7 @@ void PopoverView::hideEvent(QHideEvent* event) {
 void PopoverView::finishTransitions() {
     tabBar_->finishTransitions();
     toast_->finishTransitions();
+    revealTransitions_->finish();
 }
 
 } // namespace tovrin

@@ -38,6 +38,7 @@ class PanelTabBar;
 class PanelVaultUnreadableView;
 class PopoverHeaderTitleView;
 class PopoverToastOverlay;
+class RevealTransitions;
 class ScheduledTimer;
 class SecretListSource;
 class StatusMarker;
@@ -74,6 +75,9 @@ public:
     bool isTotpRevealed(const std::string& id) const { return revealedTotpIds_.contains(id); }
     bool isSecretRevealed(const std::string& id) const { return revealedSecretIds_.contains(id); }
     bool hasRevealTimer(const std::string& key) const { return revealHideTasks_.contains(key); }
+    // How far the strip of a reveal key ("totp-" or "sec-" and the id) has
+    // come in: it eases in when revealed and out when hidden.
+    qreal revealShown(const std::string& key) const;
     // Hides a shown secret at once; otherwise asks the store to authenticate
     // and shows it for 15 s.
     void toggleTotpReveal(const TotpItem& item);
@@ -156,6 +160,7 @@ private:
     std::set<std::string> revealedTotpIds_;
     std::set<std::string> revealedSecretIds_;
     std::map<std::string, RevealTimer> revealHideTasks_;
+    RevealTransitions* revealTransitions_;
 
     PanelBackdrop* backdrop_;
     PopoverHeaderTitleView* headerTitle_ = nullptr;

@@ -5,6 +5,7 @@
 #include "panel/PanelListView.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/PopoverView.hpp"
+#include "panel/RevealTransitions.hpp"
 #include "state/AppStore.hpp"
 #include "state/Scheduler.hpp"
 
@@ -19,6 +20,10 @@ std::string revealKey(const std::string& id, bool isTotp) {
 }
 
 } // namespace
+
+qreal PopoverView::revealShown(const std::string& key) const {
+    return revealTransitions_->shown(key);
+}
 
 std::set<std::string>& PopoverView::revealedIds(RevealKind kind) {
     return kind == RevealKind::totp ? revealedTotpIds_ : revealedSecretIds_;
@@ -51,6 +56,7 @@ void PopoverView::revealAfterAuthentication(const std::string& id, RevealKind ki
         self->revealedIds(kind).insert(id);
         self->scheduleRevealAutoHide(id, kind);
         self->revealsChanged(kind);
+        self->revealTransitions_->show(revealKey(id, kind == RevealKind::totp));
     });
 }
 
@@ -80,6 +86,7 @@ void PopoverView::hideReveal(const std::string& id, RevealKind kind) {
     }
     if (revealedIds(kind).erase(id) > 0) {
         revealsChanged(kind);
+        revealTransitions_->hide(revealKey(id, kind == RevealKind::totp));
     }
 }
 
@@ -120,6 +127,7 @@ void PopoverView::resetReveals() {
     const bool hadSecret = !revealedSecretIds_.empty();
     revealedSecretIds_.clear();
     revealedTotpIds_.clear();
+    revealTransitions_->clear();
     if (hadTotp) {
         revealsChanged(RevealKind::totp);
     }

@@ -2,6 +2,7 @@
 
 #include "panel/MenuSymbolIcon.hpp"
 #include "panel/PanelText.hpp"
+#include "panel/RowContextMenu.hpp"
 
 #include <QAction>
 #include <QMenu>
@@ -27,6 +28,10 @@ QAction* addEntry(QMenu& menu, const char* objectName, std::string_view title,
     return entry;
 }
 
+void addDeleteEntry(QMenu& menu, const L10n& L, std::function<void()> action) {
+    RowContextMenu::markDestructive(addEntry(menu, "delete", L.deleteAction(), std::move(action)));
+}
+
 } // namespace
 
 void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<TotpCode>& code,
@@ -46,7 +51,7 @@ void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<Totp
     addEntry(menu, "edit", L.edit(), actions.onEdit);
     addEntry(menu, "copyOtpauthUri", L.copyOtpauthUri(), actions.onCopyUri);
     menu.addSeparator();
-    addEntry(menu, "delete", L.deleteAction(), actions.onDelete);
+    addDeleteEntry(menu, L, actions.onDelete);
 }
 
 void fillEmailRowMenu(QMenu& menu, const std::optional<std::string>& code,
@@ -66,7 +71,7 @@ void fillEmailRowMenu(QMenu& menu, const std::optional<std::string>& code,
         addEntry(menu, "reextract", L.reextractWithAI(), actions.onReextract);
     }
     menu.addSeparator();
-    addEntry(menu, "delete", L.deleteAction(), actions.onDelete);
+    addDeleteEntry(menu, L, actions.onDelete);
 }
 
 void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<TotpCode>& code,
@@ -128,7 +133,7 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
     addEntry(menu, "toggleFavorite", sec.favorite ? L.unpin() : L.pin(), actions.onToggleFavorite);
     addEntry(menu, "edit", L.edit(), actions.onEdit);
     menu.addSeparator();
-    addEntry(menu, "delete", L.deleteAction(), actions.onDelete);
+    addDeleteEntry(menu, L, actions.onDelete);
 }
 
 } // namespace tovrin

@@ -16,7 +16,8 @@ namespace tovrin {
 
 // The rows' context menus, filled when the menu is about to open, so that
 // entries which depend on the ticker (a current code) reflect that moment.
-// Every action has an objectName, so tests and screen readers find it.
+// Every action has an objectName, so tests and screen readers find it; Delete
+// is flagged destructive for `RowContextMenu`.
 
 void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<TotpCode>& code,
                      bool isSecretRevealed, const L10n& L, const TotpRowActions& actions);

@@ -66,6 +66,7 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
       username_(new RowMiniIconButton("person", QString(), this)),
       terminal_(new RowMiniIconButton("terminal", QString(), this)) {
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pressAlong(avatar_);
     username_->setObjectName("copyUsername");
     terminal_->setObjectName("aiCommand");
     for (RowMiniIconButton* button : {username_, terminal_}) {
@@ -101,14 +102,8 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
     });
 }
 
-int SecretRowView::heightFor(const SecretItem& sec, bool isRevealed, int width) {
-    int height = baseHeight();
-    if (isRevealed) {
-        height += static_cast<int>(revealSpacing) +
-                  RevealedPlaintextStripView::heightFor(
-                      sec.value, width - static_cast<int>(2 * horizontalPadding));
-    }
-    return height;
+int SecretRowView::heightFor(const SecretItem& sec, qreal valueShown, int width) {
+    return heightWithStrip(sec.value, valueShown, width);
 }
 
 bool SecretRowView::anyCopied() const {
@@ -151,17 +146,10 @@ void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions)
     terminal_->setAccessibleName(commandHelp);
     hoverChanged();
 
-    if (inputs_.isRevealed) {
-        if (!strip_) {
-            strip_ = new RevealedPlaintextStripView(this);
-        }
-        strip_->bind(
-            inputs_.sec.value, L_, [this] { callIfSet(actions_.onCopyPrimary); },
-            [this] { callIfSet(actions_.onToggleReveal); });
-        strip_->show();
-    } else if (strip_) {
-        strip_->hide();
-    }
+    bindStrip(
+        inputs_.sec.value, stripShown(inputs_.isRevealed, inputs_.valueShown), L_,
+        [this] { callIfSet(actions_.onCopyPrimary); },
+        [this] { callIfSet(actions_.onToggleReveal); });
     relayoutChildren();
     update();
 }
@@ -222,11 +210,7 @@ void SecretRowView::relayoutChildren() {
         totpPill_->adjustSize();
         place(totpPill_, totpPill_->faceRect().width());
     }
-    if (strip_ && strip_->isVisibleTo(this)) {
-        const int top = qRound(header.bottom() + revealSpacing);
-        strip_->setGeometry(qRound(header.left()), top, qRound(header.width()),
-                            height() - top - qRound(verticalPadding));
-    }
+    placeStrip();
 }
 
 void SecretRowView::resizeEvent(QResizeEvent*) {

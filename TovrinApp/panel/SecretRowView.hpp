@@ -28,13 +28,15 @@ public:
         bool isTotpCopied = false;
         bool isCmdCopied = false;
         bool isRevealed = false;
+        // How far the value's strip has come in; none follows the flag.
+        std::optional<qreal> valueShown = std::nullopt;
     };
     enum class Trailing { nothing, maskedValue, primaryCopied, userCopied, totpCopied };
 
     SecretRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
 
     void bind(Inputs inputs, const L10n& L, SecretRowActions actions);
-    static int heightFor(const SecretItem& sec, bool isRevealed, int width);
+    static int heightFor(const SecretItem& sec, qreal valueShown, int width);
 
     const Inputs& inputs() const { return inputs_; }
     Trailing trailing() const;
@@ -42,7 +44,6 @@ public:
     LoginTotpPillView* totpPill() const { return totpPill_; }
     RowMiniIconButton* usernameButton() const { return username_; }
     RowMiniIconButton* terminalButton() const { return terminal_; }
-    RevealedPlaintextStripView* strip() const { return strip_; }
 
     void fillContextMenu(QMenu& menu) const override;
     void activateMain() override;
@@ -66,7 +67,6 @@ private:
     LoginTotpPillView* totpPill_;
     RowMiniIconButton* username_;
     RowMiniIconButton* terminal_;
-    RevealedPlaintextStripView* strip_ = nullptr;
 };
 
 } // namespace tovrin

@@ -29,6 +29,8 @@ TotpRowView::TotpRowView(const TotpTicker& ticker, QWidget* parent)
       terminal_(new RowMiniIconButton("terminal", QString(), this)) {
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     trailing_.ring()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pressAlong(avatar_);
+    pressAlong(trailing_.ring());
     terminal_->setObjectName("aiCommand");
     terminal_->adjustSize();
     connect(terminal_, &QAbstractButton::clicked, this,
@@ -38,14 +40,8 @@ TotpRowView::TotpRowView(const TotpTicker& ticker, QWidget* parent)
     connect(&ticker_, &TotpTicker::totpCodesChanged, this, &TotpRowView::tickerChanged);
 }
 
-int TotpRowView::heightFor(const TotpItem& item, bool isSecretRevealed, int width) {
-    int height = baseHeight();
-    if (isSecretRevealed) {
-        height += static_cast<int>(revealSpacing) +
-                  RevealedPlaintextStripView::heightFor(
-                      item.secret, width - static_cast<int>(2 * horizontalPadding));
-    }
-    return height;
+int TotpRowView::heightFor(const TotpItem& item, qreal secretShown, int width) {
+    return heightWithStrip(item.secret, secretShown, width);
 }
 
 std::optional<TotpCode> TotpRowView::currentCode() const {
@@ -81,17 +77,10 @@ void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
     terminal_->setAccessibleName(help);
     trailing_.set(currentCode(), inputs_.isCopied, L_);
 
-    if (inputs_.isSecretRevealed) {
-        if (!strip_) {
-            strip_ = new RevealedPlaintextStripView(this);
-        }
-        strip_->bind(
-            inputs_.item.secret, L_, [this] { callIfSet(actions_.onCopySecret); },
-            [this] { callIfSet(actions_.onToggleReveal); });
-        strip_->show();
-    } else if (strip_) {
-        strip_->hide();
-    }
+    bindStrip(
+        inputs_.item.secret, stripShown(inputs_.isSecretRevealed, inputs_.secretShown), L_,
+        [this] { callIfSet(actions_.onCopySecret); },
+        [this] { callIfSet(actions_.onToggleReveal); });
     relayoutChildren();
     if (repaint) {
         update();
@@ -128,11 +117,7 @@ void TotpRowView::relayoutChildren() {
     terminal_->move(qRound(header.right() - RowMiniIconButton::kFrameSize - face.left()),
                     qRound(header.center().y() - RowMiniIconButton::kFrameSize / 2 - face.top()));
     trailing_.place(trailingRect());
-    if (strip_ && strip_->isVisible()) {
-        const int top = qRound(header.bottom() + revealSpacing);
-        strip_->setGeometry(qRound(header.left()), top, qRound(header.width()),
-                            height() - top - qRound(verticalPadding));
-    }
+    placeStrip();
 }
 
 void TotpRowView::resizeEvent(QResizeEvent*) {

@@ -26,19 +26,20 @@ public:
         bool isCopied = false;
         bool isCmdCopied = false;
         bool isSecretRevealed = false;
+        // How far the secret's strip has come in; none follows the flag.
+        std::optional<qreal> secretShown = std::nullopt;
     };
 
     TotpRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
 
     // Updates the row in place; only what changed is repainted.
     void bind(Inputs inputs, const L10n& L, TotpRowActions actions);
-    static int heightFor(const TotpItem& item, bool isSecretRevealed, int width);
+    static int heightFor(const TotpItem& item, qreal secretShown, int width);
 
     const Inputs& inputs() const { return inputs_; }
     std::optional<TotpCode> currentCode() const;
     const TotpCodeTrailingView& trailing() const { return trailing_; }
     RowMiniIconButton* terminalButton() const { return terminal_; }
-    RevealedPlaintextStripView* strip() const { return strip_; }
     IssuerAvatar* avatar() const { return avatar_; }
 
     void fillContextMenu(QMenu& menu) const override;
@@ -62,7 +63,6 @@ private:
     IssuerAvatar* avatar_;
     TotpCodeTrailingView trailing_;
     RowMiniIconButton* terminal_;
-    RevealedPlaintextStripView* strip_ = nullptr;
 };
 
 } // namespace tovrin

@@ -54,12 +54,8 @@ AddAccountForm::AddAccountForm(SettingsView& view, QWidget* parent) : QWidget(pa
         ImapAccountForm::emailEdited(view_.state(), text.toStdString());
         edited();
     });
-    const L10n l10n = view.store().l10n();
     password_ = new SettingsSecureFieldBox({.placeholder = {},
                                             .requireAuthToReveal = false,
-                                            .revealHelpText = qtText(l10n.pick("显示", "Show")),
-                                            .hideHelpText = qtText(l10n.pick("隐藏", "Hide")),
-                                            .copyHelpText = {},
                                             .onAuthorizeReveal = {},
                                             .onCopy = {},
                                             .scheduler = view.store().services().scheduler});
@@ -140,6 +136,8 @@ void AddAccountForm::refresh() {
     }
     emailCaption_->setLabel(qtText(l10n.email()));
     passwordCaption_->setLabel(qtText(l10n.password()));
+    password_->setHelpTexts(qtText(l10n.pick("显示", "Show")), qtText(l10n.pick("隐藏", "Hide")),
+                            {});
     hostCaption_->setLabel(qtText(l10n.host()));
     portCaption_->setLabel(qtText(l10n.port()));
     labelCaption_->setLabel(qtText(l10n.label()));

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/FadeMoveTransition.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "core/model/ImapAccount.hpp"
 #include "core/text/L10n.hpp"
@@ -86,6 +87,8 @@ MailAccountRow::MailAccountRow(std::string accountId, QWidget* parent)
     name_->setObjectName(QStringLiteral("accountName"));
     address_ = new SettingsLabel({}, DesignFont::system(11), SettingsLabel::Tone::secondary, this);
     address_->setObjectName(QStringLiteral("accountAddress"));
+    name_->setElideMode(Qt::ElideRight);
+    address_->setElideMode(Qt::ElideMiddle);
     error_ = new ErrorLabel(this);
     error_->setFont(DesignFont::system(10.5));
     error_->setObjectName(QStringLiteral("accountError"));
@@ -136,6 +139,7 @@ MailAccountRow::MailAccountRow(std::string accountId, QWidget* parent)
     connect(copy_, &QAbstractButton::clicked, this, &MailAccountRow::copyRequested);
     strip->addWidget(copy_);
     strip_->hide();
+    stripTransition_ = new FadeMoveTransition(strip_, {});
     stack->addWidget(strip_);
 }
 
@@ -161,7 +165,18 @@ void MailAccountRow::present(const ImapAccount& account, Flags flags, const L10n
     test_->setEnabled(!flags.testing);
     delete_->setHelpText(qtText(l10n.deleteAction()));
 
-    strip_->setVisible(flags.revealed);
+    const bool shown = strip_->isVisibleTo(this) && !stripTransition_->isLeaving();
+    if (flags.revealed != shown) {
+        const Motion motion =
+            window()->isVisible() ? Motion::spring(0.22, 0.84) : Motion::instant();
+        stripTransition_->setOffset({0, -qreal(strip_->sizeHint().height())});
+        if (flags.revealed) {
+            stripTransition_->enter(motion);
+        } else {
+            // The password is already gone from the strip as it leaves.
+            stripTransition_->leave(motion);
+        }
+    }
     passwordCaption_->setTextIfChanged(qtText(l10n.password()));
     // The password goes into a widget only while the user has asked to see it.
     password_->setTextIfChanged(flags.revealed ? qtText(account.password) : QString());

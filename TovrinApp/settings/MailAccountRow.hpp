@@ -7,6 +7,7 @@ class QLabel;
 
 namespace tovrin {
 
+class FadeMoveTransition;
 class L10n;
 class SettingsCompactToggle;
 class SettingsIconActionButton;
@@ -42,6 +43,9 @@ public:
     SettingsPillButton* testButton() const { return test_; }
     SettingsIconActionButton* deleteButton() const { return delete_; }
     QWidget* passwordStrip() const { return strip_; }
+    // The strip comes in from the row's top edge and leaves the same way,
+    // fading as it moves.
+    FadeMoveTransition* stripTransition() const { return stripTransition_; }
     SettingsLabel* passwordText() const { return password_; }
     SettingsIconActionButton* copyButton() const { return copy_; }
 
@@ -65,6 +69,7 @@ private:
     SettingsPillButton* test_;
     SettingsIconActionButton* delete_;
     QWidget* strip_;
+    FadeMoveTransition* stripTransition_;
     SettingsLabel* passwordCaption_;
     SettingsLabel* password_;
     SettingsIconActionButton* copy_;

@@ -77,9 +77,6 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
     apiKey_ = new SettingsSecureFieldBox(
         {.placeholder = qtText(text.optional()),
          .requireAuthToReveal = true,
-         .revealHelpText = qtText(text.pick("查看 API Key", "Reveal API Key")),
-         .hideHelpText = qtText(text.pick("隐藏 API Key", "Hide API Key")),
-         .copyHelpText = qtText(text.copy()),
          .onAuthorizeReveal =
              [this](std::function<void(bool)> answer) {
                  store().authenticateForReveal(
@@ -132,6 +129,8 @@ void SettingsAiPage::refresh() {
     showAddressWarning(baseURLWarning_, config.baseURL, text.unencryptedApiKeyAddress());
     model_->setText(qtText(config.model));
     apiKey_->setText(qtText(config.apiKey));
+    apiKey_->setHelpTexts(pick("查看 API Key", "Reveal API Key"),
+                          pick("隐藏 API Key", "Hide API Key"), qtText(text.copy()));
     test_->setTitle(state.isTestingAI ? pick("测试中…", "Testing…")
                                       : pick("测试连通性", "Test Connection"));
     test_->setEnabled(!state.isTestingAI);

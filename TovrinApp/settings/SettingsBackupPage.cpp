@@ -112,8 +112,6 @@ SettingsBackupPage::SettingsBackupPage(SettingsView& view, QWidget* parent)
     QHBoxLayout* backup = cardRow(*backupCard_);
     SettingsSecureFieldBox::Options options;
     options.placeholder = pick("输入备份口令", "Backup passphrase");
-    options.revealHelpText = pick("显示", "Show");
-    options.hideHelpText = pick("隐藏", "Hide");
     options.scheduler = view.scheduler();
     passphrase_ = new SettingsSecureFieldBox(std::move(options), backupCard_);
     passphrase_->setObjectName(QStringLiteral("backupPassphraseField"));
@@ -198,6 +196,7 @@ void SettingsBackupPage::refresh() {
 
     backupCard_->setTitle(qtText(text.encryptedBackup()));
     passphrase_->lineEdit()->setPlaceholderText(pick("输入备份口令", "Backup passphrase"));
+    passphrase_->setHelpTexts(pick("显示", "Show"), pick("隐藏", "Hide"), {});
     if (passphrase_->text().toStdString() != viewState.backupPassphrase) {
         passphrase_->setText(QString::fromStdString(viewState.backupPassphrase));
     }

@@ -1,10 +1,9 @@
 #include "settings/SettingsCompactToggle.hpp"
 
 #include "DesignSystem/DesignPalette.hpp"
-#include "DesignSystem/ScaledButton.hpp"
+#include "DesignSystem/MotionAnimation.hpp"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace tovrin {
 
@@ -16,14 +15,11 @@ constexpr qreal kTravel = 7.5;
 
 SettingsCompactToggle::SettingsCompactToggle(bool isOn, QWidget* parent)
     : QAbstractButton(parent), isOn_(isOn), knobOffset_(isOn ? kTravel : -kTravel),
-      slide_(new QVariantAnimation(this)) {
+      slide_(new MotionAnimation(this)) {
     setFixedSize(34, 19);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleDescription(QStringLiteral("switch"));
-    const ScaledButton::Transition spring = springTransition(0.22, 0.84);
-    slide_->setEasingCurve(spring.curve);
-    slide_->setDuration(spring.durationMs);
     connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         knobOffset_ = value.toReal();
         update();
@@ -35,10 +31,7 @@ void SettingsCompactToggle::setOn(bool on) {
         return;
     }
     isOn_ = on;
-    slide_->stop();
-    slide_->setStartValue(knobOffset_);
-    slide_->setEndValue(on ? kTravel : -kTravel);
-    slide_->start();
+    slide_->animate(knobOffset_, on ? kTravel : -kTravel, Motion::spring(0.22, 0.84));
     update();
 }
 

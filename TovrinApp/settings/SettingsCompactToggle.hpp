@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 
-class QVariantAnimation;
-
 namespace tovrin {
+
+class MotionAnimation;
 
 // The settings window's switch: a 34 × 19 track with a sliding knob. A click
 // emits `clicked`; the owner stores the new value and calls `setOn`.
@@ -28,7 +28,7 @@ protected:
 private:
     bool isOn_;
     qreal knobOffset_;
-    QVariantAnimation* slide_;
+    MotionAnimation* slide_;
 };
 
 } // namespace tovrin

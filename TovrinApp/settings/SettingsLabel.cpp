@@ -3,6 +3,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 
 #include <QEvent>
+#include <QPainter>
 
 namespace tovrin {
 
@@ -27,6 +28,30 @@ void SettingsLabel::setTone(Tone tone) {
 void SettingsLabel::setToneOpacity(qreal opacity) {
     opacity_ = opacity;
     applyTone();
+}
+
+void SettingsLabel::setElideMode(Qt::TextElideMode mode) {
+    if (mode != elideMode_) {
+        elideMode_ = mode;
+        update();
+    }
+}
+
+QString SettingsLabel::shownText() const {
+    if (elideMode_ == Qt::ElideNone) {
+        return text();
+    }
+    return fontMetrics().elidedText(text(), elideMode_, contentsRect().width());
+}
+
+void SettingsLabel::paintEvent(QPaintEvent* event) {
+    if (elideMode_ == Qt::ElideNone) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
 }
 
 void SettingsLabel::applyTone() {

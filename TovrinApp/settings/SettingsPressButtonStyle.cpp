@@ -1,5 +1,7 @@
 #include "settings/SettingsPressButtonStyle.hpp"
 
+#include "DesignSystem/MotionAnimation.hpp"
+
 #include <QEvent>
 
 namespace tovrin {
@@ -10,16 +12,30 @@ ScaledButton::Response pressResponse(int hoverFadeMs) {
     ScaledButton::Response response;
     response.pressedScale = SettingsPressButtonStyle::kPressedScale;
     response.pressedOpacity = SettingsPressButtonStyle::kPressedOpacity;
-    response.press = easeOutTransition(90);
-    response.hoverFade = easeOutTransition(hoverFadeMs);
+    response.press = Motion::easeOut(90);
+    response.hoverFade = Motion::easeOut(hoverFadeMs);
     return response;
 }
 
 } // namespace
 
 SettingsPressButtonStyle::SettingsPressButtonStyle(int hoverFadeMs, QWidget* parent)
-    : ScaledButton(pressResponse(hoverFadeMs), 0, parent) {
+    : ScaledButton(pressResponse(hoverFadeMs), 0, parent), selection_(new MotionAnimation(this)) {
     setCursor(Qt::PointingHandCursor);
+    connect(selection_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        selectionProgress_ = value.toReal();
+        update();
+    });
+}
+
+void SettingsPressButtonStyle::moveSelection(bool selected, const Motion& motion) {
+    selection_->animate(selectionProgress_, selected ? 1.0 : 0.0,
+                        isVisible() ? motion : Motion::instant());
+}
+
+void SettingsPressButtonStyle::finishTransitions() {
+    ScaledButton::finishTransitions();
+    selection_->finish();
 }
 
 void SettingsPressButtonStyle::setTitle(const QString& title) {

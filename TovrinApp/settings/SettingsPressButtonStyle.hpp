@@ -18,6 +18,10 @@ public:
     static constexpr qreal kDisabledOpacity = 0.45;
 
     QString title() const { return text(); }
+    // 0 for the unselected look, 1 for the selected one, in between while a
+    // change of selection moves (a spring may pass 1 on the way).
+    qreal selectionProgress() const { return selectionProgress_; }
+    void finishTransitions() override;
     // Sets the text and the accessible name; a new text is measured again.
     void setTitle(const QString& title);
 
@@ -26,7 +30,13 @@ protected:
 
     // The hover highlight: hovered and enabled, faded in and out.
     qreal highlight() const { return isEnabled() ? hoverProgress() : 0; }
+    // Moves the selection look towards `selected`; at once while hidden.
+    void moveSelection(bool selected, const Motion& motion);
     void changeEvent(QEvent* event) override;
+
+private:
+    qreal selectionProgress_ = 0;
+    MotionAnimation* selection_;
 };
 
 } // namespace tovrin

@@ -20,14 +20,12 @@ SettingsSecureFieldBox::SettingsSecureFieldBox(Options options, QWidget* parent)
     row->setContentsMargins(9, 0, 5, 0);
     row->setSpacing(4);
     row->addWidget(lineEdit(), 1);
-    revealButton_ =
-        new SettingsInlineFieldIconButton(QStringLiteral("eye"), options_.revealHelpText, this);
+    revealButton_ = new SettingsInlineFieldIconButton(QStringLiteral("eye"), {}, this);
     revealButton_->setObjectName(QStringLiteral("revealButton"));
     row->addWidget(revealButton_);
     connect(revealButton_, &QAbstractButton::clicked, this, &SettingsSecureFieldBox::toggleReveal);
     if (options_.onCopy) {
-        copyButton_ = new SettingsInlineFieldIconButton(QStringLiteral("doc.on.doc"),
-                                                        options_.copyHelpText, this);
+        copyButton_ = new SettingsInlineFieldIconButton(QStringLiteral("doc.on.doc"), {}, this);
         copyButton_->setObjectName(QStringLiteral("copyButton"));
         row->addWidget(copyButton_);
         connect(copyButton_, &QAbstractButton::clicked, this, &SettingsSecureFieldBox::copy);
@@ -37,6 +35,14 @@ SettingsSecureFieldBox::SettingsSecureFieldBox(Options options, QWidget* parent)
 }
 
 SettingsSecureFieldBox::~SettingsSecureFieldBox() = default;
+
+void SettingsSecureFieldBox::setHelpTexts(const QString& reveal, const QString& hide,
+                                          const QString& copy) {
+    revealHelpText_ = reveal;
+    hideHelpText_ = hide;
+    copyHelpText_ = copy;
+    updateButtons();
+}
 
 void SettingsSecureFieldBox::authorize(std::function<void()> onApproval) {
     isAuthenticating_ = true;
@@ -126,12 +132,13 @@ void SettingsSecureFieldBox::updateButtons() {
     const bool hasText = !text().isEmpty();
     revealButton_->setVisible(hasText || isRevealed_);
     revealButton_->setSymbol(isRevealed_ ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
-    revealButton_->setHelpText(isRevealed_ ? options_.hideHelpText : options_.revealHelpText);
+    revealButton_->setHelpText(isRevealed_ ? hideHelpText_ : revealHelpText_);
     revealButton_->setEnabled(!isAuthenticating_);
     if (copyButton_) {
         copyButton_->setVisible(hasText);
         copyButton_->setSymbol(justCopied_ ? QStringLiteral("checkmark")
                                            : QStringLiteral("doc.on.doc"));
+        copyButton_->setHelpText(copyHelpText_);
         copyButton_->setEnabled(!isAuthenticating_);
     }
 }

@@ -28,9 +28,6 @@ public:
     struct Options {
         QString placeholder;
         bool requireAuthToReveal = false;
-        QString revealHelpText;
-        QString hideHelpText;
-        QString copyHelpText;
         Authorizer onAuthorizeReveal;
         // None: no copy button.
         CopyAction onCopy;
@@ -49,6 +46,9 @@ public:
     SettingsInlineFieldIconButton* revealButton() const { return revealButton_; }
     SettingsInlineFieldIconButton* copyButton() const { return copyButton_; }
 
+    // The buttons' tooltips, in the language now in effect.
+    void setHelpTexts(const QString& reveal, const QString& hide, const QString& copy);
+
     void toggleReveal();
     void copy();
     // Back to hidden, idle and not copied.
@@ -64,6 +64,9 @@ private:
     void updateButtons();
 
     Options options_;
+    QString revealHelpText_;
+    QString hideHelpText_;
+    QString copyHelpText_;
     SettingsInlineFieldIconButton* revealButton_;
     SettingsInlineFieldIconButton* copyButton_ = nullptr;
     bool isRevealed_ = false;

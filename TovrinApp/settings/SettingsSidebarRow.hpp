@@ -15,6 +15,10 @@ public:
     SettingsSidebarRow(const QString& title, const QString& symbol, QWidget* parent = nullptr);
 
     bool isSelected() const { return isSelected_; }
+    // The accent bar at the leading edge: shown and full height when
+    // selected, clear and at 0.45 of its height otherwise, moved by a spring.
+    qreal selectionBarOpacity() const;
+    qreal selectionBarScale() const;
     void setSelected(bool selected);
     const std::optional<int>& badgeCount() const { return badgeCount_; }
     void setBadgeCount(std::optional<int> count);

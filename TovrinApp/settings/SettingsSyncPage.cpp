@@ -130,11 +130,7 @@ SettingsSecureFieldBox* SettingsSyncPage::addSecureField(std::string WebDavSyncC
                                                          const SecureFieldTexts& texts,
                                                          std::string_view (L10n::*label)() const) {
     SettingsSecureFieldBox::Options options;
-    const L10n text = l10n();
     options.requireAuthToReveal = true;
-    options.revealHelpText = qtText(text.pick(texts.revealZh, texts.revealEn));
-    options.hideHelpText = qtText(text.pick(texts.hideZh, texts.hideEn));
-    options.copyHelpText = qtText(text.copy());
     options.onAuthorizeReveal = [this, texts](std::function<void(bool)> done) {
         store().authenticateForReveal(std::move(done));
     };
@@ -146,6 +142,7 @@ SettingsSecureFieldBox* SettingsSyncPage::addSecureField(std::string WebDavSyncC
     auto* box = new SettingsSecureFieldBox(std::move(options), card_);
     box->setObjectName(QString::fromLatin1(objectName));
     bindField(box, field);
+    secureFields_.push_back({box, texts});
     return box;
 }
 
@@ -196,7 +193,7 @@ std::string SettingsSyncPage::statusLine(const WebDavSyncConfig& config, const L
     return std::string(config.isConfigured() ? l10n.never() : l10n.notConfigured());
 }
 
-void SettingsSyncPage::refreshPlaceholders() {
+void SettingsSyncPage::refreshFieldTexts() {
     const L10n text = l10n();
     for (const BoundField& bound : fields_) {
         QString placeholder;
@@ -210,6 +207,11 @@ void SettingsSyncPage::refreshPlaceholders() {
         if (bound.box->lineEdit()->placeholderText() != placeholder) {
             bound.box->lineEdit()->setPlaceholderText(placeholder);
         }
+    }
+    for (const SecureField& secure : secureFields_) {
+        secure.box->setHelpTexts(pick(secure.texts.revealZh, secure.texts.revealEn),
+                                 pick(secure.texts.hideZh, secure.texts.hideEn),
+                                 qtText(text.copy()));
     }
 }
 
@@ -231,7 +233,7 @@ void SettingsSyncPage::refresh() {
     usernameLabel_->setLabel(qtText(text.username()));
     passwordLabel_->setLabel(qtText(text.password()));
     passphraseLabel_->setLabel(qtText(text.encryptionPassphrase()));
-    refreshPlaceholders();
+    refreshFieldTexts();
     for (const BoundField& bound : fields_) {
         // Only a change from elsewhere (a reload, a sync) reaches the box;
         // what is being typed is already there.

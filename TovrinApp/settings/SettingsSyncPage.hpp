@@ -59,7 +59,11 @@ private:
         SettingsFieldFrame* box;
         std::string WebDavSyncConfig::*field;
     };
-    void refreshPlaceholders();
+    struct SecureField {
+        SettingsSecureFieldBox* box;
+        SecureFieldTexts texts;
+    };
+    void refreshFieldTexts();
 
     SettingsPageHeaderView* header_;
     SettingsCardView* card_;
@@ -73,6 +77,7 @@ private:
     CompactLabeledField* passwordLabel_;
     CompactLabeledField* passphraseLabel_;
     std::vector<BoundField> fields_;
+    std::vector<SecureField> secureFields_;
     SettingsPillButton* test_;
     SettingsPillButton* syncNow_;
     SettingsStatusBanner* banner_;

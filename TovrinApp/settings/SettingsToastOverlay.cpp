@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/MotionAnimation.hpp"
 #include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "state/AppStore.hpp"
@@ -35,8 +36,22 @@ QString textOf(const std::optional<std::string>& message) {
 } // namespace
 
 SettingsToastOverlay::SettingsToastOverlay(AppStore& store, QWidget* parent)
-    : QWidget(parent), store_(store) {
+    : QWidget(parent), store_(store), transition_(new MotionAnimation(this)) {
     setObjectName(QStringLiteral("settingsToast"));
+    connect(transition_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        progress_ = value.toReal();
+        if (!shown_ && progress_ <= 0 && transition_->state() != QAbstractAnimation::Running) {
+            message_.clear();
+            hide();
+        }
+        update();
+    });
+    connect(transition_, &QAbstractAnimation::finished, this, [this] {
+        if (!shown_) {
+            message_.clear();
+            hide();
+        }
+    });
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     parent->installEventFilter(this);
@@ -46,15 +61,28 @@ SettingsToastOverlay::SettingsToastOverlay(AppStore& store, QWidget* parent)
             });
     connect(&store, &AppStore::toastKindChanged, this,
             [this](ToastKind kind) { setToast(textOf(store_.toastMessage()), kind); });
+    hide();
     setToast(textOf(store.toastMessage()), store.toastKind());
 }
 
 void SettingsToastOverlay::setToast(const QString& message, ToastKind kind) {
-    message_ = message;
-    kind_ = kind;
-    setAccessibleName(message);
-    setVisible(!message_.isEmpty());
-    place();
+    const bool show = !message.isEmpty();
+    if (show) {
+        message_ = message;
+        kind_ = kind;
+        setAccessibleName(message);
+        setVisible(true);
+        place();
+    }
+    if (show != shown_) {
+        shown_ = show;
+        // Hidden windows show the end state; the first toast of a window
+        // that is not on screen yet needs no entrance.
+        transition_->animate(progress_, show ? 1.0 : 0.0,
+                             isVisibleTo(window()) && window()->isVisible()
+                                 ? Motion::spring(0.24, 0.84)
+                                 : Motion::instant());
+    }
     update();
 }
 
@@ -63,6 +91,14 @@ ToastContent SettingsToastOverlay::content() const {
     const qreal areaWidth = area ? area->width() : kMaxContentWidth;
     const qreal room = areaWidth - 2 * kShadowMargin - 2 * kHorizontalPadding;
     return ToastContent(message_, kind_, contentStyle(), std::min(kMaxContentWidth, room));
+}
+
+qreal SettingsToastOverlay::drawnOffset() const {
+    return (1 - progress_) * height();
+}
+
+void SettingsToastOverlay::finishTransitions() {
+    transition_->finish();
 }
 
 QSize SettingsToastOverlay::sizeHint() const {
@@ -103,11 +139,13 @@ bool SettingsToastOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SettingsToastOverlay::paintEvent(QPaintEvent*) {
-    if (message_.isEmpty()) {
+    if (message_.isEmpty() || progress_ <= 0) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::clamp<qreal>(progress_, 0, 1));
+    painter.translate(0, drawnOffset());
     const DesignPalette palette = DesignPalette::of(*this);
     const QRectF capsule = capsuleRect();
     const QPainterPath shape = SurfaceShape::capsule().path(capsule);

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/FadeMoveTransition.hpp"
 #include "DesignSystem/SidebarVibrancyView.hpp"
 #include "DesignSystem/StatusMarker.hpp"
 #include "platform/LoginItemService.hpp"
@@ -19,6 +20,7 @@
 #include "state/AppStore.hpp"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +31,9 @@
 namespace tovrin {
 
 namespace {
+
+// How far below its place a new page starts its way in.
+constexpr qreal pageEntranceOffset = 4;
 
 // The detail area's opaque backing, a grey a step off the sidebar's tint.
 class DetailBackground : public QWidget {
@@ -226,9 +231,15 @@ void SettingsView::selectSection(SettingsSection section) {
         pageWidgets_[section] = page;
         scroll->setWidget(page);
         pages_->addWidget(scroll);
+        pageTransitions_[section] = new FadeMoveTransition(scroll, QPointF(0, pageEntranceOffset));
     }
     // A newly selected section starts at its top.
     scroll->verticalScrollBar()->setValue(0);
+    if (changed) {
+        const Motion motion = isVisible() ? Motion::spring(0.24, 0.84) : Motion::instant();
+        leavePage(motion);
+        pageTransitions_[section]->enter(motion);
+    }
     pages_->setCurrentWidget(scroll);
     refreshSidebar();
     if (changed || isVisible()) {
@@ -240,6 +251,30 @@ void SettingsView::selectSection(SettingsSection section) {
     if (changed) {
         viewStateChanged();
     }
+}
+
+// The stack shows one page at a time, so the page that goes leaves as a
+// picture of itself, faded and moved down over the new one coming in.
+void SettingsView::leavePage(const Motion& motion) {
+    QWidget* current = pages_->currentWidget();
+    if (current == nullptr || motion.durationMs() <= 0) {
+        return;
+    }
+    auto* leaving = new QLabel(pages_);
+    leaving->setObjectName(QStringLiteral("settingsLeavingPage"));
+    leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+    leaving->setPixmap(current->grab());
+    leaving->setGeometry(current->geometry());
+    leaving->show();
+    leaving->raise();
+    auto* transition = new FadeMoveTransition(leaving, QPointF(0, pageEntranceOffset));
+    connect(transition, &FadeMoveTransition::gone, leaving, &QObject::deleteLater);
+    transition->leave(motion);
+}
+
+FadeMoveTransition* SettingsView::pageTransition(SettingsSection section) const {
+    const auto found = pageTransitions_.find(section);
+    return found == pageTransitions_.end() ? nullptr : found->second;
 }
 
 void SettingsView::viewStateChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Motion.hpp"
 #include "settings/SettingsSection.hpp"
 #include "settings/SettingsViewState.hpp"
 
@@ -15,6 +16,7 @@ class QStackedLayout;
 namespace tovrin {
 
 class AppStore;
+class FadeMoveTransition;
 class LoginItemService;
 class Scheduler;
 class SettingsLabel;
@@ -59,6 +61,8 @@ public:
     SettingsPage* page(SettingsSection section) const;
     SettingsSidebarRow* sidebarRow(SettingsSection section) const;
     QScrollArea* detailScrollArea() const;
+    // A newly chosen section's page fades in from 4 below its place.
+    FadeMoveTransition* pageTransition(SettingsSection section) const;
     SettingsToastOverlay* toastOverlay() const { return toast_; }
     StatusMarker* saveMarker() const { return saveMarker_; }
     bool showsLockCover() const;
@@ -77,6 +81,7 @@ private:
     void refreshSidebar();
     void refreshSaveMarker();
     void applyLock();
+    void leavePage(const Motion& motion);
 
     AppStore& store_;
     std::shared_ptr<LoginItemService> loginItem_;
@@ -92,6 +97,7 @@ private:
     QStackedWidget* pages_ = nullptr;
     std::map<SettingsSection, QScrollArea*> scrollAreas_;
     std::map<SettingsSection, SettingsPage*> pageWidgets_;
+    std::map<SettingsSection, FadeMoveTransition*> pageTransitions_;
     SettingsToastOverlay* toast_ = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include "shell/AppDelegate.hpp"
 
+#include "DesignSystem/Motion.hpp"
 #include "DesignSystem/TovrinBrandIcon.hpp"
 #include "platform/DesktopServices.hpp"
 #include "platform/PowerOffNotifier.hpp"
+#include "platform/ReducedMotion.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/PanelGeometry.hpp"
@@ -67,6 +69,9 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     parts.relaunchGuard.atPowerOff = [] {
         ScreenRecordingRelaunchGuard::shared().markSystemPoweringOff();
     };
+    parts.relaunchGuard.atExplicitQuit = [] {
+        ScreenRecordingRelaunchGuard::shared().markExplicitUserQuit();
+    };
     parts.relaunchGuard.atTermination = [] {
         ScreenRecordingRelaunchGuard::shared().handleTermination(
             PermissionDragHelperController::shared().isVisible());
@@ -93,6 +98,7 @@ AppDelegate::~AppDelegate() {
     store_->onMenuBarFlashChanged = {};
     store_->onHotkeySettingChanged = {};
     store_->onRequestOpenSettings = {};
+    store_->onExplicitQuit = {};
     store_->onRequestDismissPanel = {};
     store_->onRequestSuppressAutoDismiss = {};
 }
@@ -102,6 +108,12 @@ double AppDelegate::nowSeconds() const {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
+    // Every animation of the panel and the settings follows the desktop's
+    // switch; with it on they show their end at once.
+    auto* reducedMotion = new ReducedMotion(this);
+    Motion::setReduced(reducedMotion->preferred());
+    connect(reducedMotion, &ReducedMotion::preferredChanged, this,
+            [](bool preferred) { Motion::setReduced(preferred); });
     updateAppIcon();
     // A change of the desktop's colours swaps the icons.
     qApp->installEventFilter(this);
@@ -175,7 +187,7 @@ void AppDelegate::installStatusItem() {
 
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setObjectName(QStringLiteral("statusItem"));
-    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
     statusItem_->setToolTip(QStringLiteral("Tovrin"));
     statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
@@ -235,6 +247,7 @@ void AppDelegate::installPanel() {
         lastDismissAt_ = nowSeconds();
         store_->setPanelVisible(false);
         store_->setActiveModal(ActiveModal());
+        setStatusHighlighted(false);
     };
 }
 
@@ -258,6 +271,20 @@ void AppDelegate::openPanel() {
     store_->setSelectedIndex(0);
     store_->setPanelOpenNonce(store_->panelOpenNonce() + 1);
     panel_->show(statusButtonScreenRect(), panelCardSize);
+    // Once the panel has settled: a rule may have closed it again at once.
+    QTimer::singleShot(0, this, [this] {
+        if (panel_->isActivelyShown()) {
+            setStatusHighlighted(true);
+        }
+    });
+}
+
+void AppDelegate::setStatusHighlighted(bool highlighted) {
+    if (highlighted == isStatusHighlighted_) {
+        return;
+    }
+    isStatusHighlighted_ = highlighted;
+    updateAppIcon();
 }
 
 void AppDelegate::wireStoreCallbacks() {
@@ -272,6 +299,11 @@ void AppDelegate::wireStoreCallbacks() {
     store_->onRequestDismissPanel = [this] { panel_->dismiss(); };
     store_->onRequestSuppressAutoDismiss = [this](bool flag) {
         panel_->setSuppressAutoDismiss(flag);
+    };
+    store_->onExplicitQuit = [this] {
+        if (relaunchGuard_.atExplicitQuit) {
+            relaunchGuard_.atExplicitQuit();
+        }
     };
 }
 
@@ -355,7 +387,8 @@ void AppDelegate::updateAppIcon() {
         QApplication::setWindowIcon(icon);
     }
     if (statusItem_ != nullptr) {
-        statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme()));
+        statusItem_->setIcon(
+            TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
     }
 }
 

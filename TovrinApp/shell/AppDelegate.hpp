@@ -68,6 +68,8 @@ public:
     AppStore& store() { return *store_; }
     FloatingOtpPanel* panel() const { return panel_.get(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
+    // The tray icon shows its highlighted variant while the panel is open.
+    bool isStatusItemHighlighted() const { return isStatusHighlighted_; }
     StatusMenu* statusMenu() const { return statusMenu_.get(); }
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     GlobalHotKeyService& hotKeyService() { return *hotKeyService_; }
@@ -82,6 +84,7 @@ private:
     void wireStoreCallbacks();
     void applyHotKeySetting(bool enabled);
     void updateAppIcon();
+    void setStatusHighlighted(bool highlighted);
     void openPanel();
     void statusItemActivated(QSystemTrayIcon::ActivationReason reason);
     void showMenuBarFlash(const std::optional<std::string>& text);
@@ -105,6 +108,7 @@ private:
     std::optional<QRect> lastPointerAnchor_;
     double lastDismissAt_ = -1;
     bool terminated_ = false;
+    bool isStatusHighlighted_ = false;
 };
 
 } // namespace tovrin

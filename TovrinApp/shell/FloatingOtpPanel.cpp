@@ -2,6 +2,7 @@
 
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/ReducedMotion.hpp"
+#include "platform/X11Workspaces.hpp"
 #include "shell/PanelEntranceEffect.hpp"
 #include "shell/PanelGeometry.hpp"
 
@@ -116,7 +117,8 @@ void FloatingOtpPanel::resizeEvent(QResizeEvent* event) {
 }
 
 void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
-    const bool animate = !shown_ && !reducedMotion_->preferred();
+    const bool wasShown = shown_;
+    const bool animate = !wasShown && !reducedMotion_->preferred();
     std::size_t primary = 0;
     const auto screens = currentScreens(primary);
     setGeometry(QRect(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
@@ -129,6 +131,11 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
         startEntrance();
     } else {
         setWindowOpacity(1);
+    }
+    if (!wasShown) {
+        // Wherever the user is when the panel is called, it comes there.
+        winId();
+        X11Workspaces::showOnAll(*windowHandle());
     }
     QWidget::show();
     raise();

@@ -12,6 +12,8 @@ struct RelaunchGuardHooks {
     std::function<void()> atLaunch;
     // The system announced that it powers off: no relaunch must follow.
     std::function<void()> atPowerOff;
+    // The user chose Quit: no relaunch must follow either.
+    std::function<void()> atExplicitQuit;
     // The process is ending (quit, termination or SIGTERM): the guard
     // decides whether a relaunch must follow.
     std::function<void()> atTermination;

@@ -149,6 +149,9 @@ void AppStore::showToast(std::string message, ToastKind kind) {
 void AppStore::quit() {
     clearPendingClipboardBeforeQuit();
     flushPendingSave();
+    if (onExplicitQuit) {
+        onExplicitQuit();
+    }
     QCoreApplication::quit();
 }
 

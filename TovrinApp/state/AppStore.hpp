@@ -135,6 +135,9 @@ public:
     std::function<void()> onRequestOpenSettings;
     std::function<void()> onRequestDismissPanel;
     std::function<void(bool)> onRequestSuppressAutoDismiss;
+    // The user chose to quit: called after the pending save is written and
+    // before the event loop ends, so that nothing brings the program back.
+    std::function<void()> onExplicitQuit;
 
     // ---- lifecycle ----
     // The text table of the vault's language, at the moment of the call.
@@ -145,7 +148,8 @@ public:
     bool isPanelVisible() const { return isPanelVisible_; }
     // Shows `message` for 2.6 s from this call, with the symbol of `kind`.
     void showToast(std::string message, ToastKind kind);
-    // Writes what is pending and ends the event loop.
+    // Writes what is pending, tells the shell that the user quit on purpose
+    // and ends the event loop.
     void quit();
 
     // ---- persistence ----

@@ -76,6 +76,20 @@ TEST(TovrinBrandIconTest, TrayImageIsDrawnInTheGivenColourAtItsPixelRatio) {
     const QImage light = TovrinBrandIcon::menuBarIcon(false).pixmap(QSize(20, 18)).toImage();
     EXPECT_GT(dark.pixelColor(10, 9).lightnessF(), 0.8);
     EXPECT_LT(light.pixelColor(10, 9).lightnessF(), 0.2);
+
+    // Highlighted, a backdrop fills what the glyph leaves
+    // clear, and the glyph itself stays as it was.
+    for (const bool isDark : {true, false}) {
+        SCOPED_TRACE(isDark);
+        const QImage plain = TovrinBrandIcon::menuBarIcon(isDark).pixmap(QSize(20, 18)).toImage();
+        const QImage lit =
+            TovrinBrandIcon::menuBarIcon(isDark, true).pixmap(QSize(20, 18)).toImage();
+        EXPECT_EQ(plain.pixelColor(10, 5).alpha(), 0);
+        EXPECT_GT(lit.pixelColor(10, 5).alpha(), 20);
+        EXPECT_LT(lit.pixelColor(10, 5).alpha(), 90);
+        EXPECT_EQ(lit.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+        EXPECT_TRUE(sameRgb(lit.pixelColor(10, 9), plain.pixelColor(10, 9), 3));
+    }
 }
 
 TEST(TovrinEmblemViewTest, WithoutIconsTheDrawnEmblemShows) {

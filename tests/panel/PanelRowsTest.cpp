@@ -7,9 +7,11 @@
 #include "panel/EmailRowView.hpp"
 #include "panel/LoginTotpPillView.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
+#include "panel/RowContextMenu.hpp"
 #include "panel/SecretRowView.hpp"
 #include "panel/TotpRowView.hpp"
 #include "state/TotpTicker.hpp"
+#include "support/app/WidgetImage.hpp"
 
 #include <QAction>
 #include <QMenu>
@@ -126,6 +128,25 @@ struct Recorder {
         return a;
     }
 };
+
+TEST(RowContextMenuTest, TheDeleteEntryIsDrawnInRedAndTheOthersAreNot) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        TotpTicker ticker;
+        TotpRowView row(ticker);
+        row.bind({.item = makeTotp("gh", "GitHub")}, english, {});
+        RowContextMenu menu;
+        menu.setPalette(testing::schemePalette(dark));
+        row.fillContextMenu(menu);
+        menu.resize(menu.sizeHint());
+        QAction* remove = entry(menu, "delete");
+        ASSERT_NE(remove, nullptr);
+        const QImage image = testing::renderWidget(menu);
+        const QColor red = DesignPalette::of(menu.palette()).red;
+        EXPECT_GT(pixelsNear(image, menu.actionGeometry(remove), red), 10);
+        EXPECT_EQ(pixelsNear(image, menu.actionGeometry(entry(menu, "edit")), red), 0);
+    }
+}
 
 // ---- TOTP row ----
 

@@ -19,9 +19,11 @@
 #include "panel/PanelTabBar.hpp"
 #include "panel/PopoverHeaderTitleView.hpp"
 #include "panel/PopoverToastOverlay.hpp"
+#include "panel/RevealTransitions.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/SecretRowView.hpp"
 #include "panel/TotpRowView.hpp"
+#include "support/app/MotionSeek.hpp"
 #include "support/app/ToastChecks.hpp"
 
 #include <QAction>
@@ -243,6 +245,7 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     EXPECT_EQ(panel.authenticator->promptedPurposes(),
               std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-gh"), totpRow);
+    testing::seekMotions(view, RevealTransitions::showMs);
     ASSERT_NE(totpRow->strip(), nullptr);
     EXPECT_TRUE(totpRow->strip()->isVisibleTo(totpRow));
     EXPECT_GT(totpRow->height(), PanelRowBase::baseHeight());
@@ -252,6 +255,11 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     panel.advance(100ms);
     EXPECT_FALSE(view.isTotpRevealed("gh"));
     EXPECT_FALSE(view.hasRevealTimer("totp-gh"));
+    // The strip eases out, and the row shrinks with it.
+    testing::seekMotions(view, RevealTransitions::hideMs / 2);
+    EXPECT_TRUE(totpRow->strip()->isVisibleTo(totpRow));
+    EXPECT_GT(totpRow->height(), PanelRowBase::baseHeight());
+    testing::seekMotions(view, RevealTransitions::hideMs);
     EXPECT_FALSE(totpRow->strip()->isVisibleTo(totpRow));
     EXPECT_EQ(totpRow->height(), PanelRowBase::baseHeight());
 }
@@ -303,6 +311,8 @@ TEST(PanelRevealTest, lockingHidesEveryRevealAndUnlockingBringsNoneBack) {
     view.toggleSecretReveal(panel.store().vault().secrets[0]);
     ASSERT_TRUE(panel.waitUntil([&] { return view.isSecretRevealed("mail"); }));
     auto* secretRow = row<SecretRowView>(view, MainTab::secrets, "sec-mail");
+    testing::seekMotions(view, RevealTransitions::showMs);
+    ASSERT_NE(secretRow->strip(), nullptr);
     EXPECT_TRUE(secretRow->strip()->isVisibleTo(secretRow));
 
     panel.store().lock();

@@ -1,6 +1,7 @@
 // Renders the settings window's pages in both languages and both schemes to
 // PNG files, so a reviewer can see them without running the application.
 // Usage: tovrin-settings-render <output folder>   (QT_QPA_PLATFORM=offscreen)
+#include "DesignSystem/Motion.hpp"
 #include "gallery/GalleryImage.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsPage.hpp"
@@ -87,6 +88,7 @@ bool render(SettingsView& view, SettingsSection section, int height, const QStri
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gallery::stopCursorBlink();
+    Motion::setReduced(true);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;

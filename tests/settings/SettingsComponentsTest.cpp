@@ -1,11 +1,18 @@
+#include "DesignSystem/FadeMoveTransition.hpp"
+#include "DesignSystem/Motion.hpp"
+#include "DesignSystem/MotionEffect.hpp"
+#include "core/model/ImapAccount.hpp"
+#include "settings/MailAccountRow.hpp"
 #include "settings/SettingsCompactToggle.hpp"
 #include "settings/SettingsInlineFieldIconButton.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsSecureFieldBox.hpp"
 #include "settings/SettingsStatusBanner.hpp"
 #include "settings/SettingsTextFieldBox.hpp"
 #include "settings/SettingsToggleRow.hpp"
 #include "settings/SettingsVaultBinding.hpp"
 #include "state/AppStore.hpp"
+#include "support/app/MotionSeek.hpp"
 #include "support/app/StoreHarness.hpp"
 #include "support/app/WidgetImage.hpp"
 
@@ -86,15 +93,13 @@ protected:
         SettingsSecureFieldBox::Options options;
         options.placeholder = QStringLiteral("Password");
         options.requireAuthToReveal = true;
-        options.revealHelpText = QStringLiteral("Reveal");
-        options.hideHelpText = QStringLiteral("Hide");
-        options.copyHelpText = QStringLiteral("Copy");
         options.onAuthorizeReveal = [this](std::function<void(bool)> done) {
             harness.store().authenticateForReveal(std::move(done));
         };
         options.onCopy = [this](const QString& text) { copies.push_back(text); };
         options.scheduler = harness.time;
         box = std::make_unique<SettingsSecureFieldBox>(std::move(options));
+        box->setHelpTexts(QStringLiteral("Reveal"), QStringLiteral("Hide"), QStringLiteral("Copy"));
         box->resize(260, 30);
         box->show();
     }
@@ -244,6 +249,58 @@ TEST(SettingsVaultBindingTest, TypingKeepsFocusAndCursorAcrossTheStoresPublishes
     // A change from elsewhere shows in the field.
     store.editVault([](VaultData& vault) { vault.syncConfig.url = "http://other"; });
     EXPECT_EQ(field->text(), QStringLiteral("http://other"));
+}
+
+} // namespace
+} // namespace tovrin
+
+namespace tovrin {
+namespace {
+
+TEST(MailAccountRowTest, ThePasswordStripComesDownFromTheTopEdgeAndLeavesWithoutThePassword) {
+    QWidget window;
+    auto* row = new MailAccountRow("a", &window);
+    row->resize(520, 140);
+    window.resize(520, 140);
+    window.show();
+    ImapAccount account;
+    account.id = "a";
+    account.username = "me@example.com";
+    account.host = "imap.example.com";
+    account.password = "app-password";
+    const L10n english(AppLanguage::en);
+    const Motion spring = Motion::spring(0.22, 0.84);
+    const qreal half = Motion::springValue(spring.durationMs() / 2 / 1000.0, 0.22, 0.84);
+    FadeMoveTransition& strip = *row->stripTransition();
+    const auto drawnAt = [&] {
+        return static_cast<MotionEffect*>(row->passwordStrip()->graphicsEffect())->transform().dy();
+    };
+
+    row->present(account, {.revealed = true}, english);
+    testing::seekMotions(window, 0);
+    EXPECT_EQ(strip.progress(), 0);
+    const qreal height = row->passwordStrip()->sizeHint().height();
+    EXPECT_NEAR(drawnAt(), -height, 1e-6);
+    testing::seekMotions(window, spring.durationMs() / 2);
+    EXPECT_NEAR(strip.progress(), half, 2e-3);
+    EXPECT_NEAR(drawnAt(), -height * (1 - half), 0.01);
+    testing::seekMotions(window, spring.durationMs());
+    EXPECT_EQ(strip.progress(), 1);
+    EXPECT_EQ(row->passwordText()->text(), QStringLiteral("app-password"));
+
+    row->present(account, {.revealed = false}, english);
+    EXPECT_EQ(row->passwordText()->text(), QString()) << "gone before the strip";
+    EXPECT_TRUE(row->passwordStrip()->isVisibleTo(row));
+    testing::seekMotions(window, spring.durationMs() / 2);
+    EXPECT_NEAR(strip.progress(), 1 - half, 2e-3);
+    testing::seekMotions(window, spring.durationMs());
+    EXPECT_FALSE(row->passwordStrip()->isVisibleTo(row));
+
+    Motion::setReduced(true);
+    row->present(account, {.revealed = true}, english);
+    EXPECT_EQ(strip.progress(), 1);
+    EXPECT_TRUE(row->passwordStrip()->isVisibleTo(row));
+    Motion::setReduced(false);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // Renders the mail and AI pages in both languages and both schemes, with
 // accounts, rules and result lines filled in. With TOVRIN_DOCS_DIR set
 // (scripts/render-docs.sh) the images are written there.
+#include "DesignSystem/Motion.hpp"
 #include "gallery/GalleryImage.hpp"
 #include "settings/EmailFilterCard.hpp"
 #include "settings/FilterPreview.hpp"
+#include "settings/MailAccountRow.hpp"
+#include "settings/MailAccountsCard.hpp"
+#include "settings/SettingsLabel.hpp"
 #include "settings/SettingsMailPage.hpp"
 #include "support/app/SettingsPageDriver.hpp"
 #include "support/app/WidgetImage.hpp"
@@ -33,7 +37,13 @@ VaultData sampleVault(AppLanguage language) {
                                       .username = "10086@qq.com",
                                       .password = "x",
                                       .enabled = false,
-                                      .lastError = "登录失败：用户名或授权码错误"}};
+                                      .lastError = "登录失败：用户名或授权码错误"},
+                          ImapAccount{.id = "long",
+                                      .label = "Shared support inbox of the operations team",
+                                      .host = "imap.mail.example-hosting-provider.com",
+                                      .port = 993,
+                                      .username = "support-operations-team@example.com",
+                                      .password = "y"}};
     vault.emailFilter = {
         .enabled = true,
         .otpOnly = true,
@@ -53,6 +63,8 @@ VaultData sampleVault(AppLanguage language) {
 }
 
 TEST(SettingsMailPagesRenderTest, RendersEachPageInBothLanguagesAndSchemes) {
+    // Each image shows the pages at rest, not part way into a transition.
+    Motion::setReduced(true);
     const QString docs = qEnvironmentVariable("TOVRIN_DOCS_DIR");
     const QPalette original = QApplication::palette();
     gallery::stopCursorBlink();
@@ -74,6 +86,21 @@ TEST(SettingsMailPagesRenderTest, RendersEachPageInBothLanguagesAndSchemes) {
             ASSERT_TRUE(driver.harness.waitUntil(
                 [&] { return !preview.isRunning() && preview.result().has_value(); }));
 
+            // A long name is cut at its tail and a long address in its middle.
+            MailAccountRow& row = *mail->accountsCard()->row("long");
+            const QString shownName = row.nameLabel()->shownText();
+            const QString shownAddress = row.addressLabel()->shownText();
+            EXPECT_TRUE(shownName.endsWith(QChar(0x2026))) << shownName.toStdString();
+            EXPECT_TRUE(row.nameLabel()->text().startsWith(shownName.chopped(1)));
+            EXPECT_TRUE(shownAddress.startsWith(QStringLiteral("support-")))
+                << shownAddress.toStdString();
+            EXPECT_TRUE(shownAddress.endsWith(QStringLiteral(".com:993")));
+            EXPECT_TRUE(shownAddress.contains(QChar(0x2026)));
+            for (SettingsLabel* label : {row.nameLabel(), row.addressLabel()}) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()),
+                          label->contentsRect().width());
+            }
+
             const std::string name = std::string(rawValue(language)) + (dark ? "-dark" : "-light");
             for (const auto& [section, height] :
                  {std::pair{SettingsSection::mail, 1720}, std::pair{SettingsSection::ai, 560}}) {
@@ -93,6 +120,7 @@ TEST(SettingsMailPagesRenderTest, RendersEachPageInBothLanguagesAndSchemes) {
         }
     }
     QApplication::setPalette(original);
+    Motion::setReduced(false);
 }
 
 } // namespace

@@ -1,20 +1,29 @@
 #include "settings/SettingsView.hpp"
 
+#include "DesignSystem/FadeMoveTransition.hpp"
+#include "DesignSystem/Motion.hpp"
+#include "DesignSystem/MotionEffect.hpp"
 #include "DesignSystem/StatusMarker.hpp"
 #include "platform/XdgAutostartLoginItem.hpp"
 #include "settings/SettingsGeneralPage.hpp"
+#include "settings/SettingsInlineFieldIconButton.hpp"
 #include "settings/SettingsOptionPillButton.hpp"
 #include "settings/SettingsSection.hpp"
+#include "settings/SettingsSecureFieldBox.hpp"
 #include "settings/SettingsSidebarRow.hpp"
 #include "settings/SettingsToastOverlay.hpp"
 #include "settings/SettingsToggleRow.hpp"
 #include "state/AppStore.hpp"
+#include "support/app/MotionSeek.hpp"
 #include "support/app/StoreHarness.hpp"
 #include "support/app/ToastChecks.hpp"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +116,41 @@ TEST_F(SettingsViewTest, SwitchingTheLanguageRetitlesTheSidebarAtOnce) {
     EXPECT_EQ(view->sidebarRow(SettingsSection::general)->title(), QStringLiteral("General"));
 }
 
+TEST_F(SettingsViewTest, SecureFieldTooltipsFollowALanguageChangeOnPagesAlreadyMade) {
+    struct Case {
+        SettingsSection section;
+        const char* field;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {SettingsSection::ai, "aiApiKeyField", "Reveal API Key", "查看 API Key"},
+        {SettingsSection::sync, "syncPasswordField", "Reveal Password", "查看密码"},
+        {SettingsSection::sync, "syncPassphraseField", "Reveal Passphrase", "查看加密口令"},
+        {SettingsSection::backupCli, "backupPassphraseField", "Show", "显示"},
+        {SettingsSection::mail, "newPasswordField", "Show", "显示"},
+    };
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    view->show();
+    for (const Case& c : cases) {
+        view->selectSection(c.section);
+    }
+    const auto tooltip = [&](const Case& c) {
+        auto* box = view->findChild<SettingsSecureFieldBox*>(QString::fromLatin1(c.field));
+        return box ? box->revealButton()->toolTip() : QStringLiteral("no field");
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tooltip(c), QString::fromUtf8(c.english)) << c.field;
+    }
+    harness.store().editVault([](VaultData& data) { data.settings.language = AppLanguage::zh; });
+    for (const Case& c : cases) {
+        view->selectSection(c.section);
+        EXPECT_EQ(tooltip(c), QString::fromUtf8(c.chinese)) << c.field;
+    }
+}
+
 TEST_F(SettingsViewTest, RevealedPasswordsAreForgottenWhenLeavingMailOrClosingTheWindow) {
     start();
     view->show();
@@ -153,6 +197,8 @@ TEST_F(SettingsViewTest, TheToastShowsTheStoresMessageAndLetsClicksThrough) {
     EXPECT_EQ(toast->message(), QStringLiteral("Saved"));
     EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
     harness.advance(AppStore::toastDuration);
+    EXPECT_EQ(toast->message(), QString()) << "leaving";
+    testing::seekMotions(*view, 10'000);
     EXPECT_FALSE(toast->isVisible());
 }
 
@@ -207,6 +253,92 @@ TEST_F(SettingsViewTest, AnUnreadableVaultIsMarkedAndItsSettingsTakeNoChange) {
     EXPECT_FALSE(harness.store().vault().settings.autoCopyNewEmailOtp);
     EXPECT_FALSE(row->isOn());
     EXPECT_EQ(harness.storage->saveCount(), 0);
+}
+
+TEST_F(SettingsViewTest, SelectionPageAndToastMoveFromStartThroughTheMiddleToTheEnd) {
+    const auto springMs = [](qreal response, qreal damping) {
+        return Motion::spring(response, damping).durationMs();
+    };
+    const auto springHalf = [&](qreal response, qreal damping) {
+        return Motion::springValue(springMs(response, damping) / 2 / 1000.0, response, damping);
+    };
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    view->show();
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<qreal()> read;
+        int durationMs;
+        qreal from;
+        qreal to;
+        qreal middle;
+    };
+    const Case cases[] = {
+        {"sidebar bar opacity", [&] { view->selectSection(SettingsSection::general); },
+         [&] { return view->sidebarRow(SettingsSection::general)->selectionBarOpacity(); },
+         springMs(0.22, 0.82), 0, 1, std::min<qreal>(springHalf(0.22, 0.82), 1)},
+        {"sidebar bar scale", [&] { view->selectSection(SettingsSection::ai); },
+         [&] { return view->sidebarRow(SettingsSection::ai)->selectionBarScale(); },
+         springMs(0.22, 0.82), 0.45, 1, springHalf(0.22, 0.82)},
+        {"page coming in", [&] { view->selectSection(SettingsSection::general); },
+         [&] { return view->pageTransition(SettingsSection::general)->progress(); },
+         springMs(0.24, 0.84), 0, 1, springHalf(0.24, 0.84)},
+        {"option pill",
+         [&] { view->findChild<QAbstractButton*>(QStringLiteral("languagePill_zh"))->click(); },
+         [&] {
+             return view->findChild<SettingsOptionPillButton*>(QStringLiteral("languagePill_zh"))
+                 ->selectionProgress();
+         },
+         120, 0, 1, 0.6846},
+        {"toast", [&] { harness.store().showToast("Saved", ToastKind::success); },
+         [&] { return view->toastOverlay()->progress(); }, springMs(0.24, 0.84), 0, 1,
+         springHalf(0.24, 0.84)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::seekMotions(*view, 10'000);
+        c.start();
+        testing::seekMotions(*view, 0);
+        EXPECT_NEAR(c.read(), c.from, 1e-6);
+        testing::seekMotions(*view, c.durationMs / 2);
+        EXPECT_NEAR(c.read(), c.from + (c.to - c.from) * c.middle, 2e-3);
+        testing::seekMotions(*view, c.durationMs);
+        EXPECT_NEAR(c.read(), c.to, 1e-6);
+    }
+    // The page that went leaves as a picture of itself, fading as it sinks.
+    view->selectSection(SettingsSection::backupCli);
+    QWidget* leaving = nullptr;
+    for (QWidget* picture : view->findChildren<QWidget*>(QStringLiteral("settingsLeavingPage"))) {
+        // Those of the earlier changes are gone, waiting for deletion.
+        if (picture->isVisible()) {
+            leaving = picture;
+        }
+    }
+    ASSERT_NE(leaving, nullptr);
+    auto* leavingTransition = leaving->findChild<FadeMoveTransition*>();
+    testing::seekMotions(*view, springMs(0.24, 0.84) / 2);
+    EXPECT_NEAR(leavingTransition->progress(), 1 - springHalf(0.24, 0.84), 2e-3);
+    testing::seekMotions(*view, springMs(0.24, 0.84));
+    EXPECT_FALSE(leaving->isVisible());
+
+    // The page moves in from 4 below: half way it is drawn that share higher.
+    view->selectSection(SettingsSection::mail);
+    testing::seekMotions(*view, 0);
+    auto* page = static_cast<MotionEffect*>(view->detailScrollArea()->graphicsEffect());
+    EXPECT_NEAR(page->transform().dy(), 4, 1e-6);
+    testing::seekMotions(*view, 10'000);
+    EXPECT_FALSE(page->isEnabled());
+
+    Motion::setReduced(true);
+    view->selectSection(SettingsSection::sync);
+    EXPECT_EQ(view->sidebarRow(SettingsSection::sync)->selectionBarScale(), 1);
+    EXPECT_EQ(view->pageTransition(SettingsSection::sync)->progress(), 1);
+    harness.advance(AppStore::toastDuration);
+    EXPECT_EQ(view->toastOverlay()->progress(), 0);
+    EXPECT_FALSE(view->toastOverlay()->isVisible());
+    Motion::setReduced(false);
 }
 
 TEST_F(SettingsViewTest, TheVersionLineShowsTheBuildsVersionWhateverTheRunTimeName) {

@@ -43,6 +43,7 @@ protected:
         parts.hotKey = std::move(key);
         parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
+        parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
         parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
         parts.exitProcess = [this](int status) { exitStatus = status; };
@@ -95,8 +96,25 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
 
     delegate->applicationWillTerminate();
     EXPECT_FALSE(hotKey->isGrabbed());
-    EXPECT_EQ(guardCalls.back(), "termination");
+    EXPECT_EQ(guardCalls, (std::vector<std::string>{"launch", "explicit quit", "termination"}));
     EXPECT_FALSE(exitStatus.has_value());
+}
+
+TEST_F(AppDelegateTest, TheTrayIconIsHighlightedWhileThePanelIsOpen) {
+    launch();
+    const auto trayImage = [&] {
+        return delegate->statusItem()->icon().pixmap(QSize(20, 18)).toImage();
+    };
+    const QImage plain = trayImage();
+    EXPECT_FALSE(delegate->isStatusItemHighlighted());
+
+    delegate->togglePanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->isStatusItemHighlighted(); }, 2000));
+    EXPECT_NE(trayImage(), plain);
+
+    delegate->panel()->dismiss();
+    EXPECT_FALSE(delegate->isStatusItemHighlighted());
+    EXPECT_EQ(trayImage(), plain);
 }
 
 TEST_F(AppDelegateTest, AFreshResumeMarkerBringsTheCaptureHelperBackWhileCaptureIsDenied) {

@@ -218,16 +218,20 @@ TEST(AppStorePanelTest, CodesTickEverySecondOnlyWhileThePanelIsVisible) {
     EXPECT_NE(shown.at("t1").remainingSeconds, startRemaining);
 }
 
-TEST(AppStoreQuitTest, QuitWritesThePendingSave) {
+TEST(AppStoreQuitTest, QuitWritesThePendingSaveBeforeMarkingTheQuitAsExplicit) {
     StoreHarness harness;
     auto& store = harness.start();
     store.editVault([](VaultData& vault) { vault.settings.clipboardClearSeconds = 7; });
     store.persist(false);
+    std::optional<int> savedWhenMarked;
+    store.onExplicitQuit = [&] {
+        savedWhenMarked = harness.storage->readAsOtherProcess().settings.clipboardClearSeconds;
+    };
 
     store.quit();
 
     EXPECT_FALSE(store.hasInFlightSave());
-    EXPECT_EQ(harness.storage->readAsOtherProcess().settings.clipboardClearSeconds, 7);
+    EXPECT_EQ(savedWhenMarked, 7);
 }
 
 TEST(AppStoreProductionTest, SavesThroughTheCoreRepositoryOnRealTimers) {
