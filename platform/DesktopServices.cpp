@@ -1,5 +1,7 @@
 #include "platform/DesktopServices.hpp"
 
+#include "platform/DesktopSession.hpp"
+#include "platform/PortalGlobalHotKey.hpp"
 #include "platform/X11GlobalClickMonitor.hpp"
 #include "platform/X11GlobalHotKey.hpp"
 
@@ -41,13 +43,22 @@ public:
     void stop() override {}
 };
 
-} // namespace
-
-std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
+std::unique_ptr<GlobalHotKey> makeX11GlobalHotKey() {
     if (const auto display = x11Display()) {
         return std::make_unique<X11GlobalHotKey>(display->connection, display->root);
     }
     return std::make_unique<UnavailableGlobalHotKey>();
+}
+
+} // namespace
+
+// Under XWayland an X11 grab hears keys only while an X11 window has the
+// focus; the portal hears them everywhere.
+std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
+    if (DesktopSession::isWayland()) {
+        return std::make_unique<PortalGlobalHotKey>(makeX11GlobalHotKey());
+    }
+    return makeX11GlobalHotKey();
 }
 
 std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor() {

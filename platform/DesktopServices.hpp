@@ -8,7 +8,9 @@
 namespace tovrin {
 
 // The implementations for the desktop this process runs on, chosen from Qt's
-// platform plugin: X11 gets the xcb ones; Wayland and anything else get ones
+// platform plugin and the session: X11 gets the xcb ones; the hot key of a
+// Wayland session goes through the desktop portal (with the xcb grab behind
+// it where the portal offers no global shortcuts); anything else gets ones
 // that report themselves unavailable. Needs the QGuiApplication.
 std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey();
 std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor();

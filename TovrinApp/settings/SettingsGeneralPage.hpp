@@ -51,6 +51,7 @@ private:
                                  std::function<void(bool)> onToggle = {});
     void setOption(bool AppSettings::*field, bool value);
     void refreshLaunchAtLogin();
+    void refreshHotKey();
 
     SettingsPageHeaderView* header_;
     SettingsCardView* systemCard_;
@@ -60,6 +61,7 @@ private:
     SettingsLabel* languageLabel_;
     std::array<SettingsOptionPillButton*, 3> languagePills_{};
     std::vector<Option> options_;
+    SettingsToggleRow* hotKey_;
     SettingsLabel* clipboardLabel_;
     std::array<SettingsOptionPillButton*, 4> clipboardPills_{};
     SettingsLabel* cacheLabel_;

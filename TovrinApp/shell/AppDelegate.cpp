@@ -85,7 +85,10 @@ AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)),
       hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
       clicks_(std::move(parts.clicks)), relaunchGuard_(std::move(parts.relaunchGuard)),
-      exitProcess_(std::move(parts.exitProcess)) {}
+      exitProcess_(std::move(parts.exitProcess)) {
+    connect(hotKeyService_.get(), &GlobalHotKeyService::grabChanged, this,
+            &AppDelegate::reportHotKey);
+}
 
 AppDelegate::~AppDelegate() {
     qApp->removeEventFilter(this);
@@ -280,16 +283,27 @@ void AppDelegate::showMenuBarFlash(const std::optional<std::string>& text) {
 void AppDelegate::applyHotKeySetting(bool enabled) {
     if (!enabled) {
         hotKeyService_->unregisterHotKey();
+        store_->setHotKeyState(std::nullopt);
         return;
     }
-    const HotKeyGrab grab = hotKeyService_->registerHotKey([this] { togglePanel(); });
+    reportHotKey(hotKeyService_->registerHotKey([this] { togglePanel(); }));
+}
+
+// The settings row shows every state; a toast tells of a grab that failed.
+void AppDelegate::reportHotKey(const HotKeyGrab& grab) {
+    store_->setHotKeyState(grab);
     const L10n l10n = store_->l10n();
     switch (grab.outcome) {
     case HotKeyGrab::Outcome::grabbed:
+    case HotKeyGrab::Outcome::pending:
         return;
     case HotKeyGrab::Outcome::taken:
         store_->showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
                                     "Alt+Space is already taken by another program"));
+        return;
+    case HotKeyGrab::Outcome::refused:
+        store_->showToast(
+            l10n.pick("桌面拒绝了全局快捷键", "The desktop refused the global shortcut"));
         return;
     case HotKeyGrab::Outcome::unavailable:
         store_->showToast(

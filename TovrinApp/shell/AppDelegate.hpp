@@ -81,6 +81,7 @@ private:
     void installTerminationHandlers();
     void wireStoreCallbacks();
     void applyHotKeySetting(bool enabled);
+    void reportHotKey(const HotKeyGrab& grab);
     void updateAppIcon();
     void openPanel();
     void statusItemActivated(QSystemTrayIcon::ActivationReason reason);

@@ -5,6 +5,7 @@
 #include "core/sync/WebDavSyncMode.hpp"
 #include "core/text/L10n.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
+#include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/ClipboardBannerState.hpp"
@@ -121,6 +122,9 @@ public:
     void setToastMessage(std::optional<std::string> message);
     const std::optional<std::string>& menuBarFlashText() const { return menuBarFlashText_; }
     void setMenuBarFlashText(std::optional<std::string> text);
+    // The hot key as the desktop last reported it; nothing while it is off.
+    const std::optional<HotKeyGrab>& hotKeyState() const { return hotKeyState_; }
+    void setHotKeyState(std::optional<HotKeyGrab> state);
 
     // ---- requests to the shell; set once by the application after launch ----
     std::function<void(const std::optional<std::string>&)> onMenuBarFlashChanged;
@@ -332,6 +336,7 @@ signals:
     void copiedIdChanged(const std::optional<std::string>& id);
     void toastMessageChanged(const std::optional<std::string>& message);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
+    void hotKeyStateChanged(const std::optional<tovrin::HotKeyGrab>& state);
 
 private:
     struct LoadOutcome;
@@ -370,6 +375,7 @@ private:
     std::optional<std::string> copiedId_;
     std::optional<std::string> toastMessage_;
     std::optional<std::string> menuBarFlashText_;
+    std::optional<HotKeyGrab> hotKeyState_;
 
     bool isPanelVisible_ = false;
     std::unique_ptr<ScheduledTimer> totpTickTimer_;

@@ -1,13 +1,9 @@
 #include "shell/AppDelegate.hpp"
 
-#include "core/vault/VaultRepository.hpp"
-#include "platform/testing/ScriptedGlobalClickMonitor.hpp"
-#include "platform/testing/ScriptedGlobalHotKey.hpp"
+#include "AppDelegateFixture.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/StatusMenu.hpp"
-#include "support/app/RecordingScreenRecordingHelper.hpp"
-#include "support/app/ScriptedQrScanService.hpp"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -18,36 +14,8 @@
 namespace tovrin {
 namespace {
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public testing::AppDelegateFixture {
 protected:
-    std::filesystem::path dataDirectory() const { return folder.path().toStdString(); }
-
-    void writeSettings(const std::function<void(AppSettings&)>& change) {
-        VaultRepository repository(dataDirectory());
-        VaultData vault = repository.load();
-        change(vault.settings);
-        repository.save(vault);
-    }
-
-    AppDelegate& launch(HotKeyGrab hotKeyAnswer = {HotKeyGrab::Outcome::grabbed, {}}) {
-        AppDelegateParts parts;
-        AppStoreServices services = productionAppStoreServices(dataDirectory());
-        services.qrScanner = qrScanner;
-        services.screenRecordingHelper = screenRecordingHelper;
-        parts.store = std::make_unique<AppStore>(std::move(services));
-        auto key = std::make_unique<testing::ScriptedGlobalHotKey>(hotKeyAnswer);
-        hotKey = key.get();
-        parts.hotKey = std::move(key);
-        parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
-        parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
-        parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
-        parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
-        parts.exitProcess = [this](int status) { exitStatus = status; };
-        delegate = std::make_unique<AppDelegate>(std::move(parts));
-        delegate->applicationDidFinishLaunching();
-        return *delegate;
-    }
-
     // A change that is still waiting for its save.
     void changeWithoutWaiting(int clipboardSeconds) {
         delegate->store().editVault(
@@ -59,17 +27,6 @@ protected:
     int clipboardSecondsOnDisk() const {
         return VaultRepository(dataDirectory()).load().settings.clipboardClearSeconds;
     }
-
-    QTemporaryDir folder;
-    std::shared_ptr<testing::ScriptedQrScanService> qrScanner =
-        std::make_shared<testing::ScriptedQrScanService>();
-    std::shared_ptr<testing::RecordingScreenRecordingHelper> screenRecordingHelper =
-        std::make_shared<testing::RecordingScreenRecordingHelper>();
-    bool freshResumeMarker = false;
-    testing::ScriptedGlobalHotKey* hotKey = nullptr;
-    std::vector<std::string> guardCalls;
-    std::optional<int> exitStatus;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(AppDelegateTest, SigtermWritesThePendingSaveThenExitsWithStatusZero) {
