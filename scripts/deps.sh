@@ -12,14 +12,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev openssl python3 dbus-daemon
   # real servers the tests start on 127.0.0.1
   dovecot-imapd apache2 apache2-utils
-  # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key, QR decoding, fonts
+  # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key and for watching the
+  # compositing manager, QR decoding, fonts
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
-  libxcb-xinput-dev
+  libxcb-xinput-dev libxcb-xfixes0-dev
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
   # tests of the real window, tray, clipboard and hot key
   xvfb xauth x11-utils xdotool xclip trayer
-  # the benchmark that watches the panel's first frame from outside (DAMAGE)
-  libxcb-damage0-dev
+  # the benchmark that watches the panel's first frame from outside (DAMAGE); the test that
+  # reads the panel window's shape
+  libxcb-damage0-dev libxcb-shape0-dev
 )
 
 missing=()

@@ -77,6 +77,7 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     };
     parts.hotKey = makeDesktopGlobalHotKey();
     parts.clicks = makeDesktopGlobalClickMonitor();
+    parts.compositor = makeDesktopCompositorWatch();
     parts.exitProcess = [](int status) { std::_Exit(status); };
     return parts;
 }
@@ -84,8 +85,8 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
 AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)),
       hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
-      clicks_(std::move(parts.clicks)), relaunchGuard_(std::move(parts.relaunchGuard)),
-      exitProcess_(std::move(parts.exitProcess)) {
+      clicks_(std::move(parts.clicks)), compositor_(std::move(parts.compositor)),
+      relaunchGuard_(std::move(parts.relaunchGuard)), exitProcess_(std::move(parts.exitProcess)) {
     connect(hotKeyService_.get(), &GlobalHotKeyService::grabChanged, this,
             &AppDelegate::reportHotKey);
 }
@@ -210,8 +211,9 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
 void AppDelegate::installPanel() {
     auto* content = makePanelContent(*store_, nullptr);
     content->resize(PanelGeometry::windowSize(panelCardSize));
-    panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
-                                                [this] { return nowSeconds(); });
+    panel_ = std::make_unique<FloatingOtpPanel>(
+        content, panelCardSize, std::move(clicks_), [this] { return nowSeconds(); },
+        std::move(compositor_));
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
     addMainMenuShortcuts(*panel_);
     panel_->shouldIgnoreOutsideClick = [this](QPoint point) {
