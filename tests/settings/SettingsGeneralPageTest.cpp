@@ -10,6 +10,7 @@
 #include "support/app/StoreHarness.hpp"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,6 +166,15 @@ TEST_F(SettingsGeneralPageTest, TheHotKeyRowTellsWhatTheDesktopMadeOfTheKey) {
         auto* detail = row->findChild<SettingsLabel*>(QStringLiteral("detail"));
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(detail->isVisible(), *c.detail != 0);
+        // Every line of it shows, inside the row: a wrapped detail is not cut.
+        const auto fits = [&] {
+            const int lines = QFontMetrics(detail->font())
+                                  .boundingRect(QRect(0, 0, detail->width(), 1000),
+                                                Qt::TextWordWrap, detail->text())
+                                  .height();
+            return detail->height() >= lines && row->rect().contains(detail->geometry());
+        };
+        EXPECT_TRUE(!detail->isVisible() || QTest::qWaitFor(fits, 2000));
     }
     harness.store().editVault([](VaultData& data) { data.settings.language = AppLanguage::zh; });
     EXPECT_EQ(row->detail(), QStringLiteral("此桌面不支持全局快捷键"));
