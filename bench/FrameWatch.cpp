@@ -13,8 +13,9 @@
 // TOVRIN_FRAME_WATCH_TRACE=1 lists every drawing of each opening with its
 // likeness to the settled panel.
 //
-// The panel is the program's top-level window of 416 x 480, which it makes
-// at its pre-warm; the watcher waits for it.
+// The panel is the program's top-level window of 368 x 444, which it makes
+// at its pre-warm; the watcher waits for it. Xvfb runs no compositing
+// manager, so the window is the card alone, without its shadow's margin.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -39,13 +40,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint16_t panelWidth = 416;
-constexpr std::uint16_t panelHeight = 480;
-// The card inside the panel window (the rest is the shadow's margin).
-constexpr xcb_rectangle_t card{24, 18, 368, 444};
+constexpr std::uint16_t panelWidth = 368;
+constexpr std::uint16_t panelHeight = 444;
+// The card: the whole panel window.
+constexpr xcb_rectangle_t card{0, 0, panelWidth, panelHeight};
 // The card's middle, where the list or the empty state sits: what a frame
 // must show to count as the panel.
-constexpr xcb_rectangle_t probe{64, 120, 288, 240};
+constexpr xcb_rectangle_t probe{40, 114, 288, 240};
 // A drawn frame shows the panel when this share of the probe's pixels is
 // within `tolerance` of the settled panel's. The server's own fill when the
 // window is mapped matches next to nothing; the entrance's first frame,

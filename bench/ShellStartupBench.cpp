@@ -211,6 +211,7 @@ std::unique_ptr<tovrin::AppDelegate> makeDelegate(const std::filesystem::path& d
     parts.store = std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
     parts.hotKey = tovrin::makeDesktopGlobalHotKey();
     parts.clicks = tovrin::makeDesktopGlobalClickMonitor();
+    parts.compositor = tovrin::makeDesktopCompositorWatch();
     parts.exitProcess = [](int status) { std::_Exit(status); };
     auto delegate = std::make_unique<tovrin::AppDelegate>(std::move(parts));
     delegate->applicationDidFinishLaunching();

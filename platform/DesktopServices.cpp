@@ -1,9 +1,13 @@
 #include "platform/DesktopServices.hpp"
 
+#include "platform/DesktopSession.hpp"
+#include "platform/PortalGlobalHotKey.hpp"
+#include "platform/X11CompositorWatch.hpp"
 #include "platform/X11GlobalClickMonitor.hpp"
 #include "platform/X11GlobalHotKey.hpp"
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <utility>
 
 namespace tovrin {
@@ -41,13 +45,40 @@ public:
     void stop() override {}
 };
 
-} // namespace
+// A Wayland compositor draws every window itself; the offscreen platform
+// keeps every pixel's alpha.
+class AlwaysCompositing final : public CompositorWatch {
+public:
+    bool isCompositing() const override { return true; }
+};
 
-std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
+// The screen of DISPLAY (":0.1" is screen 1), which Qt opened.
+int x11ScreenNumber() {
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    const QByteArray name = qgetenv("DISPLAY");
+    const bool parsed = xcb_parse_display(name.constData(), &host, &display, &screen) != 0;
+    std::free(host);
+    return parsed ? screen : 0;
+}
+
+std::unique_ptr<GlobalHotKey> makeX11GlobalHotKey() {
     if (const auto display = x11Display()) {
         return std::make_unique<X11GlobalHotKey>(display->connection, display->root);
     }
     return std::make_unique<UnavailableGlobalHotKey>();
+}
+
+} // namespace
+
+// Under XWayland an X11 grab hears keys only while an X11 window has the
+// focus; the portal hears them everywhere.
+std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
+    if (DesktopSession::isWayland()) {
+        return std::make_unique<PortalGlobalHotKey>(makeX11GlobalHotKey());
+    }
+    return makeX11GlobalHotKey();
 }
 
 std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor() {
@@ -55,6 +86,13 @@ std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor() {
         return std::make_unique<X11GlobalClickMonitor>(display->connection, display->root);
     }
     return std::make_unique<UnavailableGlobalClickMonitor>();
+}
+
+std::unique_ptr<CompositorWatch> makeDesktopCompositorWatch() {
+    if (const auto display = x11Display()) {
+        return std::make_unique<X11CompositorWatch>(display->connection, x11ScreenNumber());
+    }
+    return std::make_unique<AlwaysCompositing>();
 }
 
 } // namespace tovrin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompositorWatch.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/GlobalHotKey.hpp"
 
@@ -8,9 +9,13 @@
 namespace tovrin {
 
 // The implementations for the desktop this process runs on, chosen from Qt's
-// platform plugin: X11 gets the xcb ones; Wayland and anything else get ones
-// that report themselves unavailable. Needs the QGuiApplication.
+// platform plugin and the session: X11 gets the xcb ones; the hot key of a
+// Wayland session goes through the desktop portal (with the xcb grab behind
+// it where the portal offers no global shortcuts); anything else gets ones
+// that report themselves unavailable (and a compositor that is always
+// there). Needs the QGuiApplication.
 std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey();
 std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor();
+std::unique_ptr<CompositorWatch> makeDesktopCompositorWatch();
 
 } // namespace tovrin

@@ -1,5 +1,7 @@
 #include "platform/PortalScreenCapture.hpp"
 
+#include "platform/PortalRequest.hpp"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
-#include <QUuid>
 
 namespace tovrin {
 namespace {
@@ -22,16 +23,6 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 // The portal asks the user first; an answer to the availability check must
 // not keep the GUI waiting on a desktop whose portal is slow to start.
 constexpr int availabilityTimeoutMs = 1500;
-
-// The object on which the portal will answer a request with this token
-// (org.freedesktop.portal.Request): it is known before the call is made, so
-// that the answer cannot arrive before anyone listens.
-QString requestPathFor(const QDBusConnection& bus, const QString& token) {
-    QString sender = bus.baseService();
-    sender.remove(0, sender.startsWith(':') ? 1 : 0);
-    sender.replace('.', '_');
-    return portalPath + QStringLiteral("/request/") + sender + '/' + token;
-}
 
 ScreenCaptureResult readAndDelete(const QUrl& uri) {
     if (!uri.isLocalFile()) {
@@ -76,8 +67,9 @@ void PortalScreenCapture::captureRegion(Completion completion) {
     }
     completion_ = std::move(completion);
 
-    const QString token = QStringLiteral("tovrin") + QUuid::createUuid().toString(QUuid::Id128);
-    listenOn(requestPathFor(bus_, token));
+    // The answer's object is known before the call, so it cannot be missed.
+    const QString token = PortalRequest::newToken();
+    listenOn(PortalRequest::pathFor(bus_, token));
 
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath,
                                                        screenshotInterface, "Screenshot");

@@ -1,23 +1,15 @@
 #include "platform/ScreenCaptureAccess.hpp"
 
+#include "platform/DesktopSession.hpp"
 #include "platform/PortalScreenCapture.hpp"
 #include "platform/X11ScreenCapture.hpp"
 
 #include <QGuiApplication>
 
 namespace tovrin::ScreenCaptureAccess {
-namespace {
-
-bool isWaylandSession() {
-    return QGuiApplication::platformName() == QLatin1String("wayland") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-} // namespace
 
 Method method() {
-    if (isWaylandSession()) {
+    if (DesktopSession::isWayland()) {
         return Method::portal;
     }
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {

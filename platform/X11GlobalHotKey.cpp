@@ -124,7 +124,7 @@ HotKeyGrab X11GlobalHotKey::grab(std::function<void()> onPressed) {
     }
     grabbed_ = true;
     if (!errorCode) {
-        return {HotKeyGrab::Outcome::grabbed, std::nullopt};
+        return {HotKeyGrab::Outcome::grabbed};
     }
     // Keep nothing half-grabbed: a partial grab would fire only with some
     // lock keys on.

@@ -21,9 +21,10 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   # core libraries
   libssl-dev libicu-dev libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libsystemd-dev
-  # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key, QR decoding, fonts
+  # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key and for watching the
+  # compositing manager, QR decoding, fonts
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
-  libxcb-xinput-dev
+  libxcb-xinput-dev libxcb-xfixes0-dev
   libzxing-dev fonts-material-design-icons-iconfont fonts-noto-cjk fonts-noto-color-emoji
   # the device-owner check asks polkit
   polkitd
@@ -35,8 +36,9 @@ test_packages=(
   libgtest-dev libgmock-dev openssl python3 dbus-daemon
   # real servers the tests start on 127.0.0.1
   dovecot-imapd apache2 apache2-utils
-  # tests of the real window, tray, clipboard and hot key
-  xvfb xauth x11-utils xdotool xclip trayer
+  # tests of the real window, tray, clipboard and hot key; the test that reads the
+  # panel window's shape
+  xvfb xauth x11-utils xdotool xclip trayer libxcb-shape0-dev
   # the Debian package, its lint and the desktop files' validators
   dpkg-dev file lintian appstream desktop-file-utils man-db
 )

@@ -93,8 +93,8 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
     addOption(*alertsCard_, &AppSettings::notifyOnNewEmailOtp,
               picked("发送系统通知", "System notifications"), "notifyOnNewEmailOtpRow");
     alertsCard_->body()->addWidget(new SettingsHairline(alertsCard_));
-    addOption(*alertsCard_, &AppSettings::globalHotkeyEnabled, fromTable(&L10n::globalShortcut),
-              "globalHotkeyEnabledRow");
+    hotKey_ = addOption(*alertsCard_, &AppSettings::globalHotkeyEnabled,
+                        fromTable(&L10n::globalShortcut), "globalHotkeyEnabledRow");
     column()->addWidget(alertsCard_);
 
     securityCard_ = new SettingsCardView(QStringLiteral("lock.shield"), {}, this);
@@ -125,6 +125,7 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
     connect(clearCache_, &QAbstractButton::clicked, this, &SettingsGeneralPage::clearCache);
     cache->addWidget(clearCache_);
     column()->addWidget(securityCard_);
+    connect(&store(), &AppStore::hotKeyStateChanged, this, &SettingsGeneralPage::refreshHotKey);
     refresh();
 }
 
@@ -163,6 +164,8 @@ void SettingsGeneralPage::refresh() {
         option.row->setOn(settings.*option.field);
     }
 
+    refreshHotKey();
+
     clipboardLabel_->setTextIfChanged(pick("剪贴板自动清空", "Auto-clear clipboard"));
     for (std::size_t index = 0; index < clipboardDelays.size(); ++index) {
         const std::int64_t seconds = clipboardDelays[index];
@@ -180,6 +183,42 @@ void SettingsGeneralPage::refresh() {
                                       : QStringLiteral("已缓存 %1 封邮件").arg(cached));
     clearCache_->setTitle(pick("清空缓存", "Clear Cache"));
     clearCache_->setEnabled(cached > 0);
+}
+
+// What the desktop made of the hot key, while it is on: the keys its portal
+// reports (the user may have chosen others there), or why it cannot work.
+void SettingsGeneralPage::refreshHotKey() {
+    using Outcome = HotKeyGrab::Outcome;
+    const std::optional<HotKeyGrab>& state = store().hotKeyState();
+    QString detail;
+    if (state) {
+        switch (state->outcome) {
+        case Outcome::grabbed:
+            if (state->reach == HotKeyGrab::Reach::x11WindowsOnly) {
+                detail = pick(
+                    "此 Wayland 桌面不提供全局快捷键：Alt+Space 仅在 X11 程序的窗口有焦点时生效",
+                    "This Wayland desktop offers no global shortcuts: Alt+Space works "
+                    "only while a window of an X11 program has the focus");
+            } else if (state->trigger) {
+                detail = pick("桌面设定的按键：", "Keys set by the desktop: ") +
+                         QString::fromStdString(*state->trigger);
+            }
+            break;
+        case Outcome::pending:
+            detail = pick("正在向桌面申请快捷键…", "Asking the desktop for the shortcut…");
+            break;
+        case Outcome::taken:
+            detail = pick("Alt+Space 已被其他程序占用", "Alt+Space is taken by another program");
+            break;
+        case Outcome::refused:
+            detail = pick("桌面拒绝了此快捷键", "The desktop refused the shortcut");
+            break;
+        case Outcome::unavailable:
+            detail = pick("此桌面不支持全局快捷键", "This desktop offers no global shortcut");
+            break;
+        }
+    }
+    hotKey_->setDetail(detail);
 }
 
 void SettingsGeneralPage::pageShown() {

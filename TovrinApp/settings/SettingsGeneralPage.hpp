@@ -52,6 +52,7 @@ private:
                                  const char* objectName, std::function<void(bool)> onToggle = {});
     void setOption(bool AppSettings::*field, bool value);
     void refreshLaunchAtLogin();
+    void refreshHotKey();
 
     SettingsPageHeaderView* header_;
     SettingsCardView* systemCard_;
@@ -61,6 +62,7 @@ private:
     SettingsLabel* languageLabel_;
     std::array<SettingsOptionPillButton*, 3> languagePills_{};
     std::vector<Option> options_;
+    SettingsToggleRow* hotKey_;
     SettingsLabel* clipboardLabel_;
     std::array<SettingsOptionPillButton*, 4> clipboardPills_{};
     SettingsLabel* cacheLabel_;

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace tovrin {
 
@@ -18,7 +19,16 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, QWidget* p
     title_ = new SettingsLabel(title, DesignFont::system(12.5, QFont::Medium),
                                SettingsLabel::Tone::primary, this);
     title_->setWordWrap(true);
-    row->addWidget(title_, 1);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    texts->addWidget(title_);
+    detail_ = new SettingsLabel({}, DesignFont::system(11), SettingsLabel::Tone::secondary, this);
+    detail_->setObjectName(QStringLiteral("detail"));
+    detail_->setWordWrap(true);
+    detail_->hide();
+    texts->addWidget(detail_);
+    row->addLayout(texts, 1);
     toggle_ = new SettingsCompactToggle(isOn, this);
     toggle_->setAccessibleName(title);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
@@ -41,6 +51,15 @@ void SettingsToggleRow::setTitle(const QString& title) {
 
 QString SettingsToggleRow::title() const {
     return title_->text();
+}
+
+void SettingsToggleRow::setDetail(const QString& detail) {
+    detail_->setTextIfChanged(detail);
+    detail_->setVisible(!detail.isEmpty());
+}
+
+QString SettingsToggleRow::detail() const {
+    return detail_->text();
 }
 
 void SettingsToggleRow::mousePressEvent(QMouseEvent* event) {

@@ -20,6 +20,10 @@ public:
     void setOn(bool on);
     void setTitle(const QString& title);
     QString title() const;
+    // A smaller line under the title, for what the setting does right now;
+    // hidden while empty.
+    void setDetail(const QString& detail);
+    QString detail() const;
     SettingsCompactToggle* toggle() const { return toggle_; }
 
 signals:
@@ -31,6 +35,7 @@ protected:
 
 private:
     SettingsLabel* title_;
+    SettingsLabel* detail_;
     SettingsCompactToggle* toggle_;
 };
 

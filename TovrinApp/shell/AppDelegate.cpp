@@ -83,6 +83,7 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
     };
     parts.hotKey = makeDesktopGlobalHotKey();
     parts.clicks = makeDesktopGlobalClickMonitor();
+    parts.compositor = makeDesktopCompositorWatch();
     parts.exitProcess = [](int status) { std::_Exit(status); };
     return parts;
 }
@@ -90,8 +91,11 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
 AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
     : QObject(parent), store_(std::move(parts.store)),
       hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
-      clicks_(std::move(parts.clicks)), relaunchGuard_(std::move(parts.relaunchGuard)),
-      exitProcess_(std::move(parts.exitProcess)) {}
+      clicks_(std::move(parts.clicks)), compositor_(std::move(parts.compositor)),
+      relaunchGuard_(std::move(parts.relaunchGuard)), exitProcess_(std::move(parts.exitProcess)) {
+    connect(hotKeyService_.get(), &GlobalHotKeyService::grabChanged, this,
+            &AppDelegate::reportHotKey);
+}
 
 AppDelegate::~AppDelegate() {
     qApp->removeEventFilter(this);
@@ -227,8 +231,9 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
 void AppDelegate::installPanel() {
     auto* content = makePanelContent(*store_, nullptr);
     content->resize(PanelGeometry::windowSize(panelCardSize));
-    panel_ = std::make_unique<FloatingOtpPanel>(content, panelCardSize, std::move(clicks_),
-                                                [this] { return nowSeconds(); });
+    panel_ = std::make_unique<FloatingOtpPanel>(
+        content, panelCardSize, std::move(clicks_), [this] { return nowSeconds(); },
+        std::move(compositor_));
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
     addMainMenuShortcuts(*panel_);
     panel_->shouldIgnoreOutsideClick = [this](QPoint point) {
@@ -320,17 +325,29 @@ void AppDelegate::showMenuBarFlash(const std::optional<std::string>& text) {
 void AppDelegate::applyHotKeySetting(bool enabled) {
     if (!enabled) {
         hotKeyService_->unregisterHotKey();
+        store_->setHotKeyState(std::nullopt);
         return;
     }
-    const HotKeyGrab grab = hotKeyService_->registerHotKey([this] { togglePanel(); });
+    reportHotKey(hotKeyService_->registerHotKey([this] { togglePanel(); }));
+}
+
+// The settings row shows every state; a toast tells of a grab that failed.
+void AppDelegate::reportHotKey(const HotKeyGrab& grab) {
+    store_->setHotKeyState(grab);
     const L10n l10n = store_->l10n();
     switch (grab.outcome) {
     case HotKeyGrab::Outcome::grabbed:
+    case HotKeyGrab::Outcome::pending:
         return;
     case HotKeyGrab::Outcome::taken:
         store_->showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
                                     "Alt+Space is already taken by another program"),
                           ToastKind::failure);
+        return;
+    case HotKeyGrab::Outcome::refused:
+        store_->showToast(
+            l10n.pick("桌面拒绝了全局快捷键", "The desktop refused the global shortcut"),
+            ToastKind::failure);
         return;
     case HotKeyGrab::Outcome::unavailable:
         store_->showToast(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompositorWatch.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/GlobalHotKey.hpp"
 #include "shell/RelaunchGuardHooks.hpp"
@@ -27,6 +28,8 @@ struct AppDelegateParts {
     std::unique_ptr<AppStore> store;
     std::unique_ptr<GlobalHotKey> hotKey;
     std::unique_ptr<GlobalClickMonitor> clicks;
+    // Whether the display composites; without it, it always does.
+    std::unique_ptr<CompositorWatch> compositor;
     RelaunchGuardHooks relaunchGuard;
     // How SIGTERM ends the process once the save is written: at once, with
     // no further teardown.
@@ -83,6 +86,7 @@ private:
     void installTerminationHandlers();
     void wireStoreCallbacks();
     void applyHotKeySetting(bool enabled);
+    void reportHotKey(const HotKeyGrab& grab);
     void updateAppIcon();
     void setStatusHighlighted(bool highlighted);
     void openPanel();
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<AppStore> store_;
     std::unique_ptr<GlobalHotKeyService> hotKeyService_;
     std::unique_ptr<GlobalClickMonitor> clicks_;
+    std::unique_ptr<CompositorWatch> compositor_;
     RelaunchGuardHooks relaunchGuard_;
     std::function<void(int)> exitProcess_;
 

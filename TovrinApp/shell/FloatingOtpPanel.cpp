@@ -1,5 +1,7 @@
 #include "shell/FloatingOtpPanel.hpp"
 
+#include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/SurfaceShape.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/ReducedMotion.hpp"
 #include "platform/X11Workspaces.hpp"
@@ -66,12 +68,14 @@ bool anyMenuVisible() {
 } // namespace
 
 FloatingOtpPanel::FloatingOtpPanel(QWidget* content, QSize cardSize,
-                                   std::unique_ptr<GlobalClickMonitor> clicks, Clock clock)
+                                   std::unique_ptr<GlobalClickMonitor> clicks, Clock clock,
+                                   std::unique_ptr<CompositorWatch> compositor)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::NoDropShadowWindowHint),
       content_(content), clicks_(std::move(clicks)),
-      clock_(clock ? std::move(clock) : steadyClock()), reducedMotion_(new ReducedMotion(this)),
-      entranceMotion_(new QVariantAnimation(this)),
+      clock_(clock ? std::move(clock) : steadyClock()), compositor_(std::move(compositor)),
+      cardOnly_(compositor_ && !compositor_->isCompositing()),
+      reducedMotion_(new ReducedMotion(this)), entranceMotion_(new QVariantAnimation(this)),
       entranceFade_(new QPropertyAnimation(this, "windowOpacity", this)) {
     setObjectName(QStringLiteral("floatingOtpPanel"));
     setAccessibleName(QStringLiteral("Tovrin"));
@@ -79,7 +83,11 @@ FloatingOtpPanel::FloatingOtpPanel(QWidget* content, QSize cardSize,
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     content_->setParent(this);
-    resize(PanelGeometry::windowSize(cardSize));
+    resize(cardOnly_ ? cardSize : PanelGeometry::windowSize(cardSize));
+    placeContent();
+    if (compositor_) {
+        compositor_->setOnChanged([this](bool compositing) { followCompositor(compositing); });
+    }
 
     entranceMotion_->setStartValue(0.0);
     entranceMotion_->setEndValue(1.0);
@@ -102,18 +110,49 @@ FloatingOtpPanel::~FloatingOtpPanel() {
 }
 
 QRect FloatingOtpPanel::cardRectOnScreen() const {
-    return PanelGeometry::cardRectOnScreen(geometry());
+    return cardOnly_ ? geometry() : PanelGeometry::cardRectOnScreen(geometry());
 }
 
 QRect FloatingOtpPanel::cardRectInWindow() const {
-    return PanelGeometry::cardRectInWindow(size());
+    return cardOnly_ ? rect() : PanelGeometry::cardRectInWindow(size());
 }
 
-// The content fills the window: it draws the card inside the margin and the
-// card's shadow in it.
+QRect FloatingOtpPanel::windowFrameFor(const QRect& cardOnScreen) const {
+    return cardOnly_ ? cardOnScreen : cardOnScreen.marginsAdded(panelCardInsets);
+}
+
+// The content fills the window and draws the card inside the margin, the
+// card's shadow in it. Without the margin its card is the whole window, and
+// the window's shape follows the card's corners.
+void FloatingOtpPanel::placeContent() {
+    auto* backdrop = qobject_cast<PanelBackdrop*>(content_);
+    if (backdrop != nullptr) {
+        backdrop->setCardMargins(cardOnly_ ? QMargins() : panelCardInsets);
+    }
+    content_->setGeometry(rect());
+    if (!cardOnly_) {
+        clearMask();
+        return;
+    }
+    const qreal radius =
+        backdrop != nullptr ? backdrop->cornerRadius() : PanelBackdrop::kDefaultCornerRadius;
+    setMask(QRegion(continuousRoundedRect(QRectF(rect()), radius).toFillPolygon().toPolygon()));
+}
+
 void FloatingOtpPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    content_->setGeometry(rect());
+    placeContent();
+}
+
+// The card stays where it is; the window grows round it or shrinks to it.
+void FloatingOtpPanel::followCompositor(bool compositing) {
+    if (cardOnly_ == !compositing) {
+        return;
+    }
+    const QRect card = cardRectOnScreen();
+    cardOnly_ = !compositing;
+    setGeometry(windowFrameFor(card));
+    placeContent();
 }
 
 void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
@@ -121,8 +160,9 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
     const bool animate = !wasShown && !reducedMotion_->preferred();
     std::size_t primary = 0;
     const auto screens = currentScreens(primary);
-    setGeometry(QRect(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
-                      PanelGeometry::windowSize(cardSize)));
+    const QRect frame(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
+                      PanelGeometry::windowSize(cardSize));
+    setGeometry(windowFrameFor(PanelGeometry::cardRectOnScreen(frame)));
     shown_ = true;
     shownAt_ = clock_();
     setAttribute(Qt::WA_TransparentForMouseEvents, false);

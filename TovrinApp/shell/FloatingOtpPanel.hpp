@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompositorWatch.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "shell/PanelDismissRules.hpp"
 
@@ -26,6 +27,10 @@ class ReducedMotion;
 // tray icon, and closes itself when the user turns elsewhere: a click outside
 // it, Escape, the loss of the focus, another program becoming active, unless
 // `suppressAutoDismiss` is set.
+//
+// Without a compositing manager the margin would paint black, so the window
+// is then the card alone, in the card's place, its corners cut by a window
+// shape; it follows the compositor as it starts and stops.
 class FloatingOtpPanel : public QWidget {
     Q_OBJECT
 
@@ -33,8 +38,9 @@ public:
     // Monotonic seconds; tests pass their own.
     using Clock = std::function<double()>;
 
+    // Without `compositor`, the display composites.
     FloatingOtpPanel(QWidget* content, QSize cardSize, std::unique_ptr<GlobalClickMonitor> clicks,
-                     Clock clock = {});
+                     Clock clock = {}, std::unique_ptr<CompositorWatch> compositor = {});
     ~FloatingOtpPanel() override;
 
     // Called at the end of every dismissal.
@@ -63,6 +69,8 @@ public:
 
     QRect cardRectOnScreen() const;
     QRect cardRectInWindow() const;
+    // True while the window is the card alone (no compositor).
+    bool isCardOnly() const { return cardOnly_; }
 
     // Applies the dismissal rules to `trigger` with the pointer at `pointer`.
     void handle(PanelTrigger trigger, QPoint pointer);
@@ -80,10 +88,15 @@ private:
     void removeMonitors();
     bool handleKey(QKeyEvent& event);
     bool handleMarginPress(QWidget& widget, const QMouseEvent& event);
+    void followCompositor(bool compositing);
+    QRect windowFrameFor(const QRect& cardOnScreen) const;
+    void placeContent();
 
     QWidget* content_;
     std::unique_ptr<GlobalClickMonitor> clicks_;
     Clock clock_;
+    std::unique_ptr<CompositorWatch> compositor_;
+    bool cardOnly_ = false;
     ReducedMotion* reducedMotion_;
     bool shown_ = false;
     bool suppressAutoDismiss_ = false;

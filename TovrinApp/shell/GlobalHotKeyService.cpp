@@ -3,9 +3,27 @@
 #include <QTimer>
 
 namespace tovrin {
+namespace {
+
+// A grab that is made, or that the desktop has yet to answer, is ours to release.
+bool holds(const HotKeyGrab& grab) {
+    return grab.outcome == HotKeyGrab::Outcome::grabbed ||
+           grab.outcome == HotKeyGrab::Outcome::pending;
+}
+
+} // namespace
 
 GlobalHotKeyService::GlobalHotKeyService(std::unique_ptr<GlobalHotKey> key, QObject* parent)
-    : QObject(parent), key_(std::move(key)) {}
+    : QObject(parent), key_(std::move(key)) {
+    key_->setOnChanged([this](const HotKeyGrab& grab) {
+        if (!registered_) {
+            return;
+        }
+        lastGrab_ = grab;
+        registered_ = holds(lastGrab_);
+        emit grabChanged(lastGrab_);
+    });
+}
 
 GlobalHotKeyService::~GlobalHotKeyService() {
     unregisterHotKey();
@@ -22,7 +40,7 @@ HotKeyGrab GlobalHotKeyService::registerHotKey(std::function<void()> callback) {
             }
         });
     });
-    registered_ = lastGrab_.outcome == HotKeyGrab::Outcome::grabbed;
+    registered_ = holds(lastGrab_);
     return lastGrab_;
 }
 

@@ -11,7 +11,8 @@ namespace tovrin {
 // The application's use of the session-wide hot key Alt+Space: registered
 // while the setting is on, its press runs the callback on the GUI thread,
 // also while another program has the focus. When the desktop refuses the
-// key, the last grab's outcome says why.
+// key, the last grab's outcome says why; a desktop that answers later (its
+// portal) moves the outcome on, and `grabChanged` tells of it.
 class GlobalHotKeyService : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,10 @@ public:
 
     bool isRegistered() const { return registered_; }
     const HotKeyGrab& lastGrab() const { return lastGrab_; }
+
+signals:
+    // The desktop answered a pending grab, or changed the keys of a made one.
+    void grabChanged(const tovrin::HotKeyGrab& grab);
 
 private:
     std::unique_ptr<GlobalHotKey> key_;

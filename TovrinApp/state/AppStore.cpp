@@ -112,6 +112,10 @@ void AppStore::setMenuBarFlashText(std::optional<std::string> text) {
     assignPublished(this, menuBarFlashText_, std::move(text), &AppStore::menuBarFlashTextChanged);
 }
 
+void AppStore::setHotKeyState(std::optional<HotKeyGrab> state) {
+    assignPublished(this, hotKeyState_, std::move(state), &AppStore::hotKeyStateChanged);
+}
+
 void AppStore::refreshCodes() {
     ticker_.update(vault_.totps, vault_.secrets, now());
 }

@@ -5,6 +5,7 @@
 #include "core/sync/WebDavSyncMode.hpp"
 #include "core/text/L10n.hpp"
 #include "platform/DeviceOwnerAuthenticator.hpp"
+#include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/ClipboardBannerState.hpp"
@@ -128,6 +129,9 @@ public:
     ToastKind toastKind() const { return toastKind_; }
     const std::optional<std::string>& menuBarFlashText() const { return menuBarFlashText_; }
     void setMenuBarFlashText(std::optional<std::string> text);
+    // The hot key as the desktop last reported it; nothing while it is off.
+    const std::optional<HotKeyGrab>& hotKeyState() const { return hotKeyState_; }
+    void setHotKeyState(std::optional<HotKeyGrab> state);
 
     // ---- requests to the shell; set once by the application after launch ----
     std::function<void(const std::optional<std::string>&)> onMenuBarFlashChanged;
@@ -410,6 +414,7 @@ signals:
     void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
     // vaultReadFailure, unsavedChangesReason or dataFolderProblem changed.
     void saveStateChanged();
+    void hotKeyStateChanged(const std::optional<tovrin::HotKeyGrab>& state);
 
 private:
     struct LoadOutcome;
@@ -459,6 +464,7 @@ private:
     std::optional<std::string> toastMessage_;
     ToastKind toastKind_ = ToastKind::success;
     std::optional<std::string> menuBarFlashText_;
+    std::optional<HotKeyGrab> hotKeyState_;
 
     bool isPanelVisible_ = false;
     std::unique_ptr<ScheduledTimer> totpTickTimer_;

@@ -10,7 +10,7 @@ namespace tovrin::testing {
 // test sets, and lets the test press the key.
 class ScriptedGlobalHotKey : public GlobalHotKey {
 public:
-    explicit ScriptedGlobalHotKey(HotKeyGrab answer = {HotKeyGrab::Outcome::grabbed, {}});
+    explicit ScriptedGlobalHotKey(HotKeyGrab answer = HotKeyGrab::Outcome::grabbed);
 
     HotKeyGrab grab(std::function<void()> onPressed) override;
     void release() override;

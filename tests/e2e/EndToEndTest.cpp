@@ -35,8 +35,9 @@ constexpr int mailUser = 24;
 const QString utf8 = QStringLiteral("UTF8_STRING");
 
 // The editor's Save button spans the card just above the footer; this is its
-// middle, from the panel window's top left corner.
-constexpr QPoint saveButtonInPanel{416 / 2, 371};
+// middle, from the panel window's top left corner (the card's, as Xvfb runs
+// no compositing manager).
+constexpr QPoint saveButtonInPanel{368 / 2, 365};
 
 QString clipboardText() {
     const testing::XclipResult result = testing::readClipboardWithXclip(utf8);

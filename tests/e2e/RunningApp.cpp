@@ -15,10 +15,11 @@ namespace {
 // The program's windows carry this class; its tray icon is one of them,
 // embedded in the tray host's window named "panel".
 const QByteArray windowClass = QByteArrayLiteral("(\"tovrin-app-e2e\" \"Tovrin\")");
-constexpr int panelWidth = 416;
+// Xvfb runs no compositing manager: the panel window is its card alone.
+constexpr int panelWidth = 368;
 // The first row's middle, from the panel window's top left corner: below
 // the header and the tab bar.
-constexpr QPoint firstRowInPanel{panelWidth / 2, 125};
+constexpr QPoint firstRowInPanel{panelWidth / 2, 119};
 
 // How long a wait for something that should happen may take on a loaded
 // machine; each ends as soon as it does.

@@ -10,6 +10,7 @@
 #include "support/app/StoreHarness.hpp"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -123,6 +124,57 @@ TEST_F(SettingsGeneralPageTest, TheHotKeySwitchTellsTheShellAfterSaving) {
     clickRow("globalHotkeyEnabledRow");
     clickRow("globalHotkeyEnabledRow");
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+// The line under the hot key's switch says what the desktop made of it.
+TEST_F(SettingsGeneralPageTest, TheHotKeyRowTellsWhatTheDesktopMadeOfTheKey) {
+    using Outcome = HotKeyGrab::Outcome;
+    using Reach = HotKeyGrab::Reach;
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    start(vault);
+    auto* row = find<SettingsToggleRow>("globalHotkeyEnabledRow");
+    HotKeyGrab throughPortal(Outcome::grabbed);
+    throughPortal.trigger = "Ctrl+Alt+K";
+    HotKeyGrab underXWayland(Outcome::grabbed);
+    underXWayland.reach = Reach::x11WindowsOnly;
+    const struct Case {
+        const char* name;
+        std::optional<HotKeyGrab> state;
+        const char* detail;
+    } cases[] = {
+        {"off", std::nullopt, ""},
+        {"X11 grab", HotKeyGrab{Outcome::grabbed}, ""},
+        {"portal, keys reported", throughPortal, "Keys set by the desktop: Ctrl+Alt+K"},
+        {"X11 grab under XWayland", underXWayland,
+         "This Wayland desktop offers no global shortcuts: Alt+Space works only while a "
+         "window of an X11 program has the focus"},
+        {"waiting for the portal", HotKeyGrab{Outcome::pending},
+         "Asking the desktop for the shortcut…"},
+        {"taken", HotKeyGrab{Outcome::taken, "BadAccess"}, "Alt+Space is taken by another program"},
+        {"refused", HotKeyGrab{Outcome::refused}, "The desktop refused the shortcut"},
+        {"neither portal nor X11", HotKeyGrab{Outcome::unavailable},
+         "This desktop offers no global shortcut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.store().setHotKeyState(c.state);
+        EXPECT_EQ(row->detail(), QString::fromUtf8(c.detail));
+        auto* detail = row->findChild<SettingsLabel*>(QStringLiteral("detail"));
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->isVisible(), *c.detail != 0);
+        // Every line of it shows, inside the row: a wrapped detail is not cut.
+        const auto fits = [&] {
+            const int lines = QFontMetrics(detail->font())
+                                  .boundingRect(QRect(0, 0, detail->width(), 1000),
+                                                Qt::TextWordWrap, detail->text())
+                                  .height();
+            return detail->height() >= lines && row->rect().contains(detail->geometry());
+        };
+        EXPECT_TRUE(!detail->isVisible() || QTest::qWaitFor(fits, 2000));
+    }
+    harness.store().editVault([](VaultData& data) { data.settings.language = AppLanguage::zh; });
+    EXPECT_EQ(row->detail(), QStringLiteral("此桌面不支持全局快捷键"));
 }
 
 TEST_F(SettingsGeneralPageTest, TheLockSwitchesOnlyWhenTheOwnerApproves) {

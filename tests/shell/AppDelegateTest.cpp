@@ -1,8 +1,6 @@
 #include "shell/AppDelegate.hpp"
 
-#include "core/vault/VaultRepository.hpp"
-#include "platform/testing/ScriptedGlobalClickMonitor.hpp"
-#include "platform/testing/ScriptedGlobalHotKey.hpp"
+#include "AppDelegateFixture.hpp"
 #include "shell/FloatingOtpPanel.hpp"
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/StatusMenu.hpp"
@@ -19,7 +17,7 @@
 namespace tovrin {
 namespace {
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public testing::AppDelegateFixture {
 protected:
     std::filesystem::path dataDirectory() const {
         return std::filesystem::path(folder.path().toStdString()) / "Tovrin";
@@ -63,17 +61,6 @@ protected:
     int clipboardSecondsOnDisk() const {
         return VaultRepository(dataDirectory()).load().settings.clipboardClearSeconds;
     }
-
-    QTemporaryDir folder;
-    std::shared_ptr<testing::ScriptedQrScanService> qrScanner =
-        std::make_shared<testing::ScriptedQrScanService>();
-    std::shared_ptr<testing::RecordingScreenRecordingHelper> screenRecordingHelper =
-        std::make_shared<testing::RecordingScreenRecordingHelper>();
-    bool freshResumeMarker = false;
-    testing::ScriptedGlobalHotKey* hotKey = nullptr;
-    std::vector<std::string> guardCalls;
-    std::optional<int> exitStatus;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(AppDelegateTest, SigtermWritesThePendingSaveThenExitsWithStatusZero) {

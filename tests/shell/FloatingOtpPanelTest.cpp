@@ -1,11 +1,14 @@
 #include "shell/FloatingOtpPanel.hpp"
 
+#include "DesignSystem/PanelBackdrop.hpp"
+#include "platform/testing/ScriptedCompositorWatch.hpp"
 #include "platform/testing/ScriptedGlobalClickMonitor.hpp"
 #include "shell/PanelGeometry.hpp"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -163,6 +166,103 @@ TEST_F(FloatingOtpPanelTest, PrewarmShowsNothing) {
     showAt();
     panel->prewarm();
     EXPECT_TRUE(panel->isVisible());
+}
+
+// What the panel window puts on the screen: its rendering, with the pixels
+// outside its shape (where the window system shows what lies behind)
+// cleared.
+QImage onScreen(FloatingOtpPanel& panel) {
+    QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    panel.render(&image);
+    if (!panel.mask().isEmpty()) {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setClipRegion(QRegion(panel.rect()).subtracted(panel.mask()));
+        painter.fillRect(panel.rect(), Qt::transparent);
+    }
+    return image;
+}
+
+// Pixels that are neither solid nor outside the window: without a
+// compositor these paint black. The antialiased rims of the rounded corners
+// (a continuous corner bends over up to twice its radius) are left out: a
+// window shape has no partial pixels.
+int translucentPixels(const QImage& image, int corner = 0) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool nearX = x < corner || x >= image.width() - corner;
+            const bool nearY = y < corner || y >= image.height() - corner;
+            if (nearX && nearY) {
+                continue;
+            }
+            const int alpha = qAlpha(image.pixel(x, y));
+            count += alpha > 0 && alpha < 240 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Without a compositing manager the window is the card, in the card's
+// place; it follows the compositor as it comes and goes, also while shown.
+TEST(FloatingOtpPanelCompositorTest, WithoutACompositorTheWindowIsTheCardItself) {
+    auto watch = std::make_unique<testing::ScriptedCompositorWatch>(false);
+    testing::ScriptedCompositorWatch& compositor = *watch;
+    auto* backdrop = new PanelBackdrop;
+    backdrop->setCardMargins(panelCardInsets);
+    FloatingOtpPanel panel(backdrop, panelCardSize,
+                           std::make_unique<testing::ScriptedGlobalClickMonitor>(), {},
+                           std::move(watch));
+    panel.show(QRect(300, 1, 22, 22), panelCardSize);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // Past the entrance, which draws the card growing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backdrop->graphicsEffect() == nullptr; }, 5000));
+    const QRect card(311 - 184, 27, 368, 444);
+
+    const struct Step {
+        const char* name;
+        bool compositing;
+        QSize window;
+    } steps[] = {
+        {"no compositor at start", false, panelCardSize},
+        {"a compositor starts", true, QSize(416, 480)},
+        {"it stops again", false, panelCardSize},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        compositor.set(step.compositing);
+        EXPECT_EQ(panel.isCardOnly(), !step.compositing);
+        EXPECT_EQ(panel.cardRectOnScreen(), card);
+        EXPECT_EQ(panel.size(), step.window);
+        EXPECT_EQ(backdrop->cardRect().translated(backdrop->pos()).toRect(),
+                  panel.cardRectInWindow());
+
+        const QImage image = onScreen(panel);
+        if (step.compositing) {
+            EXPECT_TRUE(panel.mask().isEmpty());
+            EXPECT_GT(translucentPixels(image), 0) << "the shadow lies in the margin";
+            continue;
+        }
+        EXPECT_EQ(translucentPixels(image, int(2 * PanelBackdrop::kDefaultCornerRadius)), 0);
+        // The corners are cut, the edges between them kept.
+        const QRect inside = panel.rect();
+        for (const QPoint corner :
+             {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+            EXPECT_FALSE(panel.mask().contains(corner)) << corner.x() << "," << corner.y();
+        }
+        for (const QPoint edge : {QPoint(inside.center().x(), 0), QPoint(0, inside.center().y()),
+                                  QPoint(inside.right(), inside.center().y()),
+                                  QPoint(inside.center().x(), inside.bottom())}) {
+            EXPECT_TRUE(panel.mask().contains(edge)) << edge.x() << "," << edge.y();
+            EXPECT_GE(qAlpha(image.pixel(edge)), 240) << edge.x() << "," << edge.y();
+        }
+    }
+
+    // The next showing keeps the card's place rules.
+    panel.dismiss();
+    panel.show(QRect(300, 1, 22, 22), panelCardSize);
+    EXPECT_EQ(panel.geometry(), card);
 }
 
 } // namespace

@@ -45,11 +45,12 @@ tray_icon_centre() {
 }
 tray_icon_shown() { tray_icon_centre >/dev/null; }
 
-# The panel window is mapped: the program's 416 x 480 window.
+# The panel window is mapped: the program's 368 x 444 window (its card alone,
+# as Xvfb runs no compositing manager).
 panel_shown() {
   local window
   for window in $(xdotool search --onlyvisible --name '^Tovrin$' 2>/dev/null); do
-    xwininfo -id "$window" | grep -q 'Width: 416' && return 0
+    xwininfo -id "$window" | grep -q 'Width: 368' && return 0
   done
   return 1
 }
@@ -58,7 +59,7 @@ panel_hidden() { ! panel_shown; }
 panel_focused() {
   local focus
   focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  xwininfo -id "$focus" 2>/dev/null | grep -q 'Width: 416'
+  xwininfo -id "$focus" 2>/dev/null | grep -q 'Width: 368'
 }
 
 owns_bus_name() {

@@ -11,7 +11,7 @@ if [ -z "${TOVRIN_UNDER_X11:-}" ]; then
   runtime=$(mktemp -d /tmp/tovrin-x11-XXXXXX)
   chmod 700 "$runtime"
   export XDG_RUNTIME_DIR="$runtime" TOVRIN_UNDER_X11=1
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
   # libxkbcommon-x11, which Qt's xcb plugin calls at start-up, hands strndup
   # reply buffers that carry no terminating NUL; strndup's bound makes that
   # valid, but AddressSanitizer's strict string checks report it.
