@@ -32,6 +32,14 @@ fi
 mkdir -p "$work/control" "$work/app" "$work/home" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
 [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$work"/*
+# A build tree nobody cannot reach (a checkout under /root, a private
+# folder) is no reason to skip: it runs a copy of the program.
+if [ "${#as_user[@]}" -gt 0 ] && ! "${as_user[@]}" test -x "$app"; then
+  mkdir -p "$work/bin"
+  cp "$app" "$work/bin/"
+  chmod 755 "$work/bin" "$work/bin/$(basename "$app")"
+  app="$work/bin/$(basename "$app")"
+fi
 
 # The program alone, without a display, session bus or desktop: it starts all
 # the same and waits. Under AddressSanitizer the runtime's own core-file
