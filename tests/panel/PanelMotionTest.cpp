@@ -20,8 +20,10 @@
 namespace tovrin {
 namespace {
 
+using testing::expectStartMiddleEnd;
 using testing::makeTotp;
 using testing::seekMotions;
+using testing::Transition;
 
 const L10n english(AppLanguage::en);
 constexpr int rowWidth = 336;
@@ -37,30 +39,6 @@ class PanelMotionTest : public ::testing::Test {
 protected:
     void TearDown() override { Motion::setReduced(false); }
 };
-
-// One transition: `start` sets it going on `root`; `read` gives the value
-// that moves; it runs `durationMs` from `from` to `to`, `middle` of the way
-// at half time.
-struct Transition {
-    const char* name;
-    std::function<void()> start;
-    std::function<qreal()> read;
-    int durationMs;
-    qreal from;
-    qreal to;
-    qreal middle;
-};
-
-void expectStartMiddleEnd(QObject& root, const Transition& t) {
-    SCOPED_TRACE(t.name);
-    t.start();
-    seekMotions(root, 0);
-    EXPECT_NEAR(t.read(), t.from, 1e-6);
-    seekMotions(root, t.durationMs / 2);
-    EXPECT_NEAR(t.read(), t.from + (t.to - t.from) * t.middle, 2e-3);
-    seekMotions(root, t.durationMs);
-    EXPECT_NEAR(t.read(), t.to, 1e-6);
-}
 
 TEST_F(PanelMotionTest, ThePressedRowShrinksAndFadesWithItsAvatarAndRing) {
     TotpTicker ticker;

@@ -266,16 +266,7 @@ TEST_F(SettingsViewTest, SelectionPageAndToastMoveFromStartThroughTheMiddleToThe
     vault.settings.language = AppLanguage::en;
     start(vault);
     view->show();
-    struct Case {
-        const char* name;
-        std::function<void()> start;
-        std::function<qreal()> read;
-        int durationMs;
-        qreal from;
-        qreal to;
-        qreal middle;
-    };
-    const Case cases[] = {
+    const testing::Transition cases[] = {
         {"sidebar bar opacity", [&] { view->selectSection(SettingsSection::general); },
          [&] { return view->sidebarRow(SettingsSection::general)->selectionBarOpacity(); },
          springMs(0.22, 0.82), 0, 1, std::min<qreal>(springHalf(0.22, 0.82), 1)},
@@ -296,16 +287,10 @@ TEST_F(SettingsViewTest, SelectionPageAndToastMoveFromStartThroughTheMiddleToThe
          [&] { return view->toastOverlay()->progress(); }, springMs(0.24, 0.84), 0, 1,
          springHalf(0.24, 0.84)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const testing::Transition& c : cases) {
+        // The one before has ended.
         testing::seekMotions(*view, 10'000);
-        c.start();
-        testing::seekMotions(*view, 0);
-        EXPECT_NEAR(c.read(), c.from, 1e-6);
-        testing::seekMotions(*view, c.durationMs / 2);
-        EXPECT_NEAR(c.read(), c.from + (c.to - c.from) * c.middle, 2e-3);
-        testing::seekMotions(*view, c.durationMs);
-        EXPECT_NEAR(c.read(), c.to, 1e-6);
+        testing::expectStartMiddleEnd(*view, c);
     }
     // The page that went leaves as a picture of itself, fading as it sinks.
     view->selectSection(SettingsSection::backupCli);

@@ -18,7 +18,11 @@ namespace tovrin::testing {
 // scripted unless a test brings its own.
 class AppDelegateFixture : public ::testing::Test {
 protected:
-    std::filesystem::path dataDirectory() const { return folder.path().toStdString(); }
+    // A folder inside the temporary one, so that a test can take away the
+    // right to create it.
+    std::filesystem::path dataDirectory() const {
+        return std::filesystem::path(folder.path().toStdString()) / "Tovrin";
+    }
 
     void writeSettings(const std::function<void(AppSettings&)>& change) {
         VaultRepository repository(dataDirectory());
@@ -42,6 +46,7 @@ protected:
         parts.hotKey = std::move(key);
         parts.clicks = std::make_unique<ScriptedGlobalClickMonitor>();
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
+        parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
         parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
         parts.exitProcess = [this](int status) { exitStatus = status; };

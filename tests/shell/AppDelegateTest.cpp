@@ -5,8 +5,6 @@
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/StatusMenu.hpp"
 #include "support/app/FolderFaults.hpp"
-#include "support/app/RecordingScreenRecordingHelper.hpp"
-#include "support/app/ScriptedQrScanService.hpp"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -19,37 +17,6 @@ namespace {
 
 class AppDelegateTest : public testing::AppDelegateFixture {
 protected:
-    std::filesystem::path dataDirectory() const {
-        return std::filesystem::path(folder.path().toStdString()) / "Tovrin";
-    }
-
-    void writeSettings(const std::function<void(AppSettings&)>& change) {
-        VaultRepository repository(dataDirectory());
-        VaultData vault = repository.load();
-        change(vault.settings);
-        repository.save(vault);
-    }
-
-    AppDelegate& launch(HotKeyGrab hotKeyAnswer = {HotKeyGrab::Outcome::grabbed, {}}) {
-        AppDelegateParts parts;
-        AppStoreServices services = productionAppStoreServices(dataDirectory());
-        services.qrScanner = qrScanner;
-        services.screenRecordingHelper = screenRecordingHelper;
-        parts.store = std::make_unique<AppStore>(std::move(services));
-        auto key = std::make_unique<testing::ScriptedGlobalHotKey>(hotKeyAnswer);
-        hotKey = key.get();
-        parts.hotKey = std::move(key);
-        parts.clicks = std::make_unique<testing::ScriptedGlobalClickMonitor>();
-        parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
-        parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
-        parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
-        parts.relaunchGuard.consumeFreshResumeMarker = [this] { return freshResumeMarker; };
-        parts.exitProcess = [this](int status) { exitStatus = status; };
-        delegate = std::make_unique<AppDelegate>(std::move(parts));
-        delegate->applicationDidFinishLaunching();
-        return *delegate;
-    }
-
     // A change that is still waiting for its save.
     void changeWithoutWaiting(int clipboardSeconds) {
         delegate->store().editVault(
