@@ -1,5 +1,9 @@
 #include "gallery/StillTime.hpp"
 
+#include "platform/DeviceOwnerAuthenticator.hpp"
+
+#include <memory>
+
 namespace tovrin::gallery {
 namespace {
 
@@ -10,6 +14,16 @@ public:
 
 private:
     bool active_ = true;
+};
+
+// The images show a desktop where the owner can be asked, whatever polkit
+// runs on the machine that renders them; nobody answers yes.
+class AskableOwner final : public DeviceOwnerAuthenticator {
+public:
+    DeviceOwnerAvailability canEvaluate(OwnerCheckPurpose) override { return {true, {}}; }
+    DeviceOwnerVerdict evaluate(OwnerCheckPurpose) override {
+        return {OwnerCheckOutcome::refused, {}};
+    }
 };
 
 } // namespace
@@ -27,6 +41,7 @@ AppStoreServices stillServices(const std::filesystem::path& dataDirectory) {
     const auto time = std::make_shared<StillTime>();
     services.clock = time;
     services.scheduler = time;
+    services.authenticator = std::make_shared<AskableOwner>();
     return services;
 }
 

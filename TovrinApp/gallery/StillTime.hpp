@@ -24,7 +24,8 @@ public:
     std::unique_ptr<ScheduledTimer> every(Duration interval, Callback callback) override;
 };
 
-// The program's services on `dataDirectory`, with the time standing still.
+// The program's services on `dataDirectory`, with the time standing still
+// and an owner check that can be asked (and refuses).
 AppStoreServices stillServices(const std::filesystem::path& dataDirectory);
 
 } // namespace tovrin::gallery
