@@ -66,8 +66,8 @@ public:
         space_ = codes != nullptr ? codes[0] : 0;
         std::free(codes);
         xcb_key_symbols_free(symbols);
-        for (const std::uint16_t locks :
-             {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}) {
+        for (const int locks : {0, int(XCB_MOD_MASK_LOCK), int(XCB_MOD_MASK_2),
+                                int(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
             xcb_grab_key(connection_, 1, root, std::uint16_t(XCB_MOD_MASK_1 | locks), space_,
                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         }
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QPixmap pixmap(22, 22);
     pixmap.fill(QColor(40, 110, 200));
-    QSystemTrayIcon tray(QIcon(pixmap));
+    QSystemTrayIcon tray{QIcon(pixmap)};
     tray.show();
     std::unique_ptr<CardWindow> card;
     std::unique_ptr<HotKey> hotKey;
