@@ -78,16 +78,20 @@ later_median() {
 # Both programs' hot key to first frame, one after the other; prints both
 # and their ratio.
 frames_beside_bare() {
-  local app plain
+  local app plain out
   start_app "$work"
   # Past the pre-warm (0.15 s after launch), as a user's first press would be.
   sleep 1
-  app=$("$build/bench/tovrin-frame-watch" 20 | tee /dev/stderr | later_median)
+  out=$("$build/bench/tovrin-frame-watch" 20)
+  echo "Tovrin: $out"
+  app=$(later_median <<<"$out")
   stop_app
   "$bare" --card >/dev/null 2>&1 &
   app_pid=$!
   sleep 1
-  plain=$("$build/bench/tovrin-frame-watch" 20 tovrin-bare-tray | tee /dev/stderr | later_median)
+  out=$("$build/bench/tovrin-frame-watch" 20 tovrin-bare-tray)
+  echo "bare: $out"
+  plain=$(later_median <<<"$out")
   stop_app
   awk -v a="$app" -v b="$plain" 'BEGIN {
     printf "Tovrin %.1f ms, bare Qt card window %.1f ms: %.2fx\n", a, b, a / b }'
@@ -95,14 +99,14 @@ frames_beside_bare() {
 
 echo "== hot key to first painted frame, beside a bare window of the panel's size (20 openings each)"
 echo "-- the machine as it is"
-frames_beside_bare 2>&1
+frames_beside_bare
 cores=$(nproc)
 echo "-- with a CPU load on $((cores - 1)) of $cores cores"
 for _ in $(seq $((cores - 1))); do
   sh -c 'while :; do :; done' &
   load_pids+=($!)
 done
-frames_beside_bare 2>&1
+frames_beside_bare
 stop_load
 
 # "RSS_KIB ANONYMOUS_KIB" of PID.
