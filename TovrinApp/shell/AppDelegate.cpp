@@ -118,18 +118,24 @@ void AppDelegate::applicationDidFinishLaunching() {
     Motion::setReduced(reducedMotion->preferred());
     connect(reducedMotion, &ReducedMotion::preferredChanged, this,
             [](bool preferred) { Motion::setReduced(preferred); });
-    updateAppIcon();
-    // A change of the desktop's colours swaps the icons.
-    qApp->installEventFilter(this);
     if (relaunchGuard_.atLaunch) {
         relaunchGuard_.atLaunch();
     }
     installTerminationHandlers();
+    // The tray icon goes up before anything else is built: its dock request
+    // leaves with the event loop's first turn, and the panel's widgets (the
+    // font database, every row's text) would hold it back. The panel is
+    // built right after that turn, or at once by an earlier open.
     installStatusItem();
-    installPanel();
     wireStoreCallbacks();
     applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
-    QTimer::singleShot(prewarmDelayMs, this, [this] { panel_->prewarm(); });
+    QTimer::singleShot(0, this, [this] {
+        updateAppIcon();
+        // A change of the desktop's colours swaps the icons.
+        qApp->installEventFilter(this);
+        ensurePanel();
+    });
+    QTimer::singleShot(prewarmDelayMs, this, [this] { ensurePanel().prewarm(); });
     if (relaunchGuard_.consumeFreshResumeMarker && relaunchGuard_.consumeFreshResumeMarker()) {
         QTimer::singleShot(resumeHelperDelayMs, this, [this] {
             const auto& scanner = store_->services().qrScanner;
@@ -213,7 +219,7 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) 
     const bool trayTellsPlace = !statusItem_->geometry().isEmpty();
     if (!trayTellsPlace) {
         lastPointerAnchor_ = QRect(QCursor::pos(), QSize(1, 1));
-        if (!panel_->isActivelyShown() && lastDismissAt_ >= 0 &&
+        if (!isPanelShown() && lastDismissAt_ >= 0 &&
             nowSeconds() - lastDismissAt_ < reopenGuardSeconds) {
             return;
         }
@@ -226,6 +232,23 @@ std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
         return statusItem_->geometry();
     }
     return lastPointerAnchor_;
+}
+
+FloatingOtpPanel& AppDelegate::ensurePanel() {
+    if (!panel_) {
+        installPanel();
+    }
+    return *panel_;
+}
+
+bool AppDelegate::isPanelShown() const {
+    return panel_ && panel_->isActivelyShown();
+}
+
+void AppDelegate::dismissPanel() {
+    if (panel_) {
+        panel_->dismiss();
+    }
 }
 
 void AppDelegate::installPanel() {
@@ -257,7 +280,7 @@ void AppDelegate::installPanel() {
 }
 
 void AppDelegate::togglePanel() {
-    if (panel_->isActivelyShown()) {
+    if (isPanelShown()) {
         panel_->dismiss();
         return;
     }
@@ -265,7 +288,7 @@ void AppDelegate::togglePanel() {
 }
 
 void AppDelegate::showPanel() {
-    if (!panel_->isActivelyShown()) {
+    if (!isPanelShown()) {
         openPanel();
     }
 }
@@ -275,7 +298,7 @@ void AppDelegate::openPanel() {
     store_->setPanelVisible(true);
     store_->setSelectedIndex(0);
     store_->setPanelOpenNonce(store_->panelOpenNonce() + 1);
-    panel_->show(statusButtonScreenRect(), panelCardSize);
+    ensurePanel().show(statusButtonScreenRect(), panelCardSize);
     // Once the panel has settled: a rule may have closed it again at once.
     QTimer::singleShot(0, this, [this] {
         if (panel_->isActivelyShown()) {
@@ -298,12 +321,12 @@ void AppDelegate::wireStoreCallbacks() {
     };
     store_->onHotkeySettingChanged = [this](bool enabled) { applyHotKeySetting(enabled); };
     store_->onRequestOpenSettings = [this] {
-        panel_->dismiss();
+        dismissPanel();
         openSettings();
     };
-    store_->onRequestDismissPanel = [this] { panel_->dismiss(); };
+    store_->onRequestDismissPanel = [this] { dismissPanel(); };
     store_->onRequestSuppressAutoDismiss = [this](bool flag) {
-        panel_->setSuppressAutoDismiss(flag);
+        ensurePanel().setSuppressAutoDismiss(flag);
     };
     store_->onExplicitQuit = [this] {
         if (relaunchGuard_.atExplicitQuit) {

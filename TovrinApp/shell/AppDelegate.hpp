@@ -69,7 +69,9 @@ public:
     std::optional<QRect> statusButtonScreenRect() const;
 
     AppStore& store() { return *store_; }
-    FloatingOtpPanel* panel() const { return panel_.get(); }
+    // Built on the first event-loop turn after launch; asked for earlier, at
+    // once.
+    FloatingOtpPanel* panel() { return &ensurePanel(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     // The tray icon shows its highlighted variant while the panel is open.
     bool isStatusItemHighlighted() const { return isStatusHighlighted_; }
@@ -83,6 +85,9 @@ protected:
 private:
     void installStatusItem();
     void installPanel();
+    FloatingOtpPanel& ensurePanel();
+    bool isPanelShown() const;
+    void dismissPanel();
     void installTerminationHandlers();
     void wireStoreCallbacks();
     void applyHotKeySetting(bool enabled);

@@ -7,8 +7,10 @@
 #include "support/app/FolderFaults.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,32 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(hotKey->isGrabbed());
     EXPECT_EQ(guardCalls, (std::vector<std::string>{"launch", "explicit quit", "termination"}));
     EXPECT_FALSE(exitStatus.has_value());
+}
+
+// The tray icon is up before the panel's widgets exist; the panel follows on
+// the event loop's first turn, and an open before that builds it at once.
+TEST_F(AppDelegateTest, TheTrayIconComesBeforeThePanelIsBuilt) {
+    const auto panelWindows = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
+            return window->objectName() == QStringLiteral("floatingOtpPanel");
+        });
+    };
+    for (const bool openAtOnce : {false, true}) {
+        SCOPED_TRACE(openAtOnce);
+        delegate.reset();
+        launch();
+        EXPECT_TRUE(delegate->statusItem()->isVisible());
+        ASSERT_EQ(panelWindows(), 0);
+        if (openAtOnce) {
+            delegate->togglePanel();
+            EXPECT_TRUE(delegate->panel()->isActivelyShown());
+        } else {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(panelWindows(), 1);
+        delegate->panel()->dismiss();
+    }
 }
 
 TEST_F(AppDelegateTest, TheTrayIconIsHighlightedWhileThePanelIsOpen) {
