@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace tovrin {
@@ -135,7 +136,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         qApp->installEventFilter(this);
         ensurePanel();
     });
-    QTimer::singleShot(prewarmDelayMs, this, [this] { ensurePanel().prewarm(); });
+    QTimer::singleShot(prewarmDelayMs, this, [this] {
+        ensurePanel().prewarm();
+        // The pre-warm's scratch image is gone; hand its pages back rather
+        // than keep them resident for the whole session.
+        malloc_trim(0);
+    });
     if (relaunchGuard_.consumeFreshResumeMarker && relaunchGuard_.consumeFreshResumeMarker()) {
         QTimer::singleShot(resumeHelperDelayMs, this, [this] {
             const auto& scanner = store_->services().qrScanner;
