@@ -24,6 +24,48 @@ std::optional<std::uint64_t> literalCount(std::string_view line) {
     return ImapNumber::parse<std::uint64_t>(line.substr(open + 1, line.size() - open - 2));
 }
 
+// What an allocation of `bytes` takes from glibc's malloc on a 64-bit system:
+// an 8-byte header, rounded up to 16 bytes, 32 at least.
+std::size_t heapCost(std::size_t bytes) {
+    return bytes == 0 ? 0 : std::max<std::size_t>(32, (bytes + 8 + 15) / 16 * 16);
+}
+
+std::size_t heapCost(const std::string& text) {
+    // Short texts live inside the string object itself.
+    static const std::size_t inPlace = std::string().capacity();
+    return text.capacity() > inPlace ? heapCost(text.capacity() + 1) : 0;
+}
+
+// The memory a reply holds while it is read, as the allocator sees it: every
+// line's and literal's bytes and the arrays of the two lists, so that a
+// server cannot slip past the cap with items that cost nothing (empty
+// literals) or little (short lines), whose bookkeeping is most of their cost.
+class ReplyMemory {
+public:
+    void add(std::size_t bytes) {
+        held_ += bytes;
+        if (held_ > ImapResponseReader::maxReplySize) {
+            throw ImapError::protocolError("响应过大（超过 320 MiB）");
+        }
+    }
+
+    // Grows `list` ahead of its next element by doubling, as push_back would,
+    // but charges the moment at which the old and the new array are both alive.
+    template <typename Element> void makeRoomForOne(std::vector<Element>& list) {
+        if (list.size() < list.capacity()) {
+            return;
+        }
+        const std::size_t old = heapCost(list.capacity() * sizeof(Element));
+        const std::size_t grown = std::max<std::size_t>(16, list.capacity() * 2);
+        add(heapCost(grown * sizeof(Element)));
+        list.reserve(grown);
+        held_ -= old;
+    }
+
+private:
+    std::size_t held_ = 0;
+};
+
 bool beginsWithOk(std::string_view text) {
     return text.size() >= 2 && (text[0] == 'O' || text[0] == 'o') &&
            (text[1] == 'K' || text[1] == 'k');
@@ -80,12 +122,20 @@ std::string ImapResponseReader::readLine() {
 }
 
 std::vector<std::uint8_t> ImapResponseReader::readLiteral(std::size_t count) {
-    while (pending() < count) {
+    // The bytes move out of the receive buffer as they arrive, so that a large
+    // literal is held once, not in the buffer and then again in its copy.
+    std::vector<std::uint8_t> literal;
+    literal.reserve(count);
+    for (;;) {
+        const std::size_t take = std::min(count - literal.size(), pending());
+        const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
+        literal.insert(literal.end(), begin, begin + static_cast<std::ptrdiff_t>(take));
+        start_ += take;
+        if (literal.size() == count) {
+            break;
+        }
         fill();
     }
-    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
-    std::vector<std::uint8_t> literal(begin, begin + static_cast<std::ptrdiff_t>(count));
-    start_ += count;
     scanned_ = 0;
     return literal;
 }
@@ -94,16 +144,14 @@ static_assert(ImapResponseReader::maxReplySize == 320 * 1024 * 1024, "the error 
 
 ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
     Reply reply;
-    std::size_t held = 0;
-    const auto hold = [&held](std::size_t bytes) {
-        held += bytes;
-        if (held > maxReplySize) {
-            throw ImapError::protocolError("响应过大（超过 320 MiB）");
-        }
+    ReplyMemory memory;
+    const auto keepLine = [&](std::string line) {
+        memory.makeRoomForOne(reply.lines);
+        memory.add(heapCost(line));
+        reply.lines.push_back(std::move(line));
     };
     for (;;) {
         std::string line = readLine();
-        hold(sizeof(std::string) + line.size());
         if (literalCount(line)) {
             // The line after a literal continues the same response, so it is
             // never the completion; when it ends in a literal of its own
@@ -115,10 +163,10 @@ ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
                 if (*count > maxLiteralSize) {
                     throw ImapError::protocolError("字面量过大（超过 256 MiB）");
                 }
-                hold(static_cast<std::size_t>(*count));
+                memory.makeRoomForOne(reply.literals);
+                memory.add(heapCost(static_cast<std::size_t>(*count)));
                 reply.literals.push_back(readLiteral(static_cast<std::size_t>(*count)));
                 std::string rest = readLine();
-                hold(rest.size() + 1);
                 line += ' ';
                 const std::size_t restStart = line.size();
                 line += rest;
@@ -127,7 +175,7 @@ ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
                 }
                 tail = std::string_view(line).substr(restStart);
             }
-            reply.lines.push_back(std::move(line));
+            keepLine(std::move(line));
             continue;
         }
         if (line.size() > tag.size() && line.compare(0, tag.size(), tag) == 0 &&
@@ -138,7 +186,7 @@ ImapResponseReader::Reply ImapResponseReader::readReply(std::string_view tag) {
             }
             throw ImapError::commandRejected(std::move(completion));
         }
-        reply.lines.push_back(std::move(line));
+        keepLine(std::move(line));
     }
 }
 

@@ -20,10 +20,11 @@ public:
     // make the client buffer without end.
     static constexpr std::size_t maxLineLength = 16 * 1024 * 1024;
     static constexpr std::size_t maxLiteralSize = 256 * 1024 * 1024;
-    // What one reply may hold in memory, lines (with their bookkeeping) and
-    // literals together: a message of the largest size and a good many lines
-    // besides. A server that keeps sending short lines, each in time, stops
-    // here too.
+    // What one reply may hold in memory, lines and literals together, each
+    // charged what it takes from the allocator (its bytes, its place in the
+    // reply's lists, and those lists' growth): a message of the largest size
+    // and a good many lines besides. A server that keeps sending short lines
+    // or empty literals, each in time, stops here too.
     static constexpr std::size_t maxReplySize = maxLiteralSize + 64 * 1024 * 1024;
 
     // Appends at least one received byte to `buffer`, or throws.

@@ -139,10 +139,21 @@ std::unique_ptr<curl_slist, CurlListDeleter> headerList(const HttpRequest& reque
     return list;
 }
 
+// The most header bytes the answers to one request may bring, redirects
+// included. libcurl stops on its own at 300 KB of headers in one request and at
+// 100 KB in one line, but reports either as a failed read or as running out of
+// memory. A line counts once it has arrived, so staying more than one line
+// under libcurl's sum means this limit is always the one that is met.
+constexpr std::size_t maxHeaderBytes = 160 * 1024;
+
 struct Transfer {
     HttpResponse response;
     std::size_t maxBodySize = 0;
     bool bodyTooLarge = false;
+    std::size_t headerBytes = 0;
+    bool headersTooLarge = false;
+    // The empty line after the latest status line has arrived.
+    bool headerBlockEnded = false;
     // The Location of the latest redirect answer, to name where a refused
     // redirect pointed.
     std::optional<std::string> redirectLocation{};
@@ -177,7 +188,16 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
+    transfer->headerBytes += line.size();
+    if (transfer->headerBytes > maxHeaderBytes) {
+        // Taking fewer bytes than given makes curl abort the transfer.
+        transfer->headersTooLarge = true;
+        return 0;
+    }
+    if (line == "\r\n" || line == "\n") {
+        transfer->headerBlockEnded = true;
+    } else if (line.starts_with("HTTP/")) {
+        transfer->headerBlockEnded = false;
         // A new answer begins (after a redirect or an interim answer): only
         // the last one's headers count.
         transfer->response.headers.clear();
@@ -298,6 +318,9 @@ std::string HttpTransportError::description() const {
     case Kind::bodyTooLarge:
         text = "服务器的回应过大";
         break;
+    case Kind::headersTooLarge:
+        text = "服务器的回应头过大";
+        break;
     case Kind::other:
         text = "网络请求失败";
         break;
@@ -417,6 +440,11 @@ HttpResponse send(const HttpRequest& request, std::stop_token stop) {
     if (transfer.bodyTooLarge) {
         // The handle, and with it the connection, goes when this returns.
         throw HttpTransportError(Kind::bodyTooLarge, "超过 " + sizeText(request.maxBodySize));
+    }
+    // A single header line longer than libcurl's line buffer ends the
+    // transfer as "out of memory" before this client sees the line.
+    if (transfer.headersTooLarge || (result == CURLE_OUT_OF_MEMORY && !transfer.headerBlockEnded)) {
+        throw HttpTransportError(Kind::headersTooLarge, "");
     }
     if (result == CURLE_UNSUPPORTED_PROTOCOL && startsEncrypted) {
         if (std::optional<std::string> host = plainHttpHost(transfer.redirectLocation)) {

@@ -70,7 +70,8 @@ public:
         connectionFailed, // name resolution, connecting, a connection dropped
         tlsFailure,       // handshake failed or the certificate was not trusted
         tooManyRedirects,
-        bodyTooLarge, // more than the request's maxBodySize
+        bodyTooLarge,    // more than the request's maxBodySize
+        headersTooLarge, // a header block no HTTP server sends
         other,
     };
 

@@ -83,6 +83,7 @@ constexpr Translation translations[] = {
     {"TLS 安全连接失败", "TLS connection failed"},
     {"重定向次数过多", "Too many redirects"},
     {"服务器的回应过大", "The server's response is too large"},
+    {"服务器的回应头过大", "The server's reply headers are too large"},
     {"网络请求失败", "Network request failed"},
     {"超过 {} 字节", "over {} bytes"},
     {"超过 {}", "over {}"},

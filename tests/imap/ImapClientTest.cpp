@@ -5,6 +5,7 @@
 #include "core/mail/ImapError.hpp"
 #include "core/model/ImapAccount.hpp"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -167,6 +168,54 @@ TEST(ImapClientTest, RunawayRepliesCloseTheConnection) {
                   ImapError::Kind::protocolError);
         EXPECT_EQ(imapErrorOf([&] { client.sendCommand("NOOP"); }).description(),
                   "IMAP 连接失败：连接未建立");
+    }
+}
+
+TEST(ImapClientTest, TheReplyCapBoundsTheClientsMemory) {
+    // Whatever a reply is made of, the client stops at the cap having held
+    // about that much; twice the cap leaves room for the allocator's own
+    // ways and the sanitizers' bookkeeping, the allowance for the receive
+    // buffer and the process's threads.
+    constexpr long capKiB = ImapResponseReader::maxReplySize / 1024;
+    constexpr long allowanceKiB = 64 * 1024;
+    const std::string largeLiteral =
+        "* 1 FETCH (UID 1 BODY[] {100000000}\r\n" + std::string(100'000'000, 'x') + ")\r\n";
+    const std::string overCap = "IMAP 协议解析错误：响应过大（超过 320 MiB）";
+    struct Case {
+        std::string name;
+        std::string start;
+        std::string repeated;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"short untagged lines", "", "* 1 EXISTS\r\n", overCap},
+        {"empty literals", "", "* 1 FETCH {0}\r\n\r\n", overCap},
+        {"empty literals with a line each", "", "* 1 FETCH (UID 1 BODY[] {0}\r\n FLAGS ())\r\n",
+         overCap},
+        // One response that never ends: the line it makes stops it first.
+        {"empty literals in one response", "* 1 FETCH {0}\r\n", "{0}\r\n",
+         "IMAP 协议解析错误：响应行过长（超过 16 MiB）"},
+        {"large literals", "", largeLiteral, overCap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedImapServer server({S("* OK ready"), C("A0001 UID FETCH 1 (UID BODY.PEEK[])"),
+                                   raw(c.start), testing::endless(c.repeated)});
+        // Freed memory goes back to the allocator at once, as without the
+        // sanitizers, instead of waiting in quarantine.
+        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:quarantine_size_mb=0\" " +
+                                    std::string(TOVRIN_IMAP_PEAK_MEMORY_PROBE) + " " +
+                                    std::to_string(server.port());
+        std::FILE* probe = ::popen(command.c_str(), "r");
+        ASSERT_NE(probe, nullptr);
+        long before = 0;
+        long after = 0;
+        char outcome[256] = {};
+        const int read = std::fscanf(probe, "%ld %ld %255[^\n]", &before, &after, outcome);
+        EXPECT_EQ(::pclose(probe), 0);
+        ASSERT_EQ(read, 3);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_LT(after - before, 2 * capKiB + allowanceKiB);
     }
 }
 

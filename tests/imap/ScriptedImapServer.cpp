@@ -1,6 +1,7 @@
 #include "ScriptedImapServer.hpp"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -38,9 +39,9 @@ ScriptedImapServer::~ScriptedImapServer() {
     ::close(listener_);
 }
 
-bool ScriptedImapServer::waitReadable(int socket) {
+bool ScriptedImapServer::waitFor(int socket, short events) {
     while (!stopping_) {
-        pollfd entry{socket, POLLIN, 0};
+        pollfd entry{socket, events, 0};
         const int ready = ::poll(&entry, 1, 20);
         if (ready > 0) {
             return true;
@@ -52,7 +53,7 @@ bool ScriptedImapServer::waitReadable(int socket) {
 bool ScriptedImapServer::readLine(int socket, std::string& line) {
     line.clear();
     for (;;) {
-        if (!waitReadable(socket)) {
+        if (!waitFor(socket, POLLIN)) {
             return false;
         }
         char byte = 0;
@@ -76,7 +77,7 @@ void ScriptedImapServer::serve() {
 }
 
 void ScriptedImapServer::serveOneConnection() {
-    if (!waitReadable(listener_)) {
+    if (!waitFor(listener_, POLLIN)) {
         return;
     }
     const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -87,22 +88,42 @@ void ScriptedImapServer::serveOneConnection() {
         std::lock_guard lock(mutex_);
         ++connections_;
     }
+    // A client that stops reading must not keep the server from stopping.
+    const auto sendAll = [this, socket](std::string_view bytes) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            if (!waitFor(socket, POLLOUT)) {
+                return false;
+            }
+            const ssize_t count = ::send(socket, bytes.data() + sent, bytes.size() - sent,
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                continue;
+            }
+            if (count <= 0) {
+                return false;
+            }
+            sent += static_cast<std::size_t>(count);
+        }
+        return true;
+    };
     bool open = true;
     for (const ScriptStep& step : script_) {
         if (!open || stopping_) {
             break;
         }
         switch (step.kind) {
-        case ScriptStep::Kind::send: {
-            std::size_t sent = 0;
-            while (sent < step.text.size()) {
-                const ssize_t count =
-                    ::send(socket, step.text.data() + sent, step.text.size() - sent, MSG_NOSIGNAL);
-                if (count <= 0) {
-                    open = false;
-                    break;
-                }
-                sent += static_cast<std::size_t>(count);
+        case ScriptStep::Kind::send:
+            open = sendAll(step.text);
+            break;
+        case ScriptStep::Kind::sendForever: {
+            // Whole repetitions to about 64 KiB a send.
+            std::string batch;
+            do {
+                batch += step.text;
+            } while (batch.size() < 65536);
+            while (open && !stopping_) {
+                open = sendAll(batch);
             }
             break;
         }

@@ -12,7 +12,7 @@ namespace tovrin::testing {
 
 // One step of a scripted IMAP dialogue.
 struct ScriptStep {
-    enum class Kind { send, receive, pause, hangUp };
+    enum class Kind { send, sendForever, receive, pause, hangUp };
     Kind kind;
     std::string text;
     std::chrono::milliseconds duration{0};
@@ -25,6 +25,12 @@ inline ScriptStep S(std::string line) {
 // The server sends these bytes as they are.
 inline ScriptStep raw(std::string bytes) {
     return {ScriptStep::Kind::send, std::move(bytes)};
+}
+// The server sends these bytes again and again, until the client stops
+// taking them (closes the connection): a runaway reply of any length without
+// holding it in memory.
+inline ScriptStep endless(std::string bytes) {
+    return {ScriptStep::Kind::sendForever, std::move(bytes)};
 }
 // The client is expected to send this line (the server reads one line and
 // records it; compare with scriptedClientLines()).
@@ -66,7 +72,8 @@ private:
     void serve();
     void serveOneConnection();
     bool readLine(int socket, std::string& line);
-    bool waitReadable(int socket);
+    // Until the socket is ready for `events` (POLLIN, POLLOUT), or the server stops.
+    bool waitFor(int socket, short events);
 
     std::vector<ScriptStep> script_;
     int listener_ = -1;

@@ -258,6 +258,51 @@ TEST(HttpClientTest, ABodyBeyondTheRequestsCapIsRefusedWhileItArrives) {
     }
 }
 
+TEST(HttpClientTest, AnOversizedHeaderBlockIsReportedAsSuch) {
+    const auto headerLines = [](int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            lines += "X-Filler-" + std::to_string(i) + ": " + std::string(40, 'h') + "\r\n";
+        }
+        return lines;
+    };
+    struct Case {
+        std::string name;
+        std::string answer;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a large but ordinary block",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n" + headerLines(1500) + "\r\nok", true},
+        {"endless short lines", "HTTP/1.1 200 OK\r\n" + headerLines(60'000), false},
+        {"one endless line", "HTTP/1.1 200 OK\r\nX-Endless: " + std::string(4 << 20, 'h'), false},
+        {"spread over redirects",
+         "HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n" + headerLines(1500) +
+             "\r\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server([&](const auto&) { return c.answer; });
+        const HttpRequest request{.url = server.url(), .timeout = 20s};
+        const auto started = std::chrono::steady_clock::now();
+        if (c.fits) {
+            const HttpResponse response = HttpClient::send(request);
+            EXPECT_EQ(response.body, "ok");
+            EXPECT_EQ(response.headers.size(), 1501u);
+            continue;
+        }
+        try {
+            HttpClient::send(request);
+            ADD_FAILURE() << "the answer was taken";
+        } catch (const HttpTransportError& error) {
+            EXPECT_EQ(error.kind(), Kind::headersTooLarge);
+            EXPECT_EQ(error.description(), "服务器的回应头过大");
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    }
+}
+
 TEST(HttpClientTest, AServerThatIsNotThereIsAConnectionFailure) {
     int port = 0;
     {

@@ -1,6 +1,7 @@
 #include "core/text/L10n.hpp"
 
 #include "core/mail/ImapError.hpp"
+#include "core/net/HttpClient.hpp"
 #include "core/sync/WebDavSyncError.hpp"
 #include "core/totp/TotpError.hpp"
 #include "core/vault/VaultCryptoError.hpp"
@@ -122,6 +123,10 @@ TEST(L10nTest, CoreErrorsShowInTheInterfaceLanguage) {
          "IMAP server refused: [AUTHENTICATIONFAILED] 认证失败"},
         {WebDavSyncError::networkError("请求超时").description(),
          "WebDAV network error: the request timed out"},
+        {WebDavSyncError::networkError(
+             HttpTransportError(HttpTransportError::Kind::headersTooLarge, "").description())
+             .description(),
+         "WebDAV network error: the server's reply headers are too large"},
         // Texts the table does not know come back unchanged.
         {"WebDAV HTTP 507: Insufficient Storage", "WebDAV HTTP 507: Insufficient Storage"},
         {"未知的错误", "未知的错误"},
