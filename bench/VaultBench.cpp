@@ -4,6 +4,7 @@
 #include "core/vault/SecureFile.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepository.hpp"
+#include "support/JsonTree.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
