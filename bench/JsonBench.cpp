@@ -1,4 +1,5 @@
 #include "core/base/Json.hpp"
+#include "support/JsonTree.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,12 @@
 #include "core/vault/SecureFile.hpp"
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepository.hpp"
+#include "support/JsonTree.hpp"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <openssl/evp.h>
+#include <simdjson.h>
 
 namespace {
 
@@ -96,20 +98,35 @@ VaultData sizedVault(std::int64_t items) {
     return items == 0 ? typicalVault() : vaultOf(static_cast<int>(items));
 }
 
-// Open (read + decrypt + decode) beside a bare parse of the same JSON;
-// argument 0 is the typical vault.
-void BM_VaultOpenBesideParse(benchmark::State& state) {
+// Open (read + decrypt + parse + walk + decode) beside a bare simdjson DOM
+// parse of the same JSON; argument 0 is the typical vault.
+void BM_VaultOpenBesideSimdjson(benchmark::State& state) {
     const bench::ScratchDirectory directory;
     VaultRepository repository(directory.path());
     const VaultData document = sizedVault(state.range(0));
     repository.save(document);
-    const std::string text = json::encodeDocument(document);
+    const simdjson::padded_string text(json::encodeDocument(document));
     besideFloor(
-        state, state.range(0) == 0 ? 0 : 1.1, [&] { benchmark::DoNotOptimize(repository.load()); },
-        [&] { benchmark::DoNotOptimize(json::Json::parse(text)); });
-    state.counters["goal_ms"] = state.range(0) == 0 ? 5 : 0;
+        state, 1.3, [&] { benchmark::DoNotOptimize(repository.load()); },
+        [&] {
+            simdjson::dom::parser parser;
+            simdjson::dom::element root;
+            benchmark::DoNotOptimize(parser.parse(text).get(root));
+        });
+    state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_VaultOpenBesideParse)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VaultOpenBesideSimdjson)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What each save adds to check what it seals: the text decoded again and
+// compared with the vault.
+void BM_SaveCheck(benchmark::State& state) {
+    const VaultData document = sizedVault(state.range(0));
+    const std::string text = json::encodeDocument(document);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(json::decodeDocument<VaultData>(text) == document);
+    }
+}
+BENCHMARK(BM_SaveCheck)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Encoding for a save beside a bare dump() of the same document's tree.
 void BM_VaultEncodeBesideDump(benchmark::State& state) {
@@ -125,23 +142,24 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// The repository's whole save (encode, seal, write a temporary file, fsync,
-// rename, fsync of the folder) beside a bare dump() of the document's tree
-// sealed and written the same way: the difference is the encoding alone.
-void BM_VaultSaveBesideDump(benchmark::State& state) {
+// The repository's whole save (encode, check, seal, write a temporary file,
+// fsync, rename, fsync of the folder) beside the same encoding sealed and
+// written the same way: the difference is the check that the text reads back
+// as the vault, and the repository's own work.
+void BM_VaultSaveBesideEncodeSealWrite(benchmark::State& state) {
     const bench::ScratchDirectory directory;
     VaultRepository repository(directory.path());
     const VaultData document = sizedVault(state.range(0));
-    const json::Json tree = json::parse(json::encodeDocument(document));
     const std::vector<std::uint8_t> key = VaultCrypto::generateKey();
     const fs::path floorFile = directory.path() / "floor.enc";
     besideFloor(
-        state, 1.5, [&] { repository.save(document); },
+        state, 1.2, [&] { repository.save(document); },
         [&] {
-            SecureFile::writeAtomically(floorFile, VaultCrypto::seal(bytesOf(tree.dump()), key));
+            SecureFile::writeAtomically(
+                floorFile, VaultCrypto::seal(bytesOf(json::encodeDocument(document)), key));
         });
 }
-BENCHMARK(BM_VaultSaveBesideDump)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VaultSaveBesideEncodeSealWrite)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 const std::string passphrase = "correct horse battery staple";
 

@@ -20,7 +20,7 @@ run_packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config
   # core libraries
-  libssl-dev libicu-dev libcurl4-openssl-dev libasio-dev nlohmann-json3-dev libsystemd-dev
+  libssl-dev libicu-dev libcurl4-openssl-dev libasio-dev libsimdjson-dev libsystemd-dev
   # the desktop application: Qt 6 Widgets, D-Bus, xcb for the hot key and for watching the
   # compositing manager, QR decoding, fonts
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxcb1-dev libxcb-keysyms1-dev
@@ -34,6 +34,8 @@ run_packages=(
 test_packages=(
   git clang-format
   libgtest-dev libgmock-dev openssl python3 dbus-daemon
+  # the JSON reader's and writer's comparison oracle
+  nlohmann-json3-dev
   # real servers the tests start on 127.0.0.1
   dovecot-imapd apache2 apache2-utils
   # tests of the real window, tray, clipboard and hot key; the test that reads the
@@ -45,7 +47,7 @@ test_packages=(
 
 # In addition, what the benchmarks need: the test servers and a display too.
 bench_packages=(
-  libbenchmark-dev openssl python3 dbus-daemon
+  libbenchmark-dev nlohmann-json3-dev openssl python3 dbus-daemon
   dovecot-imapd apache2 apache2-utils
   xvfb xauth x11-utils xdotool trayer
   # the mail parser benchmark compares against GMime
@@ -61,7 +63,7 @@ package_packages=(
 
 # In addition, what the fuzz targets need.
 fuzz_packages=(
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev nlohmann-json3-dev
 )
 
 [ $# -gt 0 ] || { usage >&2; exit 2; }

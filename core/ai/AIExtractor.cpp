@@ -194,13 +194,30 @@ std::string chat(const AIConfig& config, std::string_view systemText, std::strin
     if (!key.empty()) {
         request.headers.push_back({"Authorization", "Bearer " + key});
     }
-    const json::Json body = {
-        {"model", text::trimmed(config.model)},
-        {"temperature", 0.0},
-        {"max_tokens", maxTokens},
-        {"messages", json::Json::array({{{"role", "system"}, {"content", std::string(systemText)}},
-                                        {{"role", "user"}, {"content", std::string(userText)}}})}};
-    request.body = json::write(body);
+    // Keys in ascending order, as the writer's objects have them.
+    json::Writer body;
+    body.beginObject();
+    body.key("max_tokens");
+    body.integer(maxTokens);
+    body.key("messages");
+    body.beginArray();
+    for (const auto& [role, content] :
+         {std::pair<std::string_view, std::string_view>{"system", systemText},
+          {"user", userText}}) {
+        body.beginObject();
+        body.key("content");
+        body.string(content);
+        body.key("role");
+        body.string(role);
+        body.endObject();
+    }
+    body.endArray();
+    body.key("model");
+    body.string(text::trimmed(config.model));
+    body.key("temperature");
+    body.number(0.0);
+    body.endObject();
+    request.body = body.take();
 
     const HttpResponse response = HttpClient::send(request, std::move(stop));
     if (response.statusCode < 200 || response.statusCode > 299) {

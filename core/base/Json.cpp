@@ -78,10 +78,18 @@ void ObjectReader::fail(std::string_view key, DecodingErrorKind kind) const {
 }
 
 void ObjectWriter::add(std::string_view key, const void* value, Encode encode) {
-    if (count_ == std::size(fields_)) {
-        throw std::length_error("too many fields in one JSON object");
+    if (count_ == capacity_) {
+        grow();
     }
     fields_[count_++] = {key.data(), key.size(), value, encode};
+}
+
+void ObjectWriter::grow() {
+    std::vector<Field> larger(capacity_ * 2);
+    std::copy_n(fields_, count_, larger.begin());
+    larger_ = std::move(larger);
+    fields_ = larger_.data();
+    capacity_ = larger_.size();
 }
 
 void ObjectWriter::write() {
@@ -109,55 +117,7 @@ void ObjectWriter::write() {
     writer_.endObject();
 }
 
-Json parse(std::string_view text) {
-    // nlohmann's own messages quote the bytes it read; the input may be a
-    // decrypted vault, so only a fixed text leaves this function.
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) {
-        throw DecodingError(DecodingErrorKind::dataCorrupted, {}, "不是有效的 JSON");
-    }
-    return json;
-}
-
 namespace {
-
-void writeTree(Writer& writer, const Json& json) {
-    switch (json.type()) {
-    case Json::value_t::object:
-        writer.beginObject();
-        for (const auto& [key, value] : json.items()) {
-            writer.key(key);
-            writeTree(writer, value);
-        }
-        writer.endObject();
-        return;
-    case Json::value_t::array:
-        writer.beginArray();
-        for (const Json& element : json) {
-            writeTree(writer, element);
-        }
-        writer.endArray();
-        return;
-    case Json::value_t::string:
-        writer.string(json.get_ref<const std::string&>());
-        return;
-    case Json::value_t::boolean:
-        writer.boolean(json.get<bool>());
-        return;
-    case Json::value_t::number_integer:
-        writer.integer(json.get<std::int64_t>());
-        return;
-    case Json::value_t::number_unsigned:
-        writer.unsignedInteger(json.get<std::uint64_t>());
-        return;
-    case Json::value_t::number_float:
-        writer.number(json.get<double>());
-        return;
-    default:
-        // null, and what a parsed tree never holds (binary, discarded)
-        writer.null();
-    }
-}
 
 // YYYY-MM-DDTHH:MM:SSZ into `text`, which holds at least 40 characters;
 // returns the length.
@@ -192,12 +152,6 @@ std::size_t formatDateInto(Date date, char* text) {
 }
 
 } // namespace
-
-std::string write(const Json& json, WriterOptions options) {
-    Writer writer(options);
-    writeTree(writer, json);
-    return writer.take();
-}
 
 std::string formatDate(Date date) {
     char text[40];

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +23,6 @@
 // - a decoding failure is a DecodingError that names the path of the
 //   offending key and never quotes the input.
 namespace tovrin::json {
-
-using Json = nlohmann::json;
 
 enum class DecodingErrorKind { keyNotFound, valueNotFound, typeMismatch, dataCorrupted };
 
@@ -138,6 +135,8 @@ private:
 class ObjectWriter {
 public:
     explicit ObjectWriter(Writer& writer) : writer_(writer) {}
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
 
     template <class T> ObjectWriter& set(std::string_view key, const T& value) {
         add(key, &value, &encodeField<T>);
@@ -166,20 +165,18 @@ private:
         Codec<T>::encode(writer, *static_cast<const T*>(value));
     }
     void add(std::string_view key, const void* value, Encode encode);
+    void grow();
 
     Writer& writer_;
-    // Room for more fields than any record has (set() beyond it throws), and
-    // left uninitialised: an object costs nothing before its fields are set.
-    Field fields_[32];
+    // Room for the fields of most records, left uninitialised: an object
+    // costs nothing before its fields are set. A record with more moves them
+    // to the heap, as many as it has.
+    Field inline_[16];
+    std::vector<Field> larger_;
+    Field* fields_ = inline_;
+    std::size_t capacity_ = std::size(inline_);
     std::size_t count_ = 0;
 };
-
-// Parses JSON text into nlohmann's tree, for tests and tools that edit a
-// document as a whole. Syntax errors are dataCorrupted and do not quote input.
-Json parse(std::string_view text);
-
-// Writes an nlohmann tree, in the vault's form unless told otherwise.
-std::string write(const Json& json, WriterOptions options = {});
 
 template <class T> T decodeDocument(std::string_view text) {
     const Document document = Document::parse(text);

@@ -1,489 +1,286 @@
 #include "core/base/JsonDocument.hpp"
 
 #include "core/base/Json.hpp"
-#include "core/base/JsonBytes.hpp"
 #include "core/base/Wipe.hpp"
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
+#include <memory>
+#include <openssl/crypto.h>
+#include <optional>
+#include <simdjson.h>
 
 namespace tovrin::json {
 namespace {
 
+namespace dom = simdjson::dom;
+
 [[noreturn]] void notJson() {
     throw DecodingError(DecodingErrorKind::dataCorrupted, {}, "不是有效的 JSON");
-}
-
-bool isPlainWord(std::uint64_t word) {
-    return !bytes::hasControlOrNonAscii(word) && !bytes::hasByte(word, '"') &&
-           !bytes::hasByte(word, '\\');
-}
-
-constexpr bool isPlain(unsigned char byte) {
-    return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
 }
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// nlohmann reads doubles with strtod after putting the locale's decimal
-// point in place of '.'; strtod_l in the "C" locale reads them the same
-// whatever the process's locale (a Qt application takes the user's, which
-// may write "1,5").
-double parseDouble(const char* begin, const char* end) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    char small[64];
-    std::string large;
-    const auto length = static_cast<std::size_t>(end - begin);
-    const char* terminated = small;
-    if (length < sizeof small) {
-        std::copy(begin, end, small);
-        small[length] = '\0';
-    } else {
-        large.assign(begin, end);
-        terminated = large.c_str();
-    }
-    return strtod_l(terminated, nullptr, cLocale);
+bool isNumberCharacter(char c) {
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
+
+bool fitsSixtyFourBits(std::string_view integer) {
+    const char* end = integer.data() + integer.size();
+    if (integer.starts_with('-')) {
+        std::int64_t value = 0;
+        const auto [at, error] = std::from_chars(integer.data(), end, value);
+        return at == end && error == std::errc();
+    }
+    std::uint64_t value = 0;
+    const auto [at, error] = std::from_chars(integer.data(), end, value);
+    return at == end && error == std::errc();
+}
+
+// simdjson refuses integers beyond 64 bits, which the vault reads as doubles:
+// the text with ".0" after each of them, or nothing when it has none. Only
+// the numbers outside strings are looked at; whether the rest is JSON is
+// simdjson's to say when it reads the result.
+std::optional<std::string> withLongIntegersAsDoubles(std::string_view text) {
+    std::string result;
+    std::size_t copied = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (inString) {
+            inString = c != '"';
+            at += c == '\\' ? 2 : 1;
+        } else if (c == '"') {
+            inString = true;
+            ++at;
+        } else if (c == '-' || isDigit(c)) {
+            std::size_t end = at + 1;
+            while (end < text.size() && isNumberCharacter(text[end])) {
+                ++end;
+            }
+            const std::string_view number = text.substr(at, end - at);
+            const bool integral = number.find_first_of(".eE") == std::string_view::npos;
+            if (integral && number != "-" && !fitsSixtyFourBits(number)) {
+                appendWiping(result, text.substr(copied, end - copied));
+                appendWiping(result, ".0");
+                copied = end;
+            }
+            at = end;
+        } else {
+            ++at;
+        }
+    }
+    if (copied == 0) {
+        return std::nullopt;
+    }
+    appendWiping(result, text.substr(copied));
+    return result;
+}
+
+// The text in a buffer of its own with the zero bytes past its end that
+// simdjson reads ahead into, wiped when it goes.
+class PaddedText {
+public:
+    explicit PaddedText(std::string_view text)
+        : size_(text.size()), bytes_(new char[text.size() + simdjson::SIMDJSON_PADDING]) {
+        std::copy(text.begin(), text.end(), bytes_.get());
+        std::fill_n(bytes_.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
+    }
+    ~PaddedText() { OPENSSL_cleanse(bytes_.get(), size_); }
+    PaddedText(const PaddedText&) = delete;
+    PaddedText& operator=(const PaddedText&) = delete;
+
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::size_t size_;
+    std::unique_ptr<char[]> bytes_;
+};
+
+// A simdjson document whose copies of the text's strings are wiped when it
+// goes. Its string buffer is sized as simdjson's document::allocate sizes it.
+class WipedDocument {
+public:
+    WipedDocument() = default;
+    ~WipedDocument() {
+        if (document.string_buf) {
+            const std::size_t capacity = document.capacity();
+            OPENSSL_cleanse(document.string_buf.get(),
+                            SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
+        }
+    }
+    WipedDocument(const WipedDocument&) = delete;
+    WipedDocument& operator=(const WipedDocument&) = delete;
+
+    dom::document document;
+};
 
 } // namespace
 
-class Document::Parser {
+// Lays simdjson's tree out flat, breadth first, so that the children of each
+// container are contiguous, with a queue instead of recursion.
+class Document::Builder {
 public:
-    Parser(std::string_view text, Document& document)
-        : document_(document), at_(text.data()), end_(text.data() + text.size()) {}
+    explicit Builder(Document& document) : document_(document) {}
 
-    void run();
+    void build(dom::element root) {
+        document_.nodes_.push_back(node(root));
+        document_.root_ = 0;
+        for (std::size_t head = 0; head < containers_.size(); ++head) {
+            const auto [value, index] = containers_[head];
+            const std::size_t first = document_.nodes_.size();
+            std::size_t size = 0;
+            if (value.type() == dom::element_type::ARRAY) {
+                for (const dom::element element : dom::array(value)) {
+                    document_.nodes_.push_back(node(element));
+                    ++size;
+                }
+            } else {
+                size = members(dom::object(value));
+            }
+            Node& container = document_.nodes_[index];
+            container.at = first;
+            container.size = static_cast<std::uint32_t>(size);
+        }
+    }
 
 private:
-    struct Frame {
-        std::size_t start; // of the container's children in pending_
-        bool object;
-    };
+    using Member = std::pair<std::string_view, dom::element>;
 
-    void skipWhitespace() {
-        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) {
-            ++at_;
+    // The members in ascending order of their keys, the last of equal keys
+    // alone; returns their number.
+    std::size_t members(dom::object object) {
+        members_.clear();
+        for (const dom::key_value_pair member : object) {
+            members_.emplace_back(member.key, member.value);
         }
-    }
-    void open(bool object);
-    void close();
-    void key();
-    void scalar();
-    void literal(std::string_view word, Node node);
-    void number();
-    void string();
-    void escape();
-    std::uint32_t hexQuad();
-    void appendUtf8(std::uint32_t codePoint);
-    void sortMembers(std::size_t start);
-
-    Document& document_;
-    const char* at_;
-    const char* const end_;
-    // Values whose container is still open, in text order.
-    std::vector<Node> pending_;
-    std::vector<Frame> frames_;
-};
-
-void Document::Parser::run() {
-    // nlohmann skips a byte order mark, only as the very first bytes.
-    if (at_ != end_ && static_cast<unsigned char>(*at_) == 0xEF) {
-        if (end_ - at_ < 3 || static_cast<unsigned char>(at_[1]) != 0xBB ||
-            static_cast<unsigned char>(at_[2]) != 0xBF) {
-            notJson();
+        const auto byKey = [](const Member& a, const Member& b) { return a.first < b.first; };
+        const bool ordered = std::adjacent_find(members_.begin(), members_.end(),
+                                                [](const Member& a, const Member& b) {
+                                                    return a.first >= b.first;
+                                                }) == members_.end();
+        if (!ordered) {
+            std::stable_sort(members_.begin(), members_.end(), byKey);
         }
-        at_ += 3;
-    }
-    for (;;) {
-        // A value is due.
-        skipWhitespace();
-        if (at_ == end_) {
-            notJson();
-        }
-        if (*at_ == '{' || *at_ == '[') {
-            const bool object = *at_++ == '{';
-            open(object);
-            skipWhitespace();
-            if (at_ == end_ || *at_ != (object ? '}' : ']')) {
-                if (object) {
-                    key();
-                }
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (i + 1 < members_.size() && members_[i + 1].first == members_[i].first) {
                 continue;
             }
-            ++at_;
-            close();
-        } else {
-            scalar();
+            document_.nodes_.push_back(string(members_[i].first));
+            document_.nodes_.push_back(node(members_[i].second));
+            ++count;
         }
-        // A value is complete: a comma, the end of its container or, at the
-        // top, the end of the text follows.
-        for (;;) {
-            skipWhitespace();
-            if (frames_.empty()) {
-                // nlohmann takes a NUL byte for the end of the text.
-                if (at_ != end_ && *at_ != '\0') {
-                    notJson();
-                }
-                document_.nodes_.push_back(pending_.back());
-                document_.root_ = static_cast<Index>(document_.nodes_.size() - 1);
-                return;
-            }
-            if (at_ == end_) {
-                notJson();
-            }
-            const char next = *at_++;
-            const bool object = frames_.back().object;
-            if (next == ',') {
-                if (object) {
-                    skipWhitespace();
-                    key();
-                }
-                break;
-            }
-            if (next != (object ? '}' : ']')) {
-                notJson();
-            }
-            close();
-        }
+        return count;
     }
-}
 
-void Document::Parser::open(bool object) {
-    frames_.push_back({pending_.size(), object});
-}
+    Node string(std::string_view characters) {
+        Node node{};
+        node.type = Type::string;
+        node.at = document_.strings_.size();
+        node.size = static_cast<std::uint32_t>(characters.size());
+        // Room for every string was made up front: the buffer never moves,
+        // so no unwiped copy is left behind.
+        document_.strings_.append(characters);
+        return node;
+    }
 
-void Document::Parser::close() {
-    const Frame frame = frames_.back();
-    frames_.pop_back();
-    if (frame.object) {
-        sortMembers(frame.start);
-    }
-    std::vector<Node>& nodes = document_.nodes_;
-    const std::size_t children = pending_.size() - frame.start;
-    Node container{};
-    container.type = frame.object ? Type::object : Type::array;
-    container.size = static_cast<std::uint32_t>(frame.object ? children / 2 : children);
-    container.at = nodes.size();
-    nodes.insert(nodes.end(), pending_.begin() + static_cast<std::ptrdiff_t>(frame.start),
-                 pending_.end());
-    pending_.resize(frame.start);
-    pending_.push_back(container);
-}
-
-void Document::Parser::sortMembers(std::size_t start) {
-    const auto keyAt = [this](std::size_t position) {
-        return document_.characters(pending_[position]);
-    };
-    const std::size_t end = pending_.size();
-    bool ascending = true;
-    for (std::size_t position = start + 2; position < end && ascending; position += 2) {
-        ascending = keyAt(position - 2) < keyAt(position);
-    }
-    if (ascending) {
-        return;
-    }
-    // Not written by us (ours are sorted): order the members, and of equal
-    // keys keep the last, as nlohmann does.
-    struct Member {
-        Node key, value;
-    };
-    std::vector<Member> members;
-    members.reserve((end - start) / 2);
-    for (std::size_t position = start; position < end; position += 2) {
-        members.push_back({pending_[position], pending_[position + 1]});
-    }
-    std::stable_sort(members.begin(), members.end(), [this](const Member& a, const Member& b) {
-        return document_.characters(a.key) < document_.characters(b.key);
-    });
-    pending_.resize(start);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i + 1 < members.size() &&
-            document_.characters(members[i].key) == document_.characters(members[i + 1].key)) {
-            continue;
-        }
-        pending_.push_back(members[i].key);
-        pending_.push_back(members[i].value);
-    }
-}
-
-void Document::Parser::key() {
-    if (at_ == end_ || *at_ != '"') {
-        notJson();
-    }
-    string();
-    skipWhitespace();
-    if (at_ == end_ || *at_ != ':') {
-        notJson();
-    }
-    ++at_;
-}
-
-void Document::Parser::scalar() {
-    Node node{};
-    switch (*at_) {
-    case '"':
-        string();
-        return;
-    case 't':
-        node.type = Type::boolean;
-        node.boolean = true;
-        literal("true", node);
-        return;
-    case 'f':
-        node.type = Type::boolean;
-        node.boolean = false;
-        literal("false", node);
-        return;
-    case 'n':
-        node.type = Type::null;
-        literal("null", node);
-        return;
-    default:
-        number();
-    }
-}
-
-void Document::Parser::literal(std::string_view word, Node node) {
-    if (static_cast<std::size_t>(end_ - at_) < word.size() ||
-        std::string_view(at_, word.size()) != word) {
-        notJson();
-    }
-    at_ += word.size();
-    pending_.push_back(node);
-}
-
-void Document::Parser::number() {
-    const char* const begin = at_;
-    const bool negative = *at_ == '-';
-    if (negative) {
-        ++at_;
-    }
-    if (at_ == end_ || !isDigit(*at_)) {
-        notJson();
-    }
-    if (*at_++ != '0') {
-        while (at_ != end_ && isDigit(*at_)) {
-            ++at_;
-        }
-    }
-    bool integral = true;
-    if (at_ != end_ && *at_ == '.') {
-        integral = false;
-        if (++at_ == end_ || !isDigit(*at_)) {
-            notJson();
-        }
-        while (at_ != end_ && isDigit(*at_)) {
-            ++at_;
-        }
-    }
-    if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
-        integral = false;
-        if (++at_ != end_ && (*at_ == '+' || *at_ == '-')) {
-            ++at_;
-        }
-        if (at_ == end_ || !isDigit(*at_)) {
-            notJson();
-        }
-        while (at_ != end_ && isDigit(*at_)) {
-            ++at_;
-        }
-    }
-    Node node{};
-    if (integral) {
-        // Beyond 64 bits an integer is read as a double, as nlohmann does.
-        if (negative) {
-            node.type = Type::integer;
-            if (std::from_chars(begin, at_, node.integer).ec == std::errc()) {
-                pending_.push_back(node);
-                return;
-            }
-        } else {
-            node.type = Type::unsignedInteger;
-            if (std::from_chars(begin, at_, node.unsignedInteger).ec == std::errc()) {
-                pending_.push_back(node);
-                return;
-            }
-        }
-    }
-    node.type = Type::floating;
-    node.floating = parseDouble(begin, at_);
-    if (!std::isfinite(node.floating)) {
-        notJson();
-    }
-    pending_.push_back(node);
-}
-
-void Document::Parser::string() {
-    ++at_; // the opening quote
-    const char* run = at_;
-    std::string& unescaped = document_.unescaped_;
-    std::size_t escapedFrom = std::string::npos;
-    Node node{};
-    node.type = Type::string;
-    for (;;) {
-        while (end_ - at_ >= 8 && isPlainWord(bytes::load8(at_))) {
-            at_ += 8;
-        }
-        while (at_ != end_ && isPlain(static_cast<unsigned char>(*at_))) {
-            ++at_;
-        }
-        if (at_ == end_) {
-            notJson();
-        }
-        const auto byte = static_cast<unsigned char>(*at_);
-        if (byte == '"') {
-            if (escapedFrom == std::string::npos) {
-                node.at = static_cast<std::uint64_t>(run - document_.text_.data());
-                node.size = static_cast<std::uint32_t>(at_ - run);
+    // A container's node is finished when the queue reaches it.
+    Node node(dom::element value) {
+        Node node{};
+        switch (value.type()) {
+        case dom::element_type::ARRAY:
+        case dom::element_type::OBJECT:
+            node.type = value.type() == dom::element_type::ARRAY ? Type::array : Type::object;
+            containers_.emplace_back(value, static_cast<Index>(document_.nodes_.size()));
+            break;
+        case dom::element_type::STRING:
+            return string(std::string_view(value));
+        case dom::element_type::INT64: {
+            const std::int64_t integer = std::int64_t(value);
+            if (integer < 0) {
+                node.type = Type::integer;
+                node.integer = integer;
             } else {
-                unescaped.append(run, at_);
-                node.unescaped = true;
-                node.at = escapedFrom;
-                node.size = static_cast<std::uint32_t>(unescaped.size() - escapedFrom);
+                node.type = Type::unsignedInteger;
+                node.unsignedInteger = static_cast<std::uint64_t>(integer);
             }
-            ++at_;
-            pending_.push_back(node);
-            return;
+            break;
         }
-        if (byte == '\\') {
-            if (escapedFrom == std::string::npos) {
-                if (unescaped.capacity() < document_.text_.size()) {
-                    // Unescaped strings are never longer than the text, so
-                    // this buffer never moves: a move would leave the
-                    // strings read so far (secrets among them) in freed
-                    // memory.
-                    unescaped.reserve(document_.text_.size());
-                }
-                escapedFrom = unescaped.size();
-            }
-            unescaped.append(run, at_);
-            ++at_;
-            escape();
-            run = at_;
-            continue;
+        case dom::element_type::UINT64:
+            node.type = Type::unsignedInteger;
+            node.unsignedInteger = std::uint64_t(value);
+            break;
+        case dom::element_type::DOUBLE:
+            node.type = Type::floating;
+            node.floating = double(value);
+            break;
+        case dom::element_type::BOOL:
+            node.type = Type::boolean;
+            node.boolean = bool(value);
+            break;
+        case dom::element_type::NULL_VALUE:
+            node.type = Type::null;
+            break;
         }
-        if (byte < 0x80) {
-            notJson(); // a control character
-        }
-        const auto sequence = bytes::utf8Sequence(reinterpret_cast<const unsigned char*>(at_),
-                                                  static_cast<std::size_t>(end_ - at_));
-        if (!sequence.wellFormed) {
-            notJson();
-        }
-        at_ += sequence.length;
+        return node;
     }
-}
 
-void Document::Parser::escape() {
-    if (at_ == end_) {
-        notJson();
-    }
-    std::string& out = document_.unescaped_;
-    switch (*at_++) {
-    case '"':
-        out += '"';
-        return;
-    case '\\':
-        out += '\\';
-        return;
-    case '/':
-        out += '/';
-        return;
-    case 'b':
-        out += '\b';
-        return;
-    case 'f':
-        out += '\f';
-        return;
-    case 'n':
-        out += '\n';
-        return;
-    case 'r':
-        out += '\r';
-        return;
-    case 't':
-        out += '\t';
-        return;
-    case 'u':
-        break;
-    default:
-        notJson();
-    }
-    std::uint32_t codePoint = hexQuad();
-    if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-        // A high surrogate stands only as the first half of a pair.
-        if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') {
-            notJson();
-        }
-        at_ += 2;
-        const std::uint32_t low = hexQuad();
-        if (low < 0xDC00 || low > 0xDFFF) {
-            notJson();
-        }
-        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
-    } else if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
-        notJson();
-    }
-    appendUtf8(codePoint);
-}
-
-std::uint32_t Document::Parser::hexQuad() {
-    if (end_ - at_ < 4) {
-        notJson();
-    }
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = *at_++;
-        value <<= 4;
-        if (c >= '0' && c <= '9') {
-            value |= static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'a' && c <= 'f') {
-            value |= static_cast<std::uint32_t>(c - 'a' + 10);
-        } else if (c >= 'A' && c <= 'F') {
-            value |= static_cast<std::uint32_t>(c - 'A' + 10);
-        } else {
-            notJson();
-        }
-    }
-    return value;
-}
-
-void Document::Parser::appendUtf8(std::uint32_t codePoint) {
-    std::string& out = document_.unescaped_;
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
+    Document& document_;
+    // Containers whose children are still to be laid out, and where their
+    // nodes are.
+    std::vector<std::pair<dom::element, Index>> containers_;
+    std::vector<Member> members_;
+};
 
 Document::~Document() {
-    wipe(unescaped_);
+    wipe(strings_);
 }
 
 Document Document::parse(std::string_view text) {
+    // A byte order mark, only as the very first bytes.
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
     // Sizes and positions are 32 bits wide; no document comes near 4 GiB.
     if (text.size() >= none) {
         notJson();
     }
+    dom::parser parser;
+    const auto read = [&parser](WipedDocument& into, std::string_view bytes, dom::element& root) {
+        simdjson::error_code error =
+            parser.allocate(std::max<std::size_t>(bytes.size(), 64), maxDepth);
+        if (!error) {
+            const PaddedText padded(bytes);
+            error = parser.parse_into_document(into.document, padded.data(), padded.size(), false)
+                        .get(root);
+        }
+        return error;
+    };
+    WipedDocument parsed;
+    dom::element root;
+    simdjson::error_code error = read(parsed, text, root);
+    // Kept until the tree is laid out: the elements point into it.
+    WipedDocument reparsed;
+    if (error == simdjson::NUMBER_ERROR) {
+        if (std::optional<std::string> doubles = withLongIntegersAsDoubles(text)) {
+            const Wiped<std::string> marked{std::move(*doubles)};
+            error = read(reparsed, marked.value, root);
+        }
+    }
+    if (error == simdjson::MEMALLOC) {
+        throw std::bad_alloc();
+    }
+    if (error) {
+        notJson();
+    }
     Document document;
-    document.text_ = text;
-    Parser(text, document).run();
+    // Unescaped, no string is longer than it was in the text.
+    reserveWiping(document.strings_, text.size());
+    Builder(document).build(root);
     return document;
 }
 

@@ -8,18 +8,24 @@
 
 namespace tovrin::json {
 
-// A parsed JSON text, read as nlohmann's parser reads it (RFC 8259 with a
-// leading byte order mark allowed; strings must be well-formed UTF-8; a
-// number without fraction or exponent is an unsigned or a signed 64-bit
-// integer where it fits and a double otherwise; a double that overflows is
-// an error; of duplicate keys the last wins), but flat: all values in one
-// array, strings pointing into the text unless they held escapes. The text
-// must outlive the document.
+// A parsed JSON text. The text is read by simdjson to RFC 8259 (strings must
+// be well-formed UTF-8, nothing but white space around the one value, no
+// comments, no NUL byte anywhere), with these conventions that stored files
+// and peers rely on:
+// - a UTF-8 byte order mark before the value is skipped;
+// - a number without fraction or exponent is an unsigned (when not negative)
+//   or signed 64-bit integer where it fits, and a double beyond 64 bits;
+// - a number whose magnitude overflows a double is an error;
+// - of duplicate keys in an object the last one wins;
+// - containers nest at most maxDepth deep.
+// The document is flat: all values in one array, all strings in one buffer
+// of its own (wiped when it goes: they may be secrets), so the text may go
+// once it is parsed.
 //
 // Children of a container are contiguous; an object's members are kept in
 // ascending byte order of their keys, so lookups are binary searches and
-// iteration visits keys as a std::map would. Nesting is handled without
-// recursion: no input can exhaust the stack.
+// iteration visits keys as a std::map would. Neither reading nor the walk
+// recurses: no input can exhaust the stack.
 class Document {
 public:
     enum class Type : std::uint8_t {
@@ -34,12 +40,14 @@ public:
     };
     using Index = std::uint32_t;
     static constexpr Index none = std::numeric_limits<Index>::max();
+    // Far beyond any record of the vault or any peer's reply.
+    static constexpr std::size_t maxDepth = 1024;
 
     // Anything that is not one JSON value, alone but for white space, is a
     // DecodingError (dataCorrupted) that does not quote the text.
     static Document parse(std::string_view text);
 
-    // The strings that held escapes are wiped: they may be secrets.
+    // The strings are wiped: they may be secrets.
     ~Document();
     Document(Document&&) = default;
     Document& operator=(Document&&) = default;
@@ -68,18 +76,17 @@ public:
     Index find(Index object, std::string_view key) const;
 
 private:
-    class Parser;
+    class Builder;
 
     Document() = default;
 
     struct Node {
         Type type;
-        // A string whose characters are in unescaped_ rather than the text.
-        bool unescaped;
         // Bytes of a string, elements of an array, members of an object.
         std::uint32_t size;
         union {
-            // Where a string's characters start; a container's first child.
+            // Where a string's characters start in strings_; a container's
+            // first child.
             std::uint64_t at;
             bool boolean;
             std::int64_t integer;
@@ -89,11 +96,10 @@ private:
     };
 
     std::string_view characters(const Node& string) const {
-        return {(string.unescaped ? unescaped_.data() : text_.data()) + string.at, string.size};
+        return {strings_.data() + string.at, string.size};
     }
 
-    std::string_view text_;
-    std::string unescaped_;
+    std::string strings_;
     std::vector<Node> nodes_;
     Index root_ = none;
 };

@@ -3,9 +3,10 @@
 #include "core/base/JsonBytes.hpp"
 #include "core/base/Wipe.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <cstring>
 
 namespace tovrin::json {
 namespace {
@@ -25,6 +26,77 @@ bool isPlainWord(std::uint64_t word) {
 template <class Integer> std::string_view integerText(char (&buffer)[24], Integer value) {
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// The exponent of a number in exponential form: a sign always, two digits
+// at least ("1e+20", "1.5e-05").
+char* appendExponent(char* at, int exponent) {
+    *at++ = exponent < 0 ? '-' : '+';
+    const auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    if (magnitude < 10) {
+        *at++ = '0';
+    }
+    return std::to_chars(at, at + 4, magnitude).ptr;
+}
+
+// The shortest digits that read back as the same double (std::to_chars), laid
+// out as the vault's files always had them: plain notation while the decimal
+// point falls within fifteen digits before or three zeros after the digits'
+// start, with ".0" after a whole number; exponential notation otherwise.
+// Zero is "0.0" or "-0.0". `buffer` holds at least 32 characters.
+std::size_t doubleText(char* buffer, double value) {
+    char* at = buffer;
+    if (std::signbit(value)) {
+        *at++ = '-';
+        value = -value;
+    }
+    if (value == 0) {
+        std::memcpy(at, "0.0", 3);
+        return static_cast<std::size_t>(at + 3 - buffer);
+    }
+    char scientific[32];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                    std::chars_format::scientific)
+                          .ptr;
+    // d[.ddd]e(+|-)xx: the digits, and where the decimal point goes.
+    const char* mark = std::find(static_cast<const char*>(scientific), end, 'e');
+    char digits[20];
+    int count = 0;
+    for (const char* c = scientific; c != mark; ++c) {
+        if (*c != '.') {
+            digits[count++] = *c;
+        }
+    }
+    int exponent = 0;
+    std::from_chars(mark + 2, end, exponent);
+    if (mark[1] == '-') {
+        exponent = -exponent;
+    }
+    const int point = exponent + 1;
+    constexpr int mostBeforePoint = 15;
+    constexpr int leastPoint = -3;
+    if (count <= point && point <= mostBeforePoint) {
+        at = std::copy_n(digits, count, at);
+        at = std::fill_n(at, point - count, '0');
+        at = std::copy_n(".0", 2, at);
+    } else if (0 < point && point <= mostBeforePoint) {
+        at = std::copy_n(digits, point, at);
+        *at++ = '.';
+        at = std::copy_n(digits + point, count - point, at);
+    } else if (leastPoint <= point && point <= 0) {
+        at = std::copy_n("0.", 2, at);
+        at = std::fill_n(at, -point, '0');
+        at = std::copy_n(digits, count, at);
+    } else {
+        *at++ = digits[0];
+        if (count > 1) {
+            *at++ = '.';
+            at = std::copy_n(digits + 1, count - 1, at);
+        }
+        *at++ = 'e';
+        at = appendExponent(at, point - 1);
+    }
+    return static_cast<std::size_t>(at - buffer);
 }
 
 } // namespace
@@ -94,8 +166,7 @@ void Writer::number(double value) {
         return;
     }
     char buffer[64];
-    const char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, value);
-    put(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    put(std::string_view(buffer, doubleText(buffer, value)));
 }
 
 void Writer::string(std::string_view value) {
@@ -197,6 +268,7 @@ const char* Writer::nonAscii(const char* at, const char* end) {
             put(std::string_view(at, sequence.length));
         } else {
             put(replacementCharacter);
+            repaired_ = true;
         }
         at += sequence.length;
     }

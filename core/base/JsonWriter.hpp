@@ -15,11 +15,11 @@ struct WriterOptions {
     bool escapeSlashes = true;
 };
 
-// Writes JSON text straight into one string, byte for byte as nlohmann's
-// dump() with error_handler_t::replace does: strings keep their UTF-8 and
+// Writes JSON text straight into one string: strings keep their UTF-8 and
 // escape only '"', '\\' and control characters (\b \f \n \r \t by name, the
-// rest as \u00xx), ill-formed UTF-8 becomes U+FFFD, and doubles are nlohmann's
-// shortest round-trip form. Optionally "/" is written as "\/" as well.
+// rest as \u00xx), ill-formed UTF-8 becomes U+FFFD, and doubles take their
+// shortest round-trip digits ("0.1", "1.0", "1e+20"). Optionally "/" is
+// written as "\/" as well.
 //
 // The caller orders the calls as the document reads; the writer only adds
 // the separators and, when indenting, the line breaks.
@@ -50,6 +50,9 @@ public:
     void endArray();
 
     std::string take() { return std::move(out_); }
+    // Whether a string was not UTF-8 and went out repaired: the text then
+    // reads back as something else than was written.
+    bool repaired() const { return repaired_; }
 
 private:
     void put(std::string_view text) { appendWiping(out_, text); }
@@ -72,6 +75,7 @@ private:
     int depth_ = 0;
     bool empty_ = true;
     bool afterKey_ = false;
+    bool repaired_ = false;
 };
 
 } // namespace tovrin::json

@@ -61,6 +61,9 @@ constexpr Translation translations[] = {
     {"创建数据目录失败：{}", "Could not create the data folder: {}"},
     {"本地密钥文件 .master.key 缺失或无效，无法打开已有的保险库",
      "The local key file .master.key is missing or invalid: the existing vault cannot be opened"},
+    {"保存前的校验未通过：编码后的数据读回与保险库不一致，未写入",
+     "The check before saving failed: the encoded vault does not read back the same; nothing "
+     "was written"},
     {"系统随机数生成失败", "The system's random number generator failed"},
 
     // Stored documents

@@ -81,10 +81,69 @@ VaultData decodeVault(Bytes plaintext) {
     return json::decodeDocument<VaultData>(asText(opened.value));
 }
 
-// The document's JSON text, wiped once sealed.
+// The document as the file holds it: dates to the whole second.
+VaultData asStored(VaultData document) {
+    const auto whole = [](Date& date) { date = std::chrono::floor<std::chrono::seconds>(date); };
+    const auto wholeIfSet = [&](std::optional<Date>& date) {
+        if (date) {
+            whole(*date);
+        }
+    };
+    for (TotpItem& item : document.totps) {
+        whole(item.createdAt);
+        whole(item.updatedAt);
+    }
+    for (SecretItem& item : document.secrets) {
+        whole(item.createdAt);
+        whole(item.updatedAt);
+    }
+    for (ImapAccount& account : document.imapAccounts) {
+        wholeIfSet(account.lastSyncAt);
+    }
+    for (EmailOtpRecord& email : document.emails) {
+        whole(email.receivedAt);
+        wholeIfSet(email.usedAt);
+        if (email.aiExtraction) {
+            whole(email.aiExtraction->extractedAt);
+        }
+    }
+    for (AuditEvent& event : document.auditLog) {
+        whole(event.timestamp);
+    }
+    wholeIfSet(document.syncConfig.lastSyncAt);
+    for (auto& [id, deletedAt] : document.deletedIds) {
+        whole(deletedAt);
+    }
+    whole(document.updatedAt);
+    return document;
+}
+
+// The document's JSON text, wiped once sealed. The text is checked first: a
+// string the writer had to repair, or a disagreement between the writer and
+// the reader, would otherwise be sealed, and the next load would bring back
+// something else. The text must read back as the document itself; where a
+// decoder normalises on reading (trimmed addresses, say) it must at least
+// read back as a document that writes and reads back unchanged.
 Bytes sealedDocument(const VaultData& document,
                      const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
-    const Wiped<std::string> json{json::encodeDocument(document)};
+    json::Writer writer;
+    json::Codec<VaultData>::encode(writer, document);
+    const bool repaired = writer.repaired();
+    const Wiped<std::string> json{writer.take()};
+    bool readsBack = false;
+    if (!repaired) {
+        try {
+            const VaultData read = json::decodeDocument<VaultData>(json.value);
+            readsBack = read == asStored(document) ||
+                        json::decodeDocument<VaultData>(
+                            Wiped<std::string>{json::encodeDocument(read)}.value) == read;
+        } catch (const json::DecodingError&) {
+            // Fails below as a text that reads back as something else does.
+        }
+    }
+    if (!readsBack) {
+        throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
+    }
     return seal(
         std::span(reinterpret_cast<const std::uint8_t*>(json.value.data()), json.value.size()));
 }

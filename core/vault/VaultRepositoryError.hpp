@@ -17,6 +17,8 @@ public:
         // vault.enc exists but .master.key is missing or holds no key: a
         // stored vault is never paired with a new key.
         keyUnavailable,
+        // The text about to be sealed does not read back as the vault.
+        verificationFailed,
     };
 
     explicit VaultRepositoryError(Code code, std::string detail = {})

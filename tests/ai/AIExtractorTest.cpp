@@ -2,6 +2,7 @@
 
 #include "ai/ChatStandIn.hpp"
 #include "core/net/HttpClient.hpp"
+#include "support/JsonTree.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "support/JsonComparison.hpp"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 
 namespace tovrin {
@@ -11,7 +12,9 @@ namespace {
 using json::Document;
 
 TEST(JsonDocumentTest, ReadsValuesAsNlohmannDoes) {
-    const std::string_view cases[] = {
+    // nlohmann keeps the same conventions: a byte order mark skipped, the
+    // last of duplicate keys, doubles beyond 64-bit integers.
+    const std::string cases[] = {
         R"("plain")",
         R"("\"\\\/\b\f\n\r\t")",
         R"("\u0000\u001f\u00e9\u4E2D\ud83d\uDE00")",
@@ -41,18 +44,21 @@ TEST(JsonDocumentTest, ReadsValuesAsNlohmannDoes) {
         R"({"a\/b":1,"a/b":2})",
         R"({"é":1,"z":2,"Z":3,"":4})",
         "[[],{},[{}],true,false,null]",
-        // nlohmann stops at a NUL byte after the value
-        std::string_view("[1] \0 x", 7),
+        R"({"n":[18446744073709551616,-9223372036854775809,1e2],"s":"18446744073709551616"})",
+        "[" + std::string(Document::maxDepth - 1, '[') + std::string(Document::maxDepth, ']'),
     };
-    for (const std::string_view text : cases) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
         const auto theirs = testing::readByNlohmann(text);
         ASSERT_TRUE(theirs);
         EXPECT_EQ(testing::readByDocument(text), theirs);
     }
 }
 
-TEST(JsonDocumentTest, RefusesWhatNlohmannRefusesWithoutQuotingIt) {
+// What nlohmann refuses, and what it would take but RFC 8259 does not: a NUL
+// byte after the value (nlohmann stops reading there) and nesting deeper than
+// the reader's bound.
+TEST(JsonDocumentTest, RefusesWhatIsNotJsonWithoutQuotingIt) {
     const std::string cases[] = {
         "",
         " ",
@@ -97,10 +103,13 @@ TEST(JsonDocumentTest, RefusesWhatNlohmannRefusesWithoutQuotingIt) {
         "\xEF\xBB{}",
         "\xEF\xBB\xBF\xEF\xBB\xBF{}",
         " \xEF\xBB\xBF{}",
+        "[" + std::string(Document::maxDepth, '[') + std::string(Document::maxDepth + 1, ']'),
+        std::string("[1] \0 x", 7),
+        std::string("[1]\0", 4),
+        std::string("\"hunter2\0\"", 10),
     };
     for (const std::string& text : cases) {
-        SCOPED_TRACE(::testing::PrintToString(text));
-        EXPECT_FALSE(testing::readByNlohmann(text));
+        SCOPED_TRACE(::testing::PrintToString(text.substr(0, 80)));
         try {
             Document::parse(text);
             ADD_FAILURE() << "parsed";
@@ -254,7 +263,7 @@ TEST(JsonDocumentTest, RandomTextsReadAsNlohmannReadsThem) {
     int accepted = 0;
     for (int i = 0; i < 20000 && !::testing::Test::HasFailure(); ++i) {
         const std::string text = texts.text();
-        const auto theirs = testing::readByNlohmann(text);
+        const auto theirs = testing::readAsTheVaultShould(text);
         accepted += theirs ? 1 : 0;
         EXPECT_EQ(testing::readByDocument(text), theirs) << ::testing::PrintToString(text);
     }
@@ -263,18 +272,22 @@ TEST(JsonDocumentTest, RandomTextsReadAsNlohmannReadsThem) {
     EXPECT_LT(accepted, 18000);
 }
 
-TEST(JsonDocumentTest, NestingIsBoundedByTheTextNotTheStack) {
-    const std::size_t depth = 1'000'000;
-    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
-    const Document document = Document::parse(nested);
-    Document::Index node = document.root();
-    for (std::size_t level = 1; level < depth; ++level) {
-        ASSERT_EQ(document.size(node), 1u);
-        node = document.element(node, 0);
+TEST(JsonDocumentTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
+    for (const char open : {'[', '{'}) {
+        EXPECT_THROW(Document::parse(std::string(1'000'000, open)), json::DecodingError);
     }
-    EXPECT_EQ(document.size(node), 0u);
-    EXPECT_THROW(Document::parse(std::string(depth, '[')), json::DecodingError);
-    EXPECT_THROW(Document::parse(std::string(depth, '{')), json::DecodingError);
+    EXPECT_THROW(Document::parse(std::string(1'000'000, '[') + std::string(1'000'000, ']')),
+                 json::DecodingError);
+}
+
+TEST(JsonDocumentTest, TheDocumentOutlivesItsText) {
+    auto text = std::make_unique<std::string>(R"({"b":["x\ty",2],"a":"plain"})");
+    const Document document = Document::parse(*text);
+    text.reset();
+    const Document::Index array = document.find(document.root(), "b");
+    EXPECT_EQ(document.string(document.find(document.root(), "a")), "plain");
+    EXPECT_EQ(document.string(document.element(array, 0)), "x\ty");
+    EXPECT_EQ(document.unsignedInteger(document.element(array, 1)), 2u);
 }
 
 } // namespace

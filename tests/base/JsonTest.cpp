@@ -1,9 +1,11 @@
 #include "core/base/Json.hpp"
 
 #include "support/DecodingExpectations.hpp"
+#include "support/JsonTree.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <map>
 
 namespace tovrin {
 namespace {
@@ -54,6 +56,30 @@ TEST(JsonTest, WritesSortedCompactKeysWithEscapedSlashesAndLeavesOutAbsentOption
     const Sample sample{"a/b", 2, std::nullopt, {dateFromSeconds(1714979289)}, Colour::darkBlue};
     EXPECT_EQ(json::encodeDocument(sample),
               R"({"colour":"darkBlue","count":2,"name":"a\/b","seen":["2024-05-06T07:08:09Z"]})");
+}
+
+TEST(JsonTest, AnObjectOfManyFieldsIsWrittenWhole) {
+    // More fields than an object keeps in place, set out of order, one twice.
+    constexpr int count = 40;
+    std::vector<std::string> keys;
+    std::vector<int> values;
+    std::map<std::string, int> expected;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back("k" + std::to_string(100 + i * 17 % count));
+        values.push_back(i);
+        expected[keys.back()] = i;
+    }
+    const int again = -1;
+    expected[keys.front()] = again;
+
+    json::Writer writer;
+    json::ObjectWriter object(writer);
+    for (int i = 0; i < count; ++i) {
+        object.set(keys[i], values[i]);
+    }
+    object.set(keys.front(), again);
+    object.write();
+    EXPECT_EQ(writer.take(), json::encodeDocument(expected));
 }
 
 TEST(JsonTest, RoundTripsAndIgnoresUnknownKeysAndNulls) {

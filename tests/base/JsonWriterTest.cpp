@@ -2,6 +2,9 @@
 
 #include "support/JsonComparison.hpp"
 
+#include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <random>
@@ -68,7 +71,8 @@ TEST(JsonWriterTest, DocumentsAreWrittenAsNlohmannDumpsThem) {
         {{"z", 1}, {"Z", 2}, {"é", 3}, {"a/b", {{"", Json::array()}}}, {"\"", "\n"}},
         {0, -1, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
          std::numeric_limits<std::uint64_t>::max()},
-        {0.0, -0.0, 0.1, 100.0, 1e21, 1e-7, 123456789.125, 5e-324, 1.7976931348623157e308, -2.5},
+        {0.0, -0.0, 0.1, 100.0, 1e21, 1e-7, 123456789.125, 5e-324, 1.7976931348623157e308, -2.5,
+         0.7, 1e15, 1e16, 1e-4, 1e-5, 0.00012, 123456789012345.6},
         {nan, infinity, -infinity},
         {{"deep", {{"deeper", {{"deepest", Json::array({1, Json::array({2})})}}}}}},
     };
@@ -78,14 +82,67 @@ TEST(JsonWriterTest, DocumentsAreWrittenAsNlohmannDumpsThem) {
     }
 }
 
+// Doubles take their shortest round-trip digits (std::to_chars) in the
+// layout the vault's files have always had. nlohmann's Grisu2 digits are the
+// same but for about one double in a hundred, where it writes a digit or two
+// more (3.7036372320000003e+20 for 3.703637232e+20): both read back as the
+// same double, and no record of the vault holds a double.
+TEST(JsonWriterTest, DoublesTakeTheirShortestDigits) {
+    struct Case {
+        double value;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {1.0, "1.0"},
+        {-2.5, "-2.5"},
+        {100.0, "100.0"},
+        {1e14, "100000000000000.0"},
+        {1e15, "1e+15"},
+        {123456789012345.6, "123456789012345.6"},
+        {1e16, "1e+16"},
+        {1.5e16, "1.5e+16"},
+        {1e21, "1e+21"},
+        {0.001, "0.001"},
+        {1.25e-4, "0.000125"},
+        {1e-5, "1e-05"},
+        {-1.5e-7, "-1.5e-07"},
+        {3.703637232e+20, "3.703637232e+20"},
+        {5e-324, "5e-324"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        json::Writer writer;
+        writer.number(c.value);
+        EXPECT_EQ(writer.take(), c.text);
+    }
+    std::mt19937_64 random(27);
+    for (int i = 0; i < 20000 && !::testing::Test::HasFailure(); ++i) {
+        const double value = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
+        if (!std::isfinite(value)) {
+            continue;
+        }
+        json::Writer writer;
+        writer.number(value);
+        const std::string ours = writer.take();
+        const std::string theirs = Json(value).dump();
+        SCOPED_TRACE(theirs);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::strtod(ours.c_str(), nullptr)),
+                  std::bit_cast<std::uint64_t>(value));
+        EXPECT_LE(ours.size(), theirs.size());
+        EXPECT_EQ(ours.find('e') == std::string::npos, theirs.find('e') == std::string::npos);
+    }
+}
+
 // Strings of random bytes, biased towards those the writer must treat
-// apart, in trees of random shape.
+// apart, in trees of random shape. Doubles are held to their own test above.
 class RandomTrees {
 public:
     explicit RandomTrees(unsigned seed) : random_(seed) {}
 
     Json tree(int depth = 0) {
-        switch (pick(depth < 4 ? 9 : 7)) {
+        switch (pick(depth < 4 ? 8 : 6)) {
         case 0:
             return nullptr;
         case 1:
@@ -95,11 +152,9 @@ public:
         case 3:
             return static_cast<std::uint64_t>(random_());
         case 4:
-            return std::bit_cast<double>(static_cast<std::uint64_t>(random_()));
         case 5:
-        case 6:
             return text();
-        case 7: {
+        case 6: {
             Json array = Json::array();
             for (int i = pick(5); i > 0; --i) {
                 array.push_back(tree(depth + 1));

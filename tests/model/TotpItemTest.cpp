@@ -1,6 +1,7 @@
 #include "core/model/TotpItem.hpp"
 
 #include "support/DecodingExpectations.hpp"
+#include "support/JsonTree.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Json.hpp"
+#include "support/JsonTree.hpp"
 
 #include <gtest/gtest.h>
 #include <span>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/base/Json.hpp"
+#include "support/JsonTree.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <optional>
@@ -48,6 +49,11 @@ inline std::string describe(const json::Json& json) {
     case json::Json::value_t::boolean:
         return json.get<bool>() ? "true" : "false";
     case json::Json::value_t::number_integer:
+        // "-0" is a signed zero to nlohmann and an unsigned one to the
+        // vault's reader: the same integer either way.
+        if (json.get<std::int64_t>() == 0) {
+            return detail::describeNumber('u', 0);
+        }
         return detail::describeNumber('i', static_cast<std::uint64_t>(json.get<std::int64_t>()));
     case json::Json::value_t::number_unsigned:
         return detail::describeNumber('u', json.get<std::uint64_t>());
@@ -107,6 +113,35 @@ inline std::optional<std::string> readByNlohmann(std::string_view text) {
         return std::nullopt;
     }
     return describe(tree);
+}
+
+// What the vault's reader should make of the text: what nlohmann makes of
+// it, but for the two places where nlohmann takes more than RFC 8259 and the
+// reader does not: a NUL byte (nlohmann ends the text there) and nesting
+// deeper than Document::maxDepth.
+inline std::optional<std::string> readAsTheVaultShould(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            at += c == '\\' ? 1 : 0;
+            inString = c != '"';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    if (deepest > json::Document::maxDepth) {
+        return std::nullopt;
+    }
+    return readByNlohmann(text);
 }
 
 // nlohmann's dump() with error_handler_t::replace, and "/" then written as

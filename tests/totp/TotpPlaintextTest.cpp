@@ -5,6 +5,7 @@
 #include "totp/ProtobufWriter.hpp"
 #include "totp/TotpItemFields.hpp"
 #include "totp/TypedSecrets.hpp"
+#include "support/JsonTree.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "support/RandomSourceOverride.hpp"
 #include "tests/vault/VaultFixtures.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -111,6 +112,49 @@ TEST_F(VaultRepositoryTest, MutateEditsUnderTheLockAndReturnsTheStampedDocument)
         [](VaultData& document) { document.secrets.push_back(sampleSecret("s", "X")); });
     EXPECT_EQ(created.secrets.size(), 1u);
     EXPECT_EQ(fresh.load(), created);
+}
+
+TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
+    repository.save(sampleDocument());
+    struct Case {
+        std::string name;
+        std::function<void(VaultData&)> edit;
+        bool saved;
+    };
+    const Case cases[] = {
+        // Dates are stored to the second: what is lost there is the format's.
+        {"dates within a second",
+         [](VaultData& document) {
+             document.totps[0].updatedAt += std::chrono::milliseconds(250);
+             document.deletedIds["gone"] += std::chrono::microseconds(999'999);
+         },
+         true},
+        // The writer would store U+FFFD instead, and the next load would
+        // bring back another password.
+        {"a password that is not UTF-8",
+         [](VaultData& document) { document.secrets[0].value = "hunter2\xFF"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VaultData document = sampleDocument();
+        c.edit(document);
+        const auto before = files();
+        if (c.saved) {
+            repository.save(document);
+            VaultData expected = sampleDocument();
+            expected.updatedAt = *time.now;
+            EXPECT_EQ(repository.load(), expected);
+            continue;
+        }
+        try {
+            repository.save(document);
+            ADD_FAILURE() << "saved";
+        } catch (const VaultRepositoryError& error) {
+            EXPECT_EQ(error.code(), VaultRepositoryError::Code::verificationFailed);
+            EXPECT_EQ(error.description().find("hunter2"), std::string::npos);
+        }
+        EXPECT_EQ(files(), before);
+    }
 }
 
 TEST_F(VaultRepositoryTest, ThreadsSharingARepositoryLoseNoEdit) {
