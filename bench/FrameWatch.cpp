@@ -8,7 +8,9 @@
 // (DAMAGE extension: one per drawing request that reached the window) after
 // which the card's area has been drawn over and its pixels, read back with
 // GetImage, are mostly those of the settled panel (read again once the
-// entrance has finished). Both ends are events from the same server to the
+// entrance has finished). "Drawn over" counts the pixels the window's shape
+// lets through: without a compositor the panel's window is cut to the card's
+// rounded corners. Both ends are events from the same server to the
 // same client, so its delivery delay falls out. Escape closes the panel between openings.
 // TOVRIN_FRAME_WATCH_TRACE=1 lists every drawing of each opening with its
 // likeness to the settled panel.
@@ -30,6 +32,7 @@
 #include <thread>
 #include <vector>
 #include <xcb/damage.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
@@ -84,30 +87,45 @@ void reap(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-// Which cells of a 8 x 8 px grid over the card have been drawn over.
+// Which pixels of the card, of those the window's shape lets through, have
+// been drawn over. The server clips each drawing to the shape and reports
+// what is left of it, band by band: a rounded card comes back as a run of
+// thin rectangles along its corners.
 class Coverage {
 public:
-    void add(const xcb_rectangle_t& area) {
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                const int x = card.x + column * cell;
-                const int y = card.y + row * cell;
-                if (x >= area.x && x + cell <= area.x + area.width && y >= area.y &&
-                    y + cell <= area.y + area.height) {
-                    cells_[std::size_t(row * columns + column)] = true;
+    explicit Coverage(const std::vector<xcb_rectangle_t>& shape) {
+        for (const xcb_rectangle_t& area : shape) {
+            mark(area, Pixel::wanted);
+        }
+        left_ = std::size_t(std::count(pixels_.begin(), pixels_.end(), Pixel::wanted));
+    }
+    void add(const xcb_rectangle_t& area) { mark(area, Pixel::drawn); }
+    bool complete() const { return left_ == 0; }
+
+private:
+    enum class Pixel : std::uint8_t { outside, wanted, drawn };
+
+    void mark(const xcb_rectangle_t& area, Pixel to) {
+        const int left = std::max<int>(area.x, 0);
+        const int top = std::max<int>(area.y, 0);
+        const int right = std::min<int>(area.x + area.width, card.width);
+        const int bottom = std::min<int>(area.y + area.height, card.height);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                Pixel& pixel = pixels_[std::size_t(y * card.width + x)];
+                if (to == Pixel::wanted && pixel == Pixel::outside) {
+                    pixel = Pixel::wanted;
+                } else if (to == Pixel::drawn && pixel == Pixel::wanted) {
+                    pixel = Pixel::drawn;
+                    --left_;
                 }
             }
         }
     }
-    bool complete() const {
-        return std::all_of(cells_.begin(), cells_.end(), [](bool b) { return b; });
-    }
 
-private:
-    static constexpr int cell = 8;
-    static constexpr int columns = card.width / cell;
-    static constexpr int rows = card.height / cell;
-    std::vector<bool> cells_ = std::vector<bool>(std::size_t(columns * rows), false);
+    std::vector<Pixel> pixels_ =
+        std::vector<Pixel>(std::size_t(card.width) * card.height, Pixel::outside);
+    std::size_t left_ = 0;
 };
 
 class Watcher {
@@ -119,8 +137,10 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const auto* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
         const auto* input = xcb_get_extension_data(connection_, &xcb_input_id);
-        if (damage == nullptr || !damage->present || input == nullptr || !input->present) {
-            fail("the X server lacks DAMAGE or XInput");
+        const auto* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
+        if (damage == nullptr || !damage->present || input == nullptr || !input->present ||
+            shape == nullptr || !shape->present) {
+            fail("the X server lacks DAMAGE, XInput or SHAPE");
         }
         damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
         inputOpcode_ = input->major_opcode;
@@ -177,7 +197,7 @@ public:
         std::vector<Drawn> drawn;
         std::optional<Clock::time_point> pressed;
         std::optional<Clock::time_point> mapped;
-        Coverage coverage;
+        Coverage coverage(shapeRectangles());
         const pid_t keys = pressKeys("alt+space");
         const auto deadline = Clock::now() + std::chrono::seconds(5);
         // Reads until the card is drawn over and the entrance is surely done.
@@ -272,6 +292,19 @@ private:
             }
         }
         return std::nullopt;
+    }
+
+    // The panel's bounding shape, in window coordinates; an unshaped window
+    // answers with its whole rectangle.
+    std::vector<xcb_rectangle_t> shapeRectangles() {
+        auto shape = reply(xcb_shape_get_rectangles_reply(
+            connection_, xcb_shape_get_rectangles(connection_, panel_, XCB_SHAPE_SK_BOUNDING),
+            nullptr));
+        if (!shape) {
+            fail("cannot read the panel's shape");
+        }
+        const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+        return {rectangles, rectangles + xcb_shape_get_rectangles_rectangles_length(shape.get())};
     }
 
     bool viewable() {

@@ -1,7 +1,6 @@
 #include "DesignSystem/PanelBackdrop.hpp"
 
 #include "DesignSystem/DesignPalette.hpp"
-#include "DesignSystem/ShadowImage.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 
 #include <QPaintEngine>
@@ -62,16 +61,15 @@ QRectF PanelBackdrop::cardRect() const {
 
 // The shadow's corner radius is capped at half the card's shorter side, as a
 // larger radius has no shape to follow.
-const QImage& PanelBackdrop::shadowImage(qreal devicePixelRatio, bool isDark) {
+const SlicedShadow& PanelBackdrop::shadow(qreal devicePixelRatio, bool isDark) {
     const QRectF card = cardRect();
     const qreal radius = std::min(m_cornerRadius, std::min(card.width(), card.height()) / 2);
-    if (m_shadow.isNull() || m_shadowSize != size() || m_shadowRadius != radius ||
+    if (m_shadow.isNull() || m_shadowMargins != cardMargins() || m_shadowRadius != radius ||
         m_shadowDark != isDark || m_shadow.devicePixelRatio() != devicePixelRatio) {
         const ShadowStyle style = shadowStyle(isDark);
-        m_shadow =
-            ShadowImage::render(size(), devicePixelRatio, continuousRoundedRect(card, radius),
-                                kShadowOffset, style.opacity, style.radius);
-        m_shadowSize = size();
+        m_shadow = SlicedShadow(cardMargins(), radius, devicePixelRatio, kShadowOffset,
+                                style.opacity, style.radius);
+        m_shadowMargins = cardMargins();
         m_shadowRadius = radius;
         m_shadowDark = isDark;
         ++m_shadowBuildCount;
@@ -90,7 +88,9 @@ void PanelBackdrop::paintEvent(QPaintEvent*) {
     // While rendered into an image the painter's device is still the widget;
     // the engine paints on the image, whose pixel ratio the shadow must match.
     const QPaintDevice* target = painter.paintEngine()->paintDevice();
-    painter.drawImage(QPointF(0, 0), shadowImage(target->devicePixelRatioF(), isDark));
+    if (!cardMargins().isNull()) {
+        shadow(target->devicePixelRatioF(), isDark).draw(painter, size());
+    }
     const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
     shape.fill(painter, card, cardFill(isDark));
     shape.strokeInside(painter, card, hairline(isDark), kHairlineWidth);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "DesignSystem/ShadowImage.hpp"
+
 #include <QMargins>
 #include <QWidget>
 
@@ -11,8 +12,9 @@ namespace tovrin {
 // behind a window) and a hairline inside the card's edge. Content laid out on
 // the backdrop sits inside the card: the card margins are its contents margins.
 //
-// The shadow is blurred once per size, scheme and device pixel ratio and kept
-// as an image, so a repaint only blits it.
+// The shadow is blurred once per margin, corner radius, scheme and device
+// pixel ratio, for a small card, and drawn in small pieces at any size of the
+// card; a repaint only blits them. Without a margin there is no shadow.
 class PanelBackdrop : public QWidget {
     Q_OBJECT
 
@@ -30,7 +32,7 @@ public:
 
     QRectF cardRect() const;
 
-    // How many times the shadow has been blurred (once per change of size,
+    // How many times the shadow has been blurred (once per change of margin,
     // radius, scheme or pixel ratio).
     int shadowBuildCount() const { return m_shadowBuildCount; }
 
@@ -38,11 +40,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QImage& shadowImage(qreal devicePixelRatio, bool isDark);
+    const SlicedShadow& shadow(qreal devicePixelRatio, bool isDark);
 
     qreal m_cornerRadius = kDefaultCornerRadius;
-    QImage m_shadow;
-    QSize m_shadowSize;
+    SlicedShadow m_shadow;
+    QMargins m_shadowMargins;
     qreal m_shadowRadius = -1;
     bool m_shadowDark = false;
     int m_shadowBuildCount = 0;

@@ -1,5 +1,7 @@
 #include "DesignSystem/ShadowImage.hpp"
 
+#include "DesignSystem/SurfaceShape.hpp"
+
 #include <QPainter>
 #include <cmath>
 #include <vector>
@@ -92,5 +94,113 @@ QImage render(const QSize& logicalSize, qreal devicePixelRatio, const QPainterPa
 }
 
 } // namespace ShadowImage
+
+namespace {
+
+// The raster engine hands a blend of more than about 96 rows to its thread
+// pool in strips and waits for them; pieces stay below that.
+constexpr int kBandRows = 60;
+// How far along each edge a continuous corner of radius 1 reaches.
+constexpr qreal kCornerReach = 1.6;
+
+// An image of `size` device pixels whose every column is column `x` of
+// `image` (or, with `rows`, whose every row is its row `y`).
+QImage repeated(const QImage& image, int at, QSize size, bool rows) {
+    QImage tile(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(rows ? at : y));
+        for (int x = 0; x < size.width(); ++x) {
+            line[x] = rows ? from[x] : from[at];
+        }
+    }
+    tile.setDevicePixelRatio(image.devicePixelRatio());
+    return tile;
+}
+
+} // namespace
+
+SlicedShadow::SlicedShadow(QMargins margins, qreal cornerRadius, qreal devicePixelRatio,
+                           QPointF offset, qreal opacity, qreal blurRadius)
+    : margins_(margins), cornerRadius_(cornerRadius), offset_(offset), opacity_(opacity),
+      blurRadius_(blurRadius) {
+    // The corner's curve, the blur's reach (three box passes of about a
+    // standard deviation each, half the blur radius) and the offset.
+    corner_ = int(std::ceil(cornerRadius * kCornerReach + 2 * blurRadius +
+                            std::max(std::abs(offset.x()), std::abs(offset.y())))) +
+              2;
+    const int side = 2 * corner_ + 1;
+    const QRectF card(margins.left(), margins.top(), side, side);
+    const QSize size(margins.left() + side + margins.right(),
+                     margins.top() + side + margins.bottom());
+    corners_ =
+        ShadowImage::render(size, devicePixelRatio, continuousRoundedRect(card, cornerRadius),
+                            offset, opacity, blurRadius);
+    const int middleX = int(std::floor((margins.left() + corner_) * devicePixelRatio));
+    const int middleY = int(std::floor((margins.top() + corner_) * devicePixelRatio));
+    const int band = std::max(1, int(kBandRows / devicePixelRatio));
+    const int across = int(std::ceil(band * devicePixelRatio));
+    horizontalEdge_ = repeated(corners_, middleX, QSize(across, corners_.height()), false);
+    verticalEdge_ = repeated(corners_, middleY, QSize(corners_.width(), across), true);
+}
+
+// Draws `target` (logical) from `image` at `source` (logical), in bands of
+// rows no taller than the raster engine paints on this thread.
+void SlicedShadow::drawPiece(QPainter& painter, const QRectF& target, const QImage& image,
+                             QPointF source) const {
+    const qreal ratio = image.devicePixelRatio();
+    const qreal band = std::max(1, int(kBandRows / ratio));
+    for (qreal top = 0; top < target.height(); top += band) {
+        const qreal rows = std::min(band, target.height() - top);
+        painter.drawImage(QRectF(target.left(), target.top() + top, target.width(), rows), image,
+                          QRectF(source.x() * ratio, (source.y() + top) * ratio,
+                                 target.width() * ratio, rows * ratio));
+    }
+}
+
+void SlicedShadow::draw(QPainter& painter, QSize windowSize) const {
+    if (isNull()) {
+        return;
+    }
+    const int width = windowSize.width();
+    const int height = windowSize.height();
+    const int left = margins_.left() + corner_;
+    const int top = margins_.top() + corner_;
+    const int right = margins_.right() + corner_;
+    const int bottom = margins_.bottom() + corner_;
+    if (width < left + 1 + right || height < top + 1 + bottom) {
+        if (whole_.isNull() || wholeSize_ != windowSize) {
+            const QRectF card = QRectF(QPointF(0, 0), QSizeF(windowSize)).marginsRemoved(margins_);
+            whole_ = ShadowImage::render(windowSize, devicePixelRatio(),
+                                         continuousRoundedRect(card, cornerRadius_), offset_,
+                                         opacity_, blurRadius_);
+            wholeSize_ = windowSize;
+        }
+        drawPiece(painter, QRectF(0, 0, width, height), whole_, QPointF(0, 0));
+        return;
+    }
+    const int farX = left + 1; // where the right corners start in corners_
+    const int farY = top + 1;
+    drawPiece(painter, QRectF(0, 0, left, top), corners_, QPointF(0, 0));
+    drawPiece(painter, QRectF(width - right, 0, right, top), corners_, QPointF(farX, 0));
+    drawPiece(painter, QRectF(0, height - bottom, left, bottom), corners_, QPointF(0, farY));
+    drawPiece(painter, QRectF(width - right, height - bottom, right, bottom), corners_,
+              QPointF(farX, farY));
+    // The straight edges, tile by tile; inside them lies the card, where the
+    // shadow is cut out.
+    const qreal tileWidth = horizontalEdge_.width() / horizontalEdge_.devicePixelRatio();
+    for (qreal x = left; x < width - right; x += tileWidth) {
+        const qreal span = std::min(tileWidth, width - right - x);
+        drawPiece(painter, QRectF(x, 0, span, top), horizontalEdge_, QPointF(0, 0));
+        drawPiece(painter, QRectF(x, height - bottom, span, bottom), horizontalEdge_,
+                  QPointF(0, farY));
+    }
+    const qreal tileHeight = verticalEdge_.height() / verticalEdge_.devicePixelRatio();
+    for (qreal y = top; y < height - bottom; y += tileHeight) {
+        const qreal span = std::min(tileHeight, height - bottom - y);
+        drawPiece(painter, QRectF(0, y, left, span), verticalEdge_, QPointF(0, 0));
+        drawPiece(painter, QRectF(width - right, y, right, span), verticalEdge_, QPointF(farX, 0));
+    }
+}
 
 } // namespace tovrin

@@ -2,9 +2,12 @@
 #include "DesignSystem/GlassSubtleSurface.hpp"
 #include "DesignSystem/OtpInputSurface.hpp"
 #include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/ShadowImage.hpp"
+#include "DesignSystem/SurfaceShape.hpp"
 #include "support/app/WidgetImage.hpp"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -67,7 +70,7 @@ TEST(PanelBackdropTest, DarkShadowIsStrongerThanLight) {
               pixelAt(lightImage, card.center().x(), card.bottom() + 4).alpha());
 }
 
-TEST(PanelBackdropTest, ShadowIsBlurredOncePerSizeSchemeAndPixelRatio) {
+TEST(PanelBackdropTest, ShadowIsBlurredOncePerMarginSchemeAndPixelRatio) {
     Backdrop backdrop(true);
     renderWidget(backdrop.widget);
     renderWidget(backdrop.widget);
@@ -83,9 +86,78 @@ TEST(PanelBackdropTest, ShadowIsBlurredOncePerSizeSchemeAndPixelRatio) {
     backdrop.widget.setPalette(schemePalette(false));
     renderWidget(backdrop.widget, 2);
     EXPECT_EQ(backdrop.widget.shadowBuildCount(), 3);
+    // Another size of the card is drawn from the same pieces.
     backdrop.widget.resize(300, 300);
+    const QImage smaller = renderWidget(backdrop.widget, 2);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 3);
+    EXPECT_GT(pixelAt(smaller, 150, backdrop.widget.cardRect().bottom() + 3).alpha(), 15);
+    backdrop.widget.setCardMargins(QMargins(20, 20, 20, 20));
     renderWidget(backdrop.widget, 2);
     EXPECT_EQ(backdrop.widget.shadowBuildCount(), 4);
+}
+
+// Without a margin the card fills the widget and casts no shadow at all.
+TEST(PanelBackdropTest, WithoutAMarginThereIsNoShadowToBlur) {
+    Backdrop backdrop(true);
+    backdrop.widget.setCardMargins(QMargins());
+    backdrop.widget.resize(368, 444);
+    const QImage image = renderWidget(backdrop.widget);
+    EXPECT_EQ(backdrop.widget.shadowBuildCount(), 0);
+    EXPECT_EQ(pixelAt(image, 0, 0).alpha(), 0);
+    EXPECT_GE(pixelAt(image, 184, 222).alpha(), 240);
+    EXPECT_GE(pixelAt(image, 184, 443).alpha(), 240);
+}
+
+// The shadow drawn from its pieces is the shadow blurred for the whole
+// window, at every size, pixel ratio and style the program uses, and for a
+// card too small to slice.
+TEST(SlicedShadowTest, PiecesMakeUpTheWholeShadow) {
+    const struct Case {
+        const char* name;
+        QMargins margins;
+        QSize window;
+        qreal radius;
+        qreal ratio;
+        qreal opacity;
+        qreal blur;
+    } cases[] = {
+        {"panel, dark", QMargins(24, 6, 24, 30), QSize(416, 480), 24, 1, 0.38, 14},
+        {"panel, light, twice the pixels", QMargins(24, 6, 24, 30), QSize(416, 480), 24, 2, 0.16,
+         11},
+        {"wide and low", QMargins(24, 6, 24, 30), QSize(700, 200), 24, 1, 0.38, 14},
+        {"too small to slice", QMargins(24, 6, 24, 30), QSize(120, 90), 12, 1, 0.38, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRectF card = QRectF(QPointF(0, 0), QSizeF(c.window)).marginsRemoved(c.margins);
+        const QImage whole =
+            ShadowImage::render(c.window, c.ratio, continuousRoundedRect(card, c.radius),
+                                QPointF(0, 4), c.opacity, c.blur);
+        QImage sliced(whole.size(), QImage::Format_ARGB32_Premultiplied);
+        sliced.setDevicePixelRatio(c.ratio);
+        sliced.fill(Qt::transparent);
+        {
+            QPainter painter(&sliced);
+            SlicedShadow(c.margins, c.radius, c.ratio, QPointF(0, 4), c.opacity, c.blur)
+                .draw(painter, c.window);
+        }
+        int worst = 0;
+        QPoint worstAt;
+        int shaded = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                const int expected = qAlpha(whole.pixel(x, y));
+                const int difference = std::abs(qAlpha(sliced.pixel(x, y)) - expected);
+                shaded += expected > 0 ? 1 : 0;
+                if (difference > worst) {
+                    worst = difference;
+                    worstAt = QPoint(x, y);
+                }
+            }
+        }
+        EXPECT_GT(shaded, 1000);
+        EXPECT_LE(worst, 1) << "at " << worstAt.x() << ", " << worstAt.y();
+    }
 }
 
 TEST(GlassSubtleSurfaceTest, TintFollowsSchemeSelectionAndEmphasis) {
