@@ -52,8 +52,8 @@ bench_packages=(
   xvfb xauth x11-utils xdotool trayer
   # the mail parser benchmark compares against GMime
   libgmime-3.0-dev
-  # the benchmark that watches the panel's first frame from outside (DAMAGE)
-  libxcb-damage0-dev
+  # the benchmark that watches the panel's first frame from outside (DAMAGE, SHAPE)
+  libxcb-damage0-dev libxcb-shape0-dev
 )
 
 # In addition, what making the Debian package needs.
