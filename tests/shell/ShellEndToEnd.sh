@@ -98,6 +98,8 @@ step "a second click on the icon closes it, a third opens it again"
 sleep 0.2
 xdotool click 1
 wait_for panel_hidden || fail "the second click did not close the panel"
+# Past the double-click interval, as for the second click.
+sleep 0.5
 xdotool click 1
 wait_for panel_focused || fail "the third click did not open the panel"
 
