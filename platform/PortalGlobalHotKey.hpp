@@ -35,8 +35,8 @@ public:
     HotKeyGrab grab(std::function<void()> onPressed) override;
     void release() override;
 
-    // The shortcut's id within our session, and the trigger we ask for, in
-    // the notation of the freedesktop shortcuts specification.
+    // The shortcut's id within our session, and the trigger we ask for, as
+    // the portal writes triggers: modifiers in capitals, then the key's name.
     static constexpr const char* shortcutId = "open-panel";
     static constexpr const char* preferredTrigger = "ALT+space";
 
