@@ -1,7 +1,6 @@
 #include "settings/AddAccountForm.hpp"
 
 #include "core/mail/ImapClient.hpp"
-#include "settings/BackgroundCall.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/ImapAccountForm.hpp"
 #include "settings/SettingsHairline.hpp"
@@ -13,6 +12,7 @@
 #include "settings/SettingsTextFieldBox.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,7 +4,6 @@
 #include "core/ai/AIExtractor.hpp"
 #include "core/base/ItemId.hpp"
 #include "core/base/Text.hpp"
-#include "settings/BackgroundCall.hpp"
 #include "settings/FilterLiveTest.hpp"
 #include "settings/FilterPreview.hpp"
 #include "settings/FilterRuleRow.hpp"
@@ -18,6 +17,7 @@
 #include "settings/SettingsToggleRow.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -6,7 +6,6 @@
 #include "core/ai/AIExtractor.hpp"
 #include "core/mail/EmailFilterEvaluation.hpp"
 #include "core/mail/RegexOtpResult.hpp"
-#include "settings/BackgroundCall.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/FilterSampleTest.hpp"
 #include "settings/SettingsLabel.hpp"
@@ -16,6 +15,7 @@
 #include "settings/SettingsTextFieldBox.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/mail/EmailFilterEvaluator.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
-#include "settings/BackgroundCall.hpp"
+#include "state/BackgroundCall.hpp"
 
 namespace tovrin {
 

@@ -4,7 +4,6 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/SymbolTable.hpp"
 #include "core/mail/ImapClient.hpp"
-#include "settings/BackgroundCall.hpp"
 #include "settings/MailAccountRow.hpp"
 #include "settings/SettingsHairline.hpp"
 #include "settings/SettingsLabel.hpp"
@@ -12,6 +11,7 @@
 #include "settings/SettingsPage.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 #include "state/Scheduler.hpp"
 
 #include <QHBoxLayout>

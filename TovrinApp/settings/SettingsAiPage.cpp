@@ -1,7 +1,6 @@
 #include "settings/SettingsAiPage.hpp"
 
 #include "core/ai/AIExtractor.hpp"
-#include "settings/BackgroundCall.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/SettingsCardView.hpp"
 #include "settings/SettingsHairline.hpp"
@@ -14,6 +13,7 @@
 #include "settings/SettingsToggleRow.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QHBoxLayout>
 #include <QPointer>

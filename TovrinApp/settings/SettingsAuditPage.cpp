@@ -10,10 +10,10 @@
 #include "settings/SettingsPageHeaderView.hpp"
 #include "settings/SettingsPillButton.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -138,11 +138,11 @@ void SettingsAuditPage::refreshFromDisk() {
     // What the store still has to write must reach the file before it is
     // read back, or the reload would bring back the older file.
     store().flushPendingSave();
-    store().reloadFromDisk([self = QPointer<SettingsAuditPage>(this)](bool reloaded) {
-        if (self && reloaded) {
-            self->store().showToast(self->l10n().pick("已刷新", "Refreshed"), ToastKind::success);
+    store().reloadFromDisk(whileAlive(this, [this](bool reloaded) {
+        if (reloaded) {
+            store().showToast(l10n().pick("已刷新", "Refreshed"), ToastKind::success);
         }
-    });
+    }));
 }
 
 void SettingsAuditPage::clearLog() {

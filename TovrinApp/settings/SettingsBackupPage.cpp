@@ -1,12 +1,7 @@
 #include "settings/SettingsBackupPage.hpp"
 
-#include "core/base/CoreError.hpp"
-#include "core/base/ItemId.hpp"
-#include "core/base/Wipe.hpp"
 #include "core/text/TovrinPrompt.hpp"
 #include "core/totp/TotpPlaintext.hpp"
-#include "core/vault/SecureFile.hpp"
-#include "core/vault/VaultRepository.hpp"
 #include "platform/FileReveal.hpp"
 #include "settings/SettingsCardView.hpp"
 #include "settings/SettingsDialogs.hpp"
@@ -18,54 +13,16 @@
 #include "settings/SettingsSecureFieldBox.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 #include "state/Scheduler.hpp"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
-#include <fstream>
 
 namespace tovrin {
 
 namespace {
-
-// The text a person should see for a failure of the core or of the files,
-// in the interface's language.
-std::string describe(std::exception_ptr error, const L10n& text) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CoreError& failure) {
-        return text.coreError(failure.description());
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-        return "?";
-    }
-}
-
-// The whole file, refused when it is larger than `limit` (the file is read
-// only that far, so a huge or endless file costs nothing).
-std::string readLimited(const std::filesystem::path& path, std::int64_t limit, const L10n& l10n) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw GenericError("SettingsBackupPage", 1,
-                           l10n.pick("无法读取文件", "The file cannot be read"));
-    }
-    std::string bytes(static_cast<std::size_t>(limit) + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        throw GenericError("SettingsBackupPage", 1,
-                           l10n.pick("无法读取文件", "The file cannot be read"));
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (static_cast<std::int64_t>(bytes.size()) > limit) {
-        throw GenericError(
-            "SettingsBackupPage", 2,
-            l10n.pick("文件过大（最多 16 MiB）", "The file is too large (16 MiB at most)"));
-    }
-    return bytes;
-}
 
 std::filesystem::path localPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
@@ -191,7 +148,7 @@ void SettingsBackupPage::refresh() {
     header_->setTextIfChanged(qtText(text.backupAndCLI()));
 
     folderCard_->setTitle(qtText(text.dataFolder()));
-    path_->setPath(QString::fromStdString(store().storage().repository().vaultURL().string()));
+    path_->setPath(QString::fromStdString(store().vaultFilePath().string()));
     reveal_->setTitle(qtText(text.showInFileManager()));
 
     backupCard_->setTitle(qtText(text.encryptedBackup()));
@@ -223,7 +180,7 @@ void SettingsBackupPage::refresh() {
 }
 
 void SettingsBackupPage::revealDataFolder() {
-    const auto folder = store().storage().repository().dataDirectory();
+    const auto folder = store().vaultFilePath().parent_path();
     if (!FileReveal::revealInFileManager(QString::fromStdString(folder.string()))) {
         store().showToast(l10n().pick("无法打开数据目录", "Could not open the data folder"),
                           ToastKind::failure);
@@ -234,40 +191,20 @@ void SettingsBackupPage::exportBackup() {
     if (!hasPassphrase()) {
         return;
     }
-    QPointer<SettingsBackupPage> self(this);
     // An export always asks: the reveal grace does not cover a copy of the
     // whole vault. A refusal's reason is shown by the store.
-    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self](
-                                                              const DeviceOwnerVerdict& verdict) {
-        if (!self || !verdict.approved()) {
-            return;
-        }
-        const auto chosen = SettingsDialogs::saveFile(self, self->pick("导出备份", "Export Backup"),
-                                                      QStringLiteral("tovrin-backup.tvk"));
-        if (!chosen) {
-            return;
-        }
-        const std::string passphrase = self->state().backupPassphrase;
-        const QString name = QFileInfo(*chosen).fileName();
-        const auto destination = localPath(*chosen);
-        self->store().runVaultWritingOperation(
-            VaultWriter::backup,
-            [destination, passphrase](VaultRepository& repository, std::stop_token) {
-                repository.exportBackup(destination, passphrase);
-            },
-            [self, name](std::exception_ptr error, bool) {
-                if (!self) {
-                    return;
-                }
-                const L10n text = self->l10n();
-                if (error) {
-                    self->store().showToast(describe(error, text), ToastKind::failure);
-                } else {
-                    self->store().showToast(text.pick("已导出 ", "Exported ") + name.toStdString(),
-                                            ToastKind::success);
-                }
-            });
-    });
+    store().askDeviceOwner(
+        OwnerCheckPurpose::exportData, whileAlive(this, [this](const DeviceOwnerVerdict& verdict) {
+            if (!verdict.approved()) {
+                return;
+            }
+            const auto chosen = SettingsDialogs::saveFile(this, pick("导出备份", "Export Backup"),
+                                                          QStringLiteral("tovrin-backup.tvk"));
+            if (chosen) {
+                store().backupActions().exportBackup(localPath(*chosen), state().backupPassphrase,
+                                                     this);
+            }
+        }));
 }
 
 void SettingsBackupPage::importBackup() {
@@ -275,70 +212,18 @@ void SettingsBackupPage::importBackup() {
         return;
     }
     const auto chosen = SettingsDialogs::openFile(this, pick("导入备份", "Import Backup"));
-    if (!chosen) {
-        return;
+    if (chosen) {
+        store().backupActions().importBackup(localPath(*chosen), state().backupPassphrase, this);
     }
-    const std::string passphrase = state().backupPassphrase;
-    const auto source = localPath(*chosen);
-    QPointer<SettingsBackupPage> self(this);
-    store().runVaultWritingOperation(
-        VaultWriter::backup,
-        [source, passphrase](VaultRepository& repository, std::stop_token) {
-            repository.importBackup(source, passphrase, true);
-        },
-        [self](std::exception_ptr error, bool reloaded) {
-            if (!self) {
-                return;
-            }
-            if (error) {
-                self->store().showToast(describe(error, self->l10n()), ToastKind::failure);
-            } else if (reloaded) {
-                self->store().showToast(self->l10n().pick("已导入备份", "Backup imported"),
-                                        ToastKind::success);
-            }
-            // Not reloaded: the store has said why the vault could not be read.
-        });
 }
 
 void SettingsBackupPage::importPlaintext() {
     const auto chosen = SettingsDialogs::openFile(
         this, pick("导入明文 2FA", "Import Plaintext 2FA"),
         pick("2FA 文件", "2FA files") + QStringLiteral(" (*.txt *.text *.json *.2fas)"));
-    if (!chosen) {
-        return;
+    if (chosen) {
+        store().backupActions().importPlaintext(localPath(*chosen), this);
     }
-    struct Outcome {
-        std::vector<TotpItem> items;
-        std::exception_ptr error;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    const L10n text = l10n();
-    QPointer<SettingsBackupPage> self(this);
-    store().runInBackground(
-        [outcome, path = localPath(*chosen), text](std::stop_token) {
-            try {
-                outcome->items =
-                    TotpEngine::importPlaintext(readLimited(path, maxPlaintextImportBytes, text));
-            } catch (...) {
-                outcome->error = std::current_exception();
-            }
-        },
-        [self, outcome] {
-            if (!self) {
-                return;
-            }
-            AppStore& store = self->store();
-            const L10n text = self->l10n();
-            if (outcome->error) {
-                store.showToast(describe(outcome->error, text), ToastKind::failure);
-            } else if (outcome->items.empty()) {
-                store.showToast(text.pick("未识别到有效 2FA", "No valid 2FA items found"),
-                                ToastKind::info);
-            } else {
-                store.importTotpItems(outcome->items,
-                                      text.pick("2FA 已全部存在", "All 2FA items already exist"));
-            }
-        });
 }
 
 void SettingsBackupPage::exportPlaintext() {
@@ -363,93 +248,36 @@ void SettingsBackupPage::exportPlaintext() {
     state().isExportingPlaintext = true;
     view().viewStateChanged();
 
-    QPointer<SettingsBackupPage> self(this);
-    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self, items = std::move(items), format,
-                                                           label, count](
-                                                              const DeviceOwnerVerdict& verdict) {
-        if (!self) {
-            return;
-        }
-        const L10n text = self->l10n();
-        if (verdict.approved()) {
-            std::string detail =
-                text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") + label;
-            self->recordPlaintextExport(true, std::move(detail), [self, items, format] {
-                const QString proposed =
-                    QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
-                const auto chosen = SettingsDialogs::saveFile(
-                    self, self->pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
-                if (!chosen) {
-                    self->finishPlaintextExport();
-                    return;
-                }
-                self->writePlaintextFile(items, format, *chosen);
-            });
-            return;
-        }
-        const bool refused = verdict.outcome == OwnerCheckOutcome::refused;
-        std::string detail = (refused ? text.pick("身份验证未通过", "Auth failed")
-                                      : text.pick("身份验证取消", "Auth cancelled")) +
-                             " · " + label;
-        // The store's toast already says why; the audit log keeps the
-        // refusal.
-        self->recordPlaintextExport(false, std::move(detail),
-                                    [self] { self->finishPlaintextExport(); });
-    });
-}
-
-void SettingsBackupPage::recordPlaintextExport(bool approved, std::string detail,
-                                               std::function<void()> then) {
-    AuditEvent event;
-    event.id = newItemId();
-    event.timestamp = store().now();
-    event.actor = "TovrinApp";
-    event.targetName = "ALL_TOTP_PLAINTEXT";
-    event.action = "export_otp_plaintext";
-    event.decision = approved ? "approved" : "denied";
-    event.detail = std::move(detail);
-    QPointer<SettingsBackupPage> self(this);
-    store().runVaultWritingOperation(
-        VaultWriter::auditRecord,
-        [event = std::move(event)](VaultRepository& repository, std::stop_token) {
-            repository.recordAuditEvent(event);
-        },
-        [self, then = std::move(then)](std::exception_ptr, bool) {
-            if (self) {
-                then();
-            }
-        });
-}
-
-void SettingsBackupPage::writePlaintextFile(std::vector<TotpItem> items, TotpPlaintextFormat format,
-                                            const QString& path) {
-    auto error = std::make_shared<std::exception_ptr>();
-    QPointer<SettingsBackupPage> self(this);
-    store().runInBackground(
-        [items = std::move(items), format, destination = localPath(path), error](std::stop_token) {
-            try {
-                const Wiped<std::string> bytes{TotpEngine::exportPlaintext(items, format)};
-                SecureFile::writeAtomically(
-                    destination,
-                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.value.data()),
-                              bytes.value.size()));
-            } catch (...) {
-                *error = std::current_exception();
-            }
-        },
-        [self, error] {
-            if (!self) {
+    store().askDeviceOwner(
+        OwnerCheckPurpose::exportData,
+        whileAlive(this, [this, items = std::move(items), format, label = std::move(label),
+                          count = std::move(count)](const DeviceOwnerVerdict& verdict) {
+            const L10n text = l10n();
+            BackupActions& actions = store().backupActions();
+            if (!verdict.approved()) {
+                const bool refused = verdict.outcome == OwnerCheckOutcome::refused;
+                // The store's toast already says why; the audit log keeps
+                // the refusal.
+                actions.recordPlaintextExport(
+                    false, (refused ? text.pick("身份验证未通过", "Auth failed")
+                                    : text.pick("身份验证取消", "Auth cancelled")) +
+                               " · " + label);
+                finishPlaintextExport();
                 return;
             }
-            const L10n text = self->l10n();
-            if (*error) {
-                self->store().showToast(describe(*error, text), ToastKind::failure);
-            } else {
-                self->store().showToast(std::string(text.exportedPlaintextTwoFA()),
-                                        ToastKind::success);
+            actions.recordPlaintextExport(
+                true,
+                text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") + label);
+            const QString proposed = QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
+            const auto chosen = SettingsDialogs::saveFile(
+                this, pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
+            if (!chosen) {
+                finishPlaintextExport();
+                return;
             }
-            self->finishPlaintextExport();
-        });
+            actions.exportPlaintext(items, format, localPath(*chosen), this,
+                                    [this] { finishPlaintextExport(); });
+        }));
 }
 
 void SettingsBackupPage::finishPlaintextExport() {
@@ -464,14 +292,11 @@ void SettingsBackupPage::copyAgentPrompt() {
     store().showToast(std::string(text.copiedAIPrompt()), ToastKind::success);
     state().copiedAiPrompt = true;
     view().viewStateChanged();
-    QPointer<SettingsBackupPage> self(this);
-    copiedResets_.push_back(view().scheduler()->after(copiedPromptDuration, [self] {
-        if (!self) {
-            return;
-        }
-        self->state().copiedAiPrompt = false;
-        self->view().viewStateChanged();
-    }));
+    copiedResets_.push_back(
+        view().scheduler()->after(copiedPromptDuration, whileAlive(this, [this] {
+                                      state().copiedAiPrompt = false;
+                                      view().viewStateChanged();
+                                  })));
 }
 
 } // namespace tovrin

@@ -25,14 +25,12 @@ struct TotpItem;
 
 // What leaves or enters the vault as a whole: the data folder, backups
 // sealed with a passphrase, plaintext 2FA files for other authenticator
-// apps, and the guide text for AI agents. Every file written here holds
-// secrets and is created readable by its owner only.
+// apps, and the guide text for AI agents. The page asks (dialogs, the owner
+// check) and shows; the store's BackupActions read and write the files.
 class SettingsBackupPage : public SettingsPage {
     Q_OBJECT
 
 public:
-    // A plaintext import reads no more than this.
-    static constexpr std::int64_t maxPlaintextImportBytes = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds copiedPromptDuration{1'500};
 
     explicit SettingsBackupPage(SettingsView& view, QWidget* parent = nullptr);
@@ -50,9 +48,6 @@ public:
 private:
     bool hasPassphrase() const;
     void finishPlaintextExport();
-    void recordPlaintextExport(bool approved, std::string detail, std::function<void()> then);
-    void writePlaintextFile(std::vector<TotpItem> items, TotpPlaintextFormat format,
-                            const QString& path);
 
     SettingsPageHeaderView* header_;
     SettingsCardView* folderCard_;

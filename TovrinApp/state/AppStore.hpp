@@ -8,6 +8,7 @@
 #include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
+#include "state/BackupActions.hpp"
 #include "state/ClipboardBannerState.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
@@ -237,6 +238,9 @@ public:
     // afterwards, unless the store is gone. For blocking calls that do not
     // write the vault (authentication, connection tests).
     void runInBackground(std::function<void(std::stop_token)> work, std::function<void()> then);
+
+    // ---- the settings window's work (BackupActions.cpp) ----
+    BackupActions& backupActions() { return backupActions_; }
 
     // ---- lists and selection, clipboard, lock and reveal, item operations ----
     // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
@@ -547,6 +551,9 @@ private:
     std::unique_ptr<ScheduledTimer> flashClearTimer_;
     std::map<std::string, std::unique_ptr<ScheduledTimer>> emailCleanupTasks_;
     std::shared_ptr<WebDavAutoSyncTask> webDavAutoSyncTask_;
+
+    // ---- the settings window's work ----
+    BackupActions backupActions_{*this};
 
     // Declared last: destroyed first, so no job outlives what it uses.
     std::stop_source stopSource_;

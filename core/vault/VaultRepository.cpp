@@ -259,7 +259,11 @@ std::optional<Date> VaultRepository::vaultModificationDate() const {
 }
 
 void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {
-    const VaultData document = load();
+    writeBackup(load(), destination, passphrase);
+}
+
+void VaultRepository::writeBackup(const VaultData& document, const fs::path& destination,
+                                  std::string_view passphrase) {
     const Bytes envelope = sealedDocument(document, [&](VaultCrypto::ByteView json) {
         return VaultCrypto::sealWithPassphrase(json, passphrase);
     });

@@ -53,6 +53,10 @@ public:
     // A complete backup (every list, configuration, audit event and deletion
     // record) sealed with the passphrase, written 0600.
     void exportBackup(const std::filesystem::path& destination, std::string_view passphrase);
+    // The same backup of `document` as it is (a vault already in memory),
+    // without reading the vault file.
+    static void writeBackup(const VaultData& document, const std::filesystem::path& destination,
+                            std::string_view passphrase);
     // Replace: writes the backup over the vault and returns it as decoded.
     // Merge: adds what the vault lacks, changes nothing it has, and returns the
     // document written.

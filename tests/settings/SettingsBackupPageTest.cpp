@@ -188,6 +188,8 @@ TEST_F(SettingsBackupPageTest, APlaintextExportIsWarnedCheckedAndRecorded) {
         EXPECT_FALSE(Dialogs::hasPendingAnswers());
         EXPECT_EQ(store.toastMessage().value_or(""), test.toast);
 
+        // The audit record is saved as any edit is.
+        fixture.harness.advance(AppStore::saveDebounce);
         const VaultData onDisk = fixture.harness.storage->readAsOtherProcess();
         ASSERT_EQ(onDisk.auditLog.size(), 1u);
         const AuditEvent& event = onDisk.auditLog.front();
@@ -238,7 +240,7 @@ TEST_F(SettingsBackupPageTest, PlaintextFilesAreImportedAsTheyRead) {
     other.totps = {totp("Linode", "KRSXG5CTMVRXEZLU"), totp("Fastmail", "ORSXG5DJNZTWC3DF")};
     const std::string twofas =
         TotpEngine::exportPlaintext(other.totps, TotpPlaintextFormat::twofas);
-    std::string huge(SettingsBackupPage::maxPlaintextImportBytes + 1, '#');
+    std::string huge(BackupActions::maxPlaintextImportBytes + 1, '#');
 
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 
 namespace tovrin {
 
@@ -22,6 +23,18 @@ template <class Result> struct BackgroundOutcome {
 // The failure's text as the user sees it: the core's description in the
 // interface's language.
 std::string backgroundErrorText(std::exception_ptr error, const L10n& text);
+
+// `function`, made to do nothing once `context` is gone: the way an answer
+// that comes later (a prompt, a reload, a background call) reaches a widget
+// that may have been closed meanwhile.
+template <class Function> auto whileAlive(QObject* context, Function function) {
+    return
+        [guard = QPointer<QObject>(context), function = std::move(function)](auto&&... arguments) {
+            if (guard) {
+                function(std::forward<decltype(arguments)>(arguments)...);
+            }
+        };
+}
 
 // Runs `work` on the store's thread pool and hands its outcome to `done` on
 // the GUI thread, unless `context` is gone by then: a settings page may be
@@ -43,17 +56,14 @@ void runBackgroundCall(AppStore& store, QObject* context,
                 box->error = std::current_exception();
             }
         },
-        [&store, box, guard = QPointer<QObject>(context), done = std::move(done)] {
-            if (!guard) {
-                return;
-            }
+        whileAlive(context, [&store, box, done = std::move(done)] {
             BackgroundOutcome<Result> outcome;
             outcome.value = std::move(box->value);
             if (box->error) {
                 outcome.error = backgroundErrorText(box->error, store.l10n());
             }
             done(std::move(outcome));
-        });
+        }));
 }
 
 } // namespace tovrin

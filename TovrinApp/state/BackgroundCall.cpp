@@ -1,4 +1,4 @@
-#include "settings/BackgroundCall.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include "state/AppStoreInternals.hpp"
 
