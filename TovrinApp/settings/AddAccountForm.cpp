@@ -1,6 +1,5 @@
 #include "settings/AddAccountForm.hpp"
 
-#include "core/mail/ImapClient.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/ImapAccountForm.hpp"
 #include "settings/SettingsHairline.hpp"
@@ -193,22 +192,19 @@ void AddAccountForm::runTest(bool add) {
     state.isTestingImap = true;
     state.imapTestStatus.reset();
     view_.viewStateChanged();
-    runBackgroundCall<std::pair<ImapTestResult, ImapAccount>>(
-        view_.store(), this,
-        [account = ImapAccountForm::account(state, *port, l10n)](std::stop_token) {
-            return std::pair{ImapClient::testConnection(account), account};
-        },
-        [this, add](BackgroundOutcome<std::pair<ImapTestResult, ImapAccount>> outcome) {
+    ImapAccount tried = ImapAccountForm::account(state, *port, l10n);
+    view_.store().connectionTests().testImap(
+        tried, this, [this, add, tried](BackgroundOutcome<ImapTestResult> outcome) {
             SettingsViewState& state = view_.state();
             AppStore& store = view_.store();
             const L10n l10n = store.l10n();
-            const ImapTestResult result = outcome.value ? outcome.value->first : ImapTestResult{};
+            const ImapTestResult result = outcome.value.value_or(ImapTestResult{});
             if (result.ok) {
                 const std::string count = std::to_string(result.messageCount.value_or(0));
                 state.imapTestStatus = l10n.pick("✓ 连接成功 · " + count + " 封邮件",
                                                  "✓ Connected · " + count + " messages");
                 if (add) {
-                    const ImapAccount& account = outcome.value->second;
+                    const ImapAccount& account = tried;
                     // A refused account stays in the form, to be added later.
                     if (store.changeVault(
                             [&](VaultData& vault) { vault.imapAccounts.push_back(account); }, true,

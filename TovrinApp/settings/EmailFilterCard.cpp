@@ -1,7 +1,6 @@
 #include "settings/EmailFilterCard.hpp"
 
 #include "DesignSystem/DesignFont.hpp"
-#include "core/ai/AIExtractor.hpp"
 #include "core/base/ItemId.hpp"
 #include "core/base/Text.hpp"
 #include "settings/FilterLiveTest.hpp"
@@ -273,30 +272,12 @@ void EmailFilterCard::generateRules() {
     state.isGeneratingFilter = true;
     state.filterAiStatus.reset();
     view_.viewStateChanged();
-    const VaultData& vault = view_.store().vault();
-    runBackgroundCall<AIExtractor::GeneratedFilterConfig>(
-        view_.store(), this,
-        [request, filter = vault.emailFilter, config = vault.aiConfig](std::stop_token stop) {
-            return AIExtractor::generateFilterConfig(request, filter, config, stop);
-        },
-        [this](BackgroundOutcome<AIExtractor::GeneratedFilterConfig> outcome) {
-            SettingsViewState& state = view_.state();
-            const L10n l10n = view_.store().l10n();
-            if (!outcome.value) {
-                state.filterAiStatus = "✗ " + outcome.error;
-            } else if (view_.store().changeVault(
-                           [&](VaultData& vault) { vault.emailFilter = outcome.value->config; },
-                           true)) {
-                state.filterAiStatus =
-                    "✓ " +
-                    text::trimmedNonEmpty(outcome.value->summary)
-                        .value_or(l10n.pick("已生成并应用规则", "Generated and applied rules"));
-            } else {
-                state.filterAiStatus = "✗ " + view_.store().changeRefusal().value_or("");
-            }
-            state.isGeneratingFilter = false;
-            view_.viewStateChanged();
-        });
+    view_.store().connectionTests().generateFilter(request, this, [this](std::string status) {
+        SettingsViewState& state = view_.state();
+        state.filterAiStatus = std::move(status);
+        state.isGeneratingFilter = false;
+        view_.viewStateChanged();
+    });
 }
 
 } // namespace tovrin

@@ -3,7 +3,6 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
-#include "core/ai/AIExtractor.hpp"
 #include "core/mail/EmailFilterEvaluation.hpp"
 #include "core/mail/RegexOtpResult.hpp"
 #include "settings/CompactLabeledField.hpp"
@@ -243,13 +242,8 @@ void FilterLiveTest::runAiTest() {
     state.filterAiTestStatus.reset();
     view_.viewStateChanged();
     const std::string domain = FilterSampleTest::senderDomain(state.filterSampleFrom);
-    runBackgroundCall<AIEmailExtraction>(
-        view_.store(), this,
-        [from = state.filterSampleFrom, domain, subject = state.filterSampleSubject,
-         body = state.filterSampleBody,
-         config = view_.store().vault().aiConfig](std::stop_token stop) {
-            return AIExtractor::extract(from, domain, subject, body, config, stop);
-        },
+    view_.store().connectionTests().extractSample(
+        state.filterSampleFrom, domain, state.filterSampleSubject, state.filterSampleBody, this,
         [this, domain](BackgroundOutcome<AIEmailExtraction> outcome) {
             SettingsViewState& state = view_.state();
             state.filterAiTestStatus =

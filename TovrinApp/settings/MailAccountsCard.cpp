@@ -3,7 +3,6 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/SymbolTable.hpp"
-#include "core/mail/ImapClient.hpp"
 #include "settings/MailAccountRow.hpp"
 #include "settings/SettingsHairline.hpp"
 #include "settings/SettingsLabel.hpp"
@@ -16,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -187,14 +185,13 @@ void MailAccountsCard::revealOrHide(const std::string& id) {
         view_.viewStateChanged();
         return;
     }
-    view_.store().authenticateForReveal(
-        [this, guard = QPointer<MailAccountsCard>(this), id](bool approved) {
-            if (!guard || !approved || !findAccount(view_.store().vault(), id)) {
-                return;
-            }
-            view_.state().revealedImapAccountIds.insert(id);
-            view_.viewStateChanged();
-        });
+    view_.store().authenticateForReveal(whileAlive(this, [this, id](bool approved) {
+        if (!approved || !findAccount(view_.store().vault(), id)) {
+            return;
+        }
+        view_.state().revealedImapAccountIds.insert(id);
+        view_.viewStateChanged();
+    }));
 }
 
 void MailAccountsCard::copyPassword(const std::string& id) {
@@ -223,10 +220,8 @@ void MailAccountsCard::testAccount(const std::string& id) {
     }
     view_.state().testingAccountId = id;
     view_.viewStateChanged();
-    runBackgroundCall<ImapTestResult>(
-        view_.store(), this,
-        [account = *stored](std::stop_token) { return ImapClient::testConnection(account); },
-        [this](BackgroundOutcome<ImapTestResult> outcome) {
+    view_.store().connectionTests().testImap(
+        *stored, this, [this](BackgroundOutcome<ImapTestResult> outcome) {
             const L10n l10n = view_.store().l10n();
             const ImapTestResult result = outcome.value.value_or(ImapTestResult{});
             if (result.ok) {

@@ -1,6 +1,5 @@
 #include "settings/SettingsAiPage.hpp"
 
-#include "core/ai/AIExtractor.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/SettingsCardView.hpp"
 #include "settings/SettingsHairline.hpp"
@@ -16,7 +15,6 @@
 #include "state/BackgroundCall.hpp"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tovrin {
@@ -79,12 +77,7 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
          .requireAuthToReveal = true,
          .onAuthorizeReveal =
              [this](std::function<void(bool)> answer) {
-                 store().authenticateForReveal(
-                     [guard = QPointer<SettingsAiPage>(this), answer](bool approved) {
-                         if (guard) {
-                             answer(approved);
-                         }
-                     });
+                 store().authenticateForReveal(whileAlive(this, std::move(answer)));
              },
          .onCopy =
              [this](const QString& key) {
@@ -148,17 +141,12 @@ void SettingsAiPage::runTest() {
     state.isTestingAI = true;
     state.aiTestStatus.reset();
     view().viewStateChanged();
-    runBackgroundCall<std::string>(
-        store(), this,
-        [config = store().vault().aiConfig](std::stop_token stop) {
-            return AIExtractor::testConnection(config, stop);
-        },
-        [this](BackgroundOutcome<std::string> outcome) {
-            SettingsViewState& state = this->state();
-            state.aiTestStatus = outcome.value ? "✓ " + *outcome.value : "✗ " + outcome.error;
-            state.isTestingAI = false;
-            view().viewStateChanged();
-        });
+    store().connectionTests().testAi(this, [this](BackgroundOutcome<std::string> outcome) {
+        SettingsViewState& state = this->state();
+        state.aiTestStatus = outcome.value ? "✓ " + *outcome.value : "✗ " + outcome.error;
+        state.isTestingAI = false;
+        view().viewStateChanged();
+    });
 }
 
 } // namespace tovrin

@@ -1,7 +1,6 @@
 #include "settings/SettingsSyncPage.hpp"
 
 #include "DesignSystem/DesignFont.hpp"
-#include "core/sync/WebDavSyncService.hpp"
 #include "settings/CompactLabeledField.hpp"
 #include "settings/CompactTimestamp.hpp"
 #include "settings/SettingsCardView.hpp"
@@ -15,6 +14,7 @@
 #include "settings/SettingsToggleRow.hpp"
 #include "settings/SettingsView.hpp"
 #include "state/AppStore.hpp"
+#include "state/BackgroundCall.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -263,33 +263,26 @@ void SettingsSyncPage::testConnection() {
     if (state().isTestingSync) {
         return;
     }
-    const WebDavSyncConfig config = store().vault().syncConfig;
     state().isTestingSync = true;
     state().syncTestStatus.reset();
     view().viewStateChanged();
-    auto result = std::make_shared<WebDavTestResult>();
-    QPointer<SettingsSyncPage> self(this);
-    store().runInBackground(
-        [config, result](std::stop_token stop) {
-            *result = WebDavSyncService::testConnection(config, stop);
-        },
-        [self, result] {
-            if (!self) {
-                return;
-            }
-            const L10n text = self->l10n();
-            std::string line;
-            if (result->ok) {
-                line = "✓ " + std::string(text.connected());
-            } else {
-                const bool hasError = result->error && !result->error->empty();
-                line = "✗ " +
-                       (hasError ? text.coreError(*result->error) : std::string(text.syncFailed()));
-            }
-            self->state().syncTestStatus = std::move(line);
-            self->state().isTestingSync = false;
-            self->view().viewStateChanged();
-        });
+    store().connectionTests().testWebDav(this, [this](BackgroundOutcome<WebDavTestResult> outcome) {
+        const L10n text = l10n();
+        // The core reports every failure in the result; anything it
+        // threw anyway is shown as one.
+        const WebDavTestResult result = outcome.value.value_or(WebDavTestResult{});
+        std::string line;
+        if (result.ok) {
+            line = "✓ " + std::string(text.connected());
+        } else {
+            const bool hasError = result.error && !result.error->empty();
+            line =
+                "✗ " + (hasError ? text.coreError(*result.error) : std::string(text.syncFailed()));
+        }
+        state().syncTestStatus = std::move(line);
+        state().isTestingSync = false;
+        view().viewStateChanged();
+    });
 }
 
 void SettingsSyncPage::syncNow() {

@@ -10,6 +10,7 @@
 #include "state/AppStoreServices.hpp"
 #include "state/BackupActions.hpp"
 #include "state/ClipboardBannerState.hpp"
+#include "state/ConnectionTests.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
 #include "state/MainTab.hpp"
@@ -239,8 +240,9 @@ public:
     // write the vault (authentication, connection tests).
     void runInBackground(std::function<void(std::stop_token)> work, std::function<void()> then);
 
-    // ---- the settings window's work (BackupActions.cpp) ----
+    // ---- the settings window's work (BackupActions.cpp, ConnectionTests.cpp) ----
     BackupActions& backupActions() { return backupActions_; }
+    ConnectionTests& connectionTests() { return connectionTests_; }
 
     // ---- lists and selection, clipboard, lock and reveal, item operations ----
     // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
@@ -554,6 +556,7 @@ private:
 
     // ---- the settings window's work ----
     BackupActions backupActions_{*this};
+    ConnectionTests connectionTests_{*this};
 
     // Declared last: destroyed first, so no job outlives what it uses.
     std::stop_source stopSource_;

@@ -20,6 +20,7 @@ AppStoreServices productionAppStoreServices(std::optional<std::filesystem::path>
     services.urlOpener = std::make_shared<DesktopUrlOpener>();
     services.clipboard = std::make_shared<QtClipboard>();
     services.authenticator = std::make_shared<PolkitDeviceOwnerAuthenticator>();
+    services.connectionTester = std::make_shared<CoreConnectionTester>();
     return services;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/UrlOpener.hpp"
 #include "platform/UserNotifier.hpp"
 #include "state/AppClock.hpp"
+#include "state/ConnectionTester.hpp"
 #include "state/MailSyncRunner.hpp"
 #include "state/QrScanService.hpp"
 #include "state/Scheduler.hpp"
@@ -36,6 +37,8 @@ struct AppStoreServices {
     // the panel can ask for a scan.
     std::shared_ptr<QrScanService> qrScanner;
     std::shared_ptr<ScreenRecordingHelperPresenter> screenRecordingHelper;
+    // The servers the settings window tries out.
+    std::shared_ptr<ConnectionTester> connectionTester;
 };
 
 // The real core on the data folder (TOVRIN_DATA_DIR or the default one when

@@ -24,6 +24,7 @@ AppStoreServices StoreHarness::services() const {
     services.screenRecordingHelper = screenRecordingHelper;
     services.notifier = notifier;
     services.urlOpener = urlOpener;
+    services.connectionTester = connectionTester;
     return services;
 }
 

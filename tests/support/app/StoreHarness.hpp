@@ -39,6 +39,9 @@ public:
         std::make_shared<RecordingScreenRecordingHelper>();
     std::shared_ptr<RecordingUserNotifier> notifier = std::make_shared<RecordingUserNotifier>();
     std::shared_ptr<ScriptedUrlOpener> urlOpener = std::make_shared<ScriptedUrlOpener>();
+    // The core's own: the settings tests try real servers on loopback. A
+    // test of the store's handling puts a scripted one here before start().
+    std::shared_ptr<ConnectionTester> connectionTester = std::make_shared<CoreConnectionTester>();
 
     AppStoreServices services() const;
     // Creates the store (loading the vault as it starts).
