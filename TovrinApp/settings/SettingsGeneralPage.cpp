@@ -13,7 +13,6 @@
 #include "state/AppStore.hpp"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tovrin {

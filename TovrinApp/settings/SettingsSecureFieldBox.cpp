@@ -3,10 +3,10 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "settings/SettingsInlineFieldIconButton.hpp"
 #include "state/QtScheduler.hpp"
+#include "state/WhileAlive.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace tovrin {
 
@@ -47,18 +47,18 @@ void SettingsSecureFieldBox::setHelpTexts(const QString& reveal, const QString& 
 void SettingsSecureFieldBox::authorize(std::function<void()> onApproval) {
     isAuthenticating_ = true;
     updateButtons();
-    QPointer<SettingsSecureFieldBox> self(this);
     const int epoch = epoch_;
-    options_.onAuthorizeReveal([self, epoch, onApproval = std::move(onApproval)](bool authorized) {
-        if (!self || self->epoch_ != epoch) {
-            return;
-        }
-        if (authorized) {
-            onApproval();
-        }
-        self->isAuthenticating_ = false;
-        self->updateButtons();
-    });
+    options_.onAuthorizeReveal(
+        whileAlive(this, [this, epoch, onApproval = std::move(onApproval)](bool authorized) {
+            if (epoch_ != epoch) {
+                return;
+            }
+            if (authorized) {
+                onApproval();
+            }
+            isAuthenticating_ = false;
+            updateButtons();
+        }));
 }
 
 void SettingsSecureFieldBox::toggleReveal() {

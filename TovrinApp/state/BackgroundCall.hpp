@@ -1,9 +1,9 @@
 #pragma once
 
 #include "state/AppStore.hpp"
+#include "state/WhileAlive.hpp"
 
 #include <QObject>
-#include <QPointer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,18 +23,6 @@ template <class Result> struct BackgroundOutcome {
 // The failure's text as the user sees it: the core's description in the
 // interface's language.
 std::string backgroundErrorText(std::exception_ptr error, const L10n& text);
-
-// `function`, made to do nothing once `context` is gone: the way an answer
-// that comes later (a prompt, a reload, a background call) reaches a widget
-// that may have been closed meanwhile.
-template <class Function> auto whileAlive(QObject* context, Function function) {
-    return
-        [guard = QPointer<QObject>(context), function = std::move(function)](auto&&... arguments) {
-            if (guard) {
-                function(std::forward<decltype(arguments)>(arguments)...);
-            }
-        };
-}
 
 // Runs `work` on the store's thread pool and hands its outcome to `done` on
 // the GUI thread, unless `context` is gone by then: a settings page may be
