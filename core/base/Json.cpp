@@ -66,21 +66,23 @@ ObjectReader::ObjectReader(const Value& value) : value_(value) {
     if (value.type() != Document::Type::object) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
-    count_ = value.document().members(value.node(), inline_, std::size(inline_));
+    count_ = value.document().membersInTextOrder(value.node(), inline_, std::size(inline_));
     if (count_ > std::size(inline_)) {
-        larger_ = value.document().members(value.node());
+        larger_.resize(value.document().size(value.node()));
+        count_ = value.document().membersInTextOrder(value.node(), larger_.data(), larger_.size());
         members_ = larger_.data();
-        count_ = larger_.size();
     }
 }
 
 Document::Index ObjectReader::find(std::string_view key) const {
-    const Document::Member* const end = members_ + count_;
-    const Document::Member* const found = std::lower_bound(
-        members_, end, key, [](const Document::Member& member, std::string_view wanted) {
-            return member.key < wanted;
-        });
-    return found != end && found->key == key ? found->value : Document::none;
+    for (std::size_t i = count_; i > 0; --i) {
+        const Document::Member& member = members_[i - 1];
+        if (member.key.size() == key.size() &&
+            std::memcmp(member.key.data(), key.data(), key.size()) == 0) {
+            return member.value;
+        }
+    }
+    return Document::none;
 }
 
 bool ObjectReader::contains(std::string_view key) const {

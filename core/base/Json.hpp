@@ -125,9 +125,10 @@ private:
     Document::Index find(std::string_view key) const;
     [[noreturn]] void fail(std::string_view key, DecodingErrorKind kind) const;
     const Value& value_;
-    // The object's members in key order, looked up by halving: records ask
-    // for each of their fields, in an order of their own. Room for the
-    // members of every record; a larger object has them on the heap.
+    // The object's members in the text's order. A record has a dozen or so,
+    // so a lookup is a look at each from the last (which wins among equal
+    // keys), most of them ruled out by their size alone. Room for the members
+    // of every record; a larger object has them on the heap.
     Document::Member inline_[24];
     std::vector<Document::Member> larger_;
     const Document::Member* members_ = inline_;

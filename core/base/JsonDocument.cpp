@@ -205,28 +205,6 @@ Document Document::parse(std::string_view text) {
     return Document(std::move(tree));
 }
 
-Document::Type Document::type(Index node) const {
-    switch (tag(node)) {
-    case '{':
-        return Type::object;
-    case '[':
-        return Type::array;
-    case '"':
-        return Type::string;
-    case 'l':
-        return integer(node) < 0 ? Type::integer : Type::unsignedInteger;
-    case 'u':
-        return Type::unsignedInteger;
-    case 'd':
-        return Type::floating;
-    case 't':
-    case 'f':
-        return Type::boolean;
-    default:
-        return Type::null;
-    }
-}
-
 double Document::number(Index node) const {
     switch (tag(node)) {
     case 'l':
@@ -292,7 +270,8 @@ std::size_t inKeyOrder(Document::Member* members, std::size_t count) {
 
 } // namespace
 
-std::size_t Document::members(Index object, Member* members, std::size_t capacity) const {
+std::size_t Document::membersInTextOrder(Index object, Member* members,
+                                         std::size_t capacity) const {
     std::size_t count = 0;
     for (Index key = first(object); key != end(object); key = next(keyValue(key))) {
         if (count == capacity) {
@@ -300,12 +279,13 @@ std::size_t Document::members(Index object, Member* members, std::size_t capacit
         }
         members[count++] = {string(key), keyValue(key)};
     }
-    return inKeyOrder(members, count);
+    return count;
 }
 
 std::vector<Document::Member> Document::members(Index object) const {
     std::vector<Member> result(size(object));
-    result.resize(members(object, result.data(), result.size()));
+    membersInTextOrder(object, result.data(), result.size());
+    result.resize(inKeyOrder(result.data(), result.size()));
     return result;
 }
 

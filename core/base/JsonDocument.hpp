@@ -56,7 +56,27 @@ public:
     Document& operator=(Document&&) noexcept;
 
     Index root() const { return 1; }
-    Type type(Index node) const;
+    Type type(Index node) const {
+        switch (tag(node)) {
+        case '{':
+            return Type::object;
+        case '[':
+            return Type::array;
+        case '"':
+            return Type::string;
+        case 'l':
+            return integer(node) < 0 ? Type::integer : Type::unsignedInteger;
+        case 'u':
+            return Type::unsignedInteger;
+        case 'd':
+            return Type::floating;
+        case 't':
+        case 'f':
+            return Type::boolean;
+        default:
+            return Type::null;
+        }
+    }
     bool boolean(Index node) const { return tag(node) == 't'; }
     std::int64_t integer(Index node) const { return following<std::int64_t>(node); }
     // A non-negative signed integer has the same bits.
@@ -101,10 +121,11 @@ public:
     // The members of an object in ascending byte order of their keys, the
     // last of equal keys alone, as a std::map would hold them.
     std::vector<Member> members(Index object) const;
-    // The same into `members`, which holds room for `capacity`; returns how
-    // many there are, or more than `capacity` when they do not fit (and then
-    // `members` holds nothing of use).
-    std::size_t members(Index object, Member* members, std::size_t capacity) const;
+    // The members as the text has them, duplicates too, into `members`,
+    // which holds room for `capacity`; returns how many there are, or more
+    // than `capacity` when they do not fit (and then `members` holds nothing
+    // of use).
+    std::size_t membersInTextOrder(Index object, Member* members, std::size_t capacity) const;
 
 private:
     struct Tree;
