@@ -77,8 +77,11 @@ ObjectReader::ObjectReader(const Value& value) : value_(value) {
 Document::Index ObjectReader::find(std::string_view key) const {
     for (std::size_t i = count_; i > 0; --i) {
         const Document::Member& member = members_[i - 1];
+        // Field names differ mostly in their first letter: most equal sizes
+        // are ruled out without a call.
         if (member.key.size() == key.size() &&
-            std::memcmp(member.key.data(), key.data(), key.size()) == 0) {
+            (key.empty() || (member.key[0] == key[0] &&
+                             std::memcmp(member.key.data(), key.data(), key.size()) == 0))) {
             return member.value;
         }
     }

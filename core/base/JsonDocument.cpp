@@ -78,52 +78,64 @@ std::optional<std::string> withLongIntegersAsDoubles(std::string_view text) {
     return result;
 }
 
-// The text in a buffer of its own with the zero bytes past its end that
-// simdjson reads ahead into, wiped when it goes.
+// Texts up to this size are read by one parser kept for each thread, from a
+// copy in a buffer kept beside it: neither the parser's buffers (positions
+// in the text, no part of it) nor the copy need be made and faulted in again
+// for every document. The copy is wiped after each use. A larger text gets a
+// parser and a buffer of its own, so that no thread keeps that much.
+constexpr std::size_t keptCapacity = 8 * 1024 * 1024;
+
+struct Reader {
+    dom::parser parser;
+    std::unique_ptr<char[]> copy;
+    std::size_t copyCapacity = 0;
+};
+
+// The text with the zero bytes past its end that simdjson reads ahead into,
+// in the reader's buffer, wiped when it goes.
 class PaddedText {
 public:
-    explicit PaddedText(std::string_view text)
-        : size_(text.size()), bytes_(new char[text.size() + simdjson::SIMDJSON_PADDING]) {
-        std::copy(text.begin(), text.end(), bytes_.get());
-        std::fill_n(bytes_.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
+    PaddedText(Reader& reader, std::string_view text) : reader_(reader), size_(text.size()) {
+        const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+        if (reader.copyCapacity < needed) {
+            reader.copy.reset(new char[needed]);
+            reader.copyCapacity = needed;
+        }
+        std::copy(text.begin(), text.end(), reader.copy.get());
+        std::fill_n(reader.copy.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
     }
-    ~PaddedText() { OPENSSL_cleanse(bytes_.get(), size_); }
+    ~PaddedText() { OPENSSL_cleanse(reader_.copy.get(), size_); }
     PaddedText(const PaddedText&) = delete;
     PaddedText& operator=(const PaddedText&) = delete;
 
-    const char* data() const { return bytes_.get(); }
+    const char* data() const { return reader_.copy.get(); }
     std::size_t size() const { return size_; }
 
 private:
+    Reader& reader_;
     std::size_t size_;
-    std::unique_ptr<char[]> bytes_;
 };
-
-// Texts up to this size are read by one parser kept for each thread, whose
-// buffers (positions in the text, no part of it) then need not be made and
-// faulted in again for every document; a larger text gets a parser of its
-// own, so that no thread keeps its buffers.
-constexpr std::size_t keptParserCapacity = 8 * 1024 * 1024;
 
 simdjson::error_code parseInto(dom::document& document, std::string_view text) {
     const std::size_t capacity = std::max<std::size_t>(text.size(), 64);
-    const auto read = [&](dom::parser& parser) {
+    const auto read = [&](Reader& reader) {
         simdjson::error_code error = simdjson::SUCCESS;
+        dom::parser& parser = reader.parser;
         if (parser.capacity() < capacity || parser.max_depth() != Document::maxDepth) {
             error = parser.allocate(capacity, Document::maxDepth);
         }
         if (!error) {
-            const PaddedText padded(text);
+            const PaddedText padded(reader, text);
             error =
                 parser.parse_into_document(document, padded.data(), padded.size(), false).error();
         }
         return error;
     };
-    if (capacity > keptParserCapacity) {
-        dom::parser parser;
-        return read(parser);
+    if (capacity > keptCapacity) {
+        Reader reader;
+        return read(reader);
     }
-    thread_local dom::parser kept;
+    thread_local Reader kept;
     return read(kept);
 }
 
