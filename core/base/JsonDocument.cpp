@@ -159,18 +159,20 @@ struct Document::Tree {
         }
         // The strings lie in the buffer in the order of the tape, so the
         // last one on the tape ends what was used of it.
-        std::size_t used = 0;
         const std::uint64_t* tape = document.tape.get();
         const std::size_t end = tape[0] & payloadMask;
+        std::size_t last = 0;
         for (std::size_t at = 1; at < end;) {
             const char tag = static_cast<char>(tape[at] >> 56);
-            if (tag == '"') {
-                const std::size_t offset = tape[at] & payloadMask;
-                std::uint32_t size;
-                std::memcpy(&size, document.string_buf.get() + offset, sizeof size);
-                used = offset + sizeof size + size + 1;
-            }
+            last = tag == '"' ? at : last;
             at += tag == 'l' || tag == 'u' || tag == 'd' ? 2 : 1;
+        }
+        std::size_t used = 0;
+        if (last != 0) {
+            const std::size_t offset = tape[last] & payloadMask;
+            std::uint32_t size;
+            std::memcpy(&size, document.string_buf.get() + offset, sizeof size);
+            used = offset + sizeof size + size + 1;
         }
         OPENSSL_cleanse(document.string_buf.get(), used);
     }
