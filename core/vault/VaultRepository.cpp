@@ -156,16 +156,20 @@ bool readsBackAs(VaultData& read, const VaultData& written) {
 // something else. The text must read back as the document itself; where a
 // decoder normalises on reading (trimmed addresses, say) it must at least
 // read back as a document that writes and reads back unchanged.
-Bytes sealedDocument(const VaultData& document,
+Bytes sealedDocument(const VaultData& document, Date updatedAt,
                      const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
-    json::Codec<VaultData>::encode(writer, document);
+    json::Codec<VaultData>::encode(writer, document, updatedAt);
     const bool repaired = writer.repaired();
     const Wiped<std::string> json{writer.take()};
     bool readsBack = false;
     if (!repaired) {
         try {
             VaultData read = json::decodeDocument<VaultData>(json.value);
+            // The document is written as of `updatedAt`, not its own date.
+            if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
+                read.updatedAt = document.updatedAt;
+            }
             if (!readsBackAs(read, document)) {
                 VaultData again = json::decodeDocument<VaultData>(
                     Wiped<std::string>{json::encodeDocument(read)}.value);
@@ -241,11 +245,12 @@ Bytes VaultRepository::loadOrCreateKey() {
     throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
 }
 
-void VaultRepository::writeLocked(const VaultData& document) {
+void VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    const Bytes envelope = sealedDocument(
-        document, [&](VaultCrypto::ByteView json) { return VaultCrypto::seal(json, key.value); });
+    const Bytes envelope = sealedDocument(document, updatedAt, [&](VaultCrypto::ByteView json) {
+        return VaultCrypto::seal(json, key.value);
+    });
     SecureFile::writeAtomically(vaultURL_, envelope);
 }
 
@@ -269,10 +274,11 @@ VaultData VaultRepository::load() {
     return readLocked();
 }
 
-void VaultRepository::save(VaultData document) {
+void VaultRepository::save(const VaultData& document) {
     std::lock_guard guard(lock_);
-    document.updatedAt = clock_();
-    writeLocked(document);
+    // Stamped as it is written: the caller's document is neither changed nor
+    // copied.
+    writeLocked(document, clock_());
 }
 
 VaultData VaultRepository::mutate(const EditingStep& step) {
@@ -280,7 +286,7 @@ VaultData VaultRepository::mutate(const EditingStep& step) {
     VaultData document = readLocked();
     step(document);
     document.updatedAt = clock_();
-    writeLocked(document);
+    writeLocked(document, document.updatedAt);
     return document;
 }
 
@@ -296,9 +302,10 @@ std::optional<Date> VaultRepository::vaultModificationDate() const {
 
 void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {
     const VaultData document = load();
-    const Bytes envelope = sealedDocument(document, [&](VaultCrypto::ByteView json) {
-        return VaultCrypto::sealWithPassphrase(json, passphrase);
-    });
+    const Bytes envelope =
+        sealedDocument(document, document.updatedAt, [&](VaultCrypto::ByteView json) {
+            return VaultCrypto::sealWithPassphrase(json, passphrase);
+        });
     SecureFile::writeAtomically(destination, envelope);
 }
 
@@ -310,9 +317,7 @@ VaultData VaultRepository::importBackup(const fs::path& source, std::string_view
         return mutate([&](VaultData& current) { BackupMerge::mergeInto(current, imported); });
     }
     std::lock_guard guard(lock_);
-    VaultData stamped = imported;
-    stamped.updatedAt = clock_();
-    writeLocked(stamped);
+    writeLocked(imported, clock_());
     return imported;
 }
 
