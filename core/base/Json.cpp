@@ -66,6 +66,26 @@ ObjectReader::ObjectReader(const Value& value) : value_(value) {
     if (value.type() != Document::Type::object) {
         value.fail(DecodingErrorKind::typeMismatch);
     }
+    count_ = value.document().membersInTextOrder(value.node(), inline_, std::size(inline_));
+    if (count_ > std::size(inline_)) {
+        larger_.resize(value.document().size(value.node()));
+        count_ = value.document().membersInTextOrder(value.node(), larger_.data(), larger_.size());
+        members_ = larger_.data();
+    }
+}
+
+Document::Index ObjectReader::find(std::string_view key) const {
+    for (std::size_t i = count_; i > 0; --i) {
+        const Document::Member& member = members_[i - 1];
+        // Field names differ mostly in their first letter: most equal sizes
+        // are ruled out without a call.
+        if (member.key.size() == key.size() &&
+            (key.empty() || (member.key[0] == key[0] &&
+                             std::memcmp(member.key.data(), key.data(), key.size()) == 0))) {
+            return member.value;
+        }
+    }
+    return Document::none;
 }
 
 bool ObjectReader::contains(std::string_view key) const {

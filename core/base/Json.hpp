@@ -122,11 +122,17 @@ public:
     bool contains(std::string_view key) const;
 
 private:
-    Document::Index find(std::string_view key) const {
-        return value_.document().find(value_.node(), key);
-    }
+    Document::Index find(std::string_view key) const;
     [[noreturn]] void fail(std::string_view key, DecodingErrorKind kind) const;
     const Value& value_;
+    // The object's members in the text's order. A record has a dozen or so,
+    // so a lookup is a look at each from the last (which wins among equal
+    // keys), most of them ruled out by their size alone. Room for the members
+    // of every record; a larger object has them on the heap.
+    Document::Member inline_[24];
+    std::vector<Document::Member> larger_;
+    const Document::Member* members_ = inline_;
+    std::size_t count_ = 0;
 };
 
 // Writes one JSON object: collects its fields, then writes them in
@@ -247,12 +253,13 @@ template <class T> struct Codec<std::vector<T>> {
             value.fail(DecodingErrorKind::typeMismatch);
         }
         const Document& document = value.document();
-        const std::size_t size = document.size(value.node());
         std::vector<T> result;
-        result.reserve(size);
-        for (std::size_t index = 0; index < size; ++index) {
+        result.reserve(document.size(value.node()));
+        std::size_t index = 0;
+        for (Document::Index node = document.first(value.node());
+             node != document.end(value.node()); node = document.next(node), ++index) {
             const Path path(value.path(), index);
-            const Value element(document, document.element(value.node(), index), path);
+            const Value element(document, node, path);
             if (element.type() == Document::Type::null) {
                 element.fail(DecodingErrorKind::valueNotFound);
             }
@@ -275,13 +282,11 @@ template <class T> struct Codec<std::map<std::string, T>> {
             value.fail(DecodingErrorKind::typeMismatch);
         }
         const Document& document = value.document();
-        const std::size_t size = document.size(value.node());
         std::map<std::string, T> result;
         // Members come in ascending order of their keys: each goes at the end.
-        for (std::size_t position = 0; position < size; ++position) {
-            const std::string_view key = document.key(value.node(), position);
+        for (const auto& [key, node] : document.members(value.node())) {
             const Path path(value.path(), key);
-            const Value element(document, document.member(value.node(), position), path);
+            const Value element(document, node, path);
             if (element.type() == Document::Type::null) {
                 element.fail(DecodingErrorKind::valueNotFound);
             }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 #include <openssl/crypto.h>
 #include <optional>
 #include <simdjson.h>
@@ -79,196 +78,135 @@ std::optional<std::string> withLongIntegersAsDoubles(std::string_view text) {
     return result;
 }
 
-// The text in a buffer of its own with the zero bytes past its end that
-// simdjson reads ahead into, wiped when it goes.
+// Texts up to this size are read by one parser kept for each thread, from a
+// copy in a buffer kept beside it: neither the parser's buffers (positions
+// in the text, no part of it) nor the copy need be made and faulted in again
+// for every document. The copy is wiped after each use. A larger text gets a
+// parser and a buffer of its own, so that no thread keeps that much.
+constexpr std::size_t keptCapacity = 8 * 1024 * 1024;
+
+struct Reader {
+    dom::parser parser;
+    std::unique_ptr<char[]> copy;
+    std::size_t copyCapacity = 0;
+};
+
+// The text with the zero bytes past its end that simdjson reads ahead into,
+// in the reader's buffer, wiped when it goes.
 class PaddedText {
 public:
-    explicit PaddedText(std::string_view text)
-        : size_(text.size()), bytes_(new char[text.size() + simdjson::SIMDJSON_PADDING]) {
-        std::copy(text.begin(), text.end(), bytes_.get());
-        std::fill_n(bytes_.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
+    PaddedText(Reader& reader, std::string_view text) : reader_(reader), size_(text.size()) {
+        const std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+        if (reader.copyCapacity < needed) {
+            reader.copy.reset(new char[needed]);
+            reader.copyCapacity = needed;
+        }
+        std::copy(text.begin(), text.end(), reader.copy.get());
+        std::fill_n(reader.copy.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
     }
-    ~PaddedText() { OPENSSL_cleanse(bytes_.get(), size_); }
+    ~PaddedText() { OPENSSL_cleanse(reader_.copy.get(), size_); }
     PaddedText(const PaddedText&) = delete;
     PaddedText& operator=(const PaddedText&) = delete;
 
-    const char* data() const { return bytes_.get(); }
+    const char* data() const { return reader_.copy.get(); }
     std::size_t size() const { return size_; }
 
 private:
+    Reader& reader_;
     std::size_t size_;
-    std::unique_ptr<char[]> bytes_;
 };
 
-// A simdjson document whose copies of the text's strings are wiped when it
-// goes. Its string buffer is sized as simdjson's document::allocate sizes it.
-class WipedDocument {
-public:
-    WipedDocument() = default;
-    ~WipedDocument() {
-        if (document.string_buf) {
-            const std::size_t capacity = document.capacity();
-            OPENSSL_cleanse(document.string_buf.get(),
-                            SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
+simdjson::error_code parseInto(dom::document& document, std::string_view text) {
+    const std::size_t capacity = std::max<std::size_t>(text.size(), 64);
+    const auto read = [&](Reader& reader) {
+        simdjson::error_code error = simdjson::SUCCESS;
+        dom::parser& parser = reader.parser;
+        if (parser.capacity() < capacity || parser.max_depth() != Document::maxDepth) {
+            error = parser.allocate(capacity, Document::maxDepth);
         }
+        if (!error) {
+            const PaddedText padded(reader, text);
+            error =
+                parser.parse_into_document(document, padded.data(), padded.size(), false).error();
+        }
+        return error;
+    };
+    if (capacity > keptCapacity) {
+        Reader reader;
+        return read(reader);
     }
-    WipedDocument(const WipedDocument&) = delete;
-    WipedDocument& operator=(const WipedDocument&) = delete;
-
-    dom::document document;
-};
+    thread_local Reader kept;
+    return read(kept);
+}
 
 } // namespace
 
-// Lays simdjson's tree out flat, breadth first, so that the children of each
-// container are contiguous, with a queue instead of recursion.
-class Document::Builder {
-public:
-    explicit Builder(Document& document) : document_(document) {}
-
-    void build(dom::element root) {
-        document_.nodes_.push_back(node(root));
-        document_.root_ = 0;
-        for (std::size_t head = 0; head < containers_.size(); ++head) {
-            const auto [value, index] = containers_[head];
-            const std::size_t first = document_.nodes_.size();
-            std::size_t size = 0;
-            if (value.type() == dom::element_type::ARRAY) {
-                for (const dom::element element : dom::array(value)) {
-                    document_.nodes_.push_back(node(element));
-                    ++size;
-                }
-            } else {
-                size = members(dom::object(value));
-            }
-            Node& container = document_.nodes_[index];
-            container.at = first;
-            container.size = static_cast<std::uint32_t>(size);
+// simdjson's document, whose copies of the text's strings are wiped when it
+// goes.
+struct Document::Tree {
+    Tree() = default;
+    ~Tree() {
+        if (!document.string_buf) {
+            return;
         }
+        if (!complete) {
+            // The tape of a text that failed says nothing certain: all of
+            // the buffer, sized as simdjson's document::allocate sizes it.
+            OPENSSL_cleanse(
+                document.string_buf.get(),
+                SIMDJSON_ROUNDUP_N(5 * document.capacity() / 3 + simdjson::SIMDJSON_PADDING, 64));
+            return;
+        }
+        // The strings lie in the buffer in the order of the tape, so the
+        // last one on the tape ends what was used of it.
+        const std::uint64_t* tape = document.tape.get();
+        const std::size_t end = tape[0] & payloadMask;
+        std::size_t last = 0;
+        for (std::size_t at = 1; at < end;) {
+            const char tag = static_cast<char>(tape[at] >> 56);
+            last = tag == '"' ? at : last;
+            at += tag == 'l' || tag == 'u' || tag == 'd' ? 2 : 1;
+        }
+        std::size_t used = 0;
+        if (last != 0) {
+            const std::size_t offset = tape[last] & payloadMask;
+            std::uint32_t size;
+            std::memcpy(&size, document.string_buf.get() + offset, sizeof size);
+            used = offset + sizeof size + size + 1;
+        }
+        OPENSSL_cleanse(document.string_buf.get(), used);
     }
+    Tree(const Tree&) = delete;
+    Tree& operator=(const Tree&) = delete;
 
-private:
-    using Member = std::pair<std::string_view, dom::element>;
-
-    // The members in ascending order of their keys, the last of equal keys
-    // alone; returns their number.
-    std::size_t members(dom::object object) {
-        members_.clear();
-        for (const dom::key_value_pair member : object) {
-            members_.emplace_back(member.key, member.value);
-        }
-        const auto byKey = [](const Member& a, const Member& b) { return a.first < b.first; };
-        const bool ordered = std::adjacent_find(members_.begin(), members_.end(),
-                                                [](const Member& a, const Member& b) {
-                                                    return a.first >= b.first;
-                                                }) == members_.end();
-        if (!ordered) {
-            std::stable_sort(members_.begin(), members_.end(), byKey);
-        }
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (i + 1 < members_.size() && members_[i + 1].first == members_[i].first) {
-                continue;
-            }
-            document_.nodes_.push_back(string(members_[i].first));
-            document_.nodes_.push_back(node(members_[i].second));
-            ++count;
-        }
-        return count;
-    }
-
-    Node string(std::string_view characters) {
-        Node node{};
-        node.type = Type::string;
-        node.at = document_.strings_.size();
-        node.size = static_cast<std::uint32_t>(characters.size());
-        // Room for every string was made up front: the buffer never moves,
-        // so no unwiped copy is left behind.
-        document_.strings_.append(characters);
-        return node;
-    }
-
-    // A container's node is finished when the queue reaches it.
-    Node node(dom::element value) {
-        Node node{};
-        switch (value.type()) {
-        case dom::element_type::ARRAY:
-        case dom::element_type::OBJECT:
-            node.type = value.type() == dom::element_type::ARRAY ? Type::array : Type::object;
-            containers_.emplace_back(value, static_cast<Index>(document_.nodes_.size()));
-            break;
-        case dom::element_type::STRING:
-            return string(std::string_view(value));
-        case dom::element_type::INT64: {
-            const std::int64_t integer = std::int64_t(value);
-            if (integer < 0) {
-                node.type = Type::integer;
-                node.integer = integer;
-            } else {
-                node.type = Type::unsignedInteger;
-                node.unsignedInteger = static_cast<std::uint64_t>(integer);
-            }
-            break;
-        }
-        case dom::element_type::UINT64:
-            node.type = Type::unsignedInteger;
-            node.unsignedInteger = std::uint64_t(value);
-            break;
-        case dom::element_type::DOUBLE:
-            node.type = Type::floating;
-            node.floating = double(value);
-            break;
-        case dom::element_type::BOOL:
-            node.type = Type::boolean;
-            node.boolean = bool(value);
-            break;
-        case dom::element_type::NULL_VALUE:
-            node.type = Type::null;
-            break;
-        }
-        return node;
-    }
-
-    Document& document_;
-    // Containers whose children are still to be laid out, and where their
-    // nodes are.
-    std::vector<std::pair<dom::element, Index>> containers_;
-    std::vector<Member> members_;
+    dom::document document;
+    bool complete = false;
 };
 
-Document::~Document() {
-    wipe(strings_);
-}
+Document::Document(std::unique_ptr<Tree> tree)
+    : tree_(std::move(tree)), tape_(tree_->document.tape.get()),
+      strings_(reinterpret_cast<const char*>(tree_->document.string_buf.get())) {}
+
+Document::~Document() = default;
+Document::Document(Document&&) noexcept = default;
+Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::parse(std::string_view text) {
     // A byte order mark, only as the very first bytes.
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
     }
-    // Sizes and positions are 32 bits wide; no document comes near 4 GiB.
-    if (text.size() >= none) {
+    // Positions on the tape are 32 bits wide; no document comes near 4 GiB.
+    if (text.size() >= none / 2) {
         notJson();
     }
-    dom::parser parser;
-    const auto read = [&parser](WipedDocument& into, std::string_view bytes, dom::element& root) {
-        simdjson::error_code error =
-            parser.allocate(std::max<std::size_t>(bytes.size(), 64), maxDepth);
-        if (!error) {
-            const PaddedText padded(bytes);
-            error = parser.parse_into_document(into.document, padded.data(), padded.size(), false)
-                        .get(root);
-        }
-        return error;
-    };
-    WipedDocument parsed;
-    dom::element root;
-    simdjson::error_code error = read(parsed, text, root);
-    // Kept until the tree is laid out: the elements point into it.
-    WipedDocument reparsed;
+    auto tree = std::make_unique<Tree>();
+    simdjson::error_code error = parseInto(tree->document, text);
     if (error == simdjson::NUMBER_ERROR) {
         if (std::optional<std::string> doubles = withLongIntegersAsDoubles(text)) {
             const Wiped<std::string> marked{std::move(*doubles)};
-            error = read(reparsed, marked.value, root);
+            tree = std::make_unique<Tree>();
+            error = parseInto(tree->document, marked.value);
         }
     }
     if (error == simdjson::MEMALLOC) {
@@ -277,40 +215,92 @@ Document Document::parse(std::string_view text) {
     if (error) {
         notJson();
     }
-    Document document;
-    // Unescaped, no string is longer than it was in the text.
-    reserveWiping(document.strings_, text.size());
-    Builder(document).build(root);
-    return document;
+    tree->complete = true;
+    return Document(std::move(tree));
 }
 
 double Document::number(Index node) const {
-    const Node& number = nodes_[node];
-    switch (number.type) {
-    case Type::integer:
-        return static_cast<double>(number.integer);
-    case Type::unsignedInteger:
-        return static_cast<double>(number.unsignedInteger);
+    switch (tag(node)) {
+    case 'l':
+        return static_cast<double>(integer(node));
+    case 'u':
+        return static_cast<double>(unsignedInteger(node));
     default:
-        return number.floating;
+        return following<double>(node);
     }
 }
 
+std::size_t Document::size(Index container) const {
+    // simdjson counts up to 2^24 - 1 and saturates there.
+    constexpr std::uint64_t saturated = 0xFF'FFFF;
+    const std::uint64_t count = (tape_[container] >> 32) & saturated;
+    if (count < saturated) {
+        return count;
+    }
+    std::size_t counted = 0;
+    const bool isObject = tag(container) == '{';
+    for (Index node = first(container); node != end(container); node = next(node)) {
+        counted += isObject ? (node = keyValue(node), 1) : 1;
+    }
+    return counted;
+}
+
 Document::Index Document::find(Index object, std::string_view key) const {
-    std::size_t low = 0, high = size(object);
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const int order = this->key(object, middle).compare(key);
-        if (order == 0) {
-            return member(object, middle);
-        }
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
+    Index found = none;
+    for (Index at = first(object); at != end(object); at = next(keyValue(at))) {
+        if (string(at) == key) {
+            found = keyValue(at);
         }
     }
-    return none;
+    return found;
+}
+
+namespace {
+
+// Puts members in ascending order of their keys and keeps the last of equal
+// keys alone; returns their number. A text the vault wrote is in order
+// already, and costs one pass.
+std::size_t inKeyOrder(Document::Member* members, std::size_t count) {
+    Document::Member* const end = members + count;
+    const bool ascending =
+        std::adjacent_find(members, end, [](const Document::Member& a, const Document::Member& b) {
+            return a.key >= b.key;
+        }) == end;
+    if (ascending) {
+        return count;
+    }
+    std::stable_sort(members, end, [](const Document::Member& a, const Document::Member& b) {
+        return a.key < b.key;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 1 < count && members[i + 1].key == members[i].key) {
+            continue;
+        }
+        members[kept++] = members[i];
+    }
+    return kept;
+}
+
+} // namespace
+
+std::size_t Document::membersInTextOrder(Index object, Member* members,
+                                         std::size_t capacity) const {
+    std::size_t count = 0;
+    for (Index key = first(object); key != end(object); key = next(keyValue(key))) {
+        if (count == capacity) {
+            return capacity + 1;
+        }
+        members[count++] = {string(key), keyValue(key)};
+    }
+    return count;
+}
+
+std::vector<Document::Member> Document::members(Index object) const {
+    std::vector<Member> result(size(object));
+    membersInTextOrder(object, result.data(), result.size());
+    result.resize(inKeyOrder(result.data(), result.size()));
+    return result;
 }
 
 } // namespace tovrin::json

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,16 +18,17 @@ namespace tovrin::json {
 // - a number without fraction or exponent is an unsigned (when not negative)
 //   or signed 64-bit integer where it fits, and a double beyond 64 bits;
 // - a number whose magnitude overflows a double is an error;
-// - of duplicate keys in an object the last one wins;
+// - of duplicate keys in an object the last one wins (find() and members()
+//   see only that one);
 // - containers nest at most maxDepth deep.
-// The document is flat: all values in one array, all strings in one buffer
-// of its own (wiped when it goes: they may be secrets), so the text may go
-// once it is parsed.
+// The document is simdjson's own tree, read in place: a node is a position
+// on its tape, and the strings sit in its string buffer, which is wiped when
+// the document goes (they may be secrets). The text may go once it is parsed.
 //
-// Children of a container are contiguous; an object's members are kept in
-// ascending byte order of their keys, so lookups are binary searches and
-// iteration visits keys as a std::map would. Neither reading nor the walk
-// recurses: no input can exhaust the stack.
+// Nodes of a container follow one another: first() is its first child and
+// next() the one after, up to end(). An object's children are its keys, each
+// followed by its value (keyValue()). Neither reading nor walking recurses:
+// no input can exhaust the stack.
 class Document {
 public:
     enum class Type : std::uint8_t {
@@ -49,59 +52,97 @@ public:
 
     // The strings are wiped: they may be secrets.
     ~Document();
-    Document(Document&&) = default;
-    Document& operator=(Document&&) = default;
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
 
-    Index root() const { return root_; }
-    Type type(Index node) const { return nodes_[node].type; }
-    bool boolean(Index node) const { return nodes_[node].boolean; }
-    std::int64_t integer(Index node) const { return nodes_[node].integer; }
-    std::uint64_t unsignedInteger(Index node) const { return nodes_[node].unsignedInteger; }
+    Index root() const { return 1; }
+    Type type(Index node) const {
+        switch (tag(node)) {
+        case '{':
+            return Type::object;
+        case '[':
+            return Type::array;
+        case '"':
+            return Type::string;
+        case 'l':
+            return integer(node) < 0 ? Type::integer : Type::unsignedInteger;
+        case 'u':
+            return Type::unsignedInteger;
+        case 'd':
+            return Type::floating;
+        case 't':
+        case 'f':
+            return Type::boolean;
+        default:
+            return Type::null;
+        }
+    }
+    bool boolean(Index node) const { return tag(node) == 't'; }
+    std::int64_t integer(Index node) const { return following<std::int64_t>(node); }
+    // A non-negative signed integer has the same bits.
+    std::uint64_t unsignedInteger(Index node) const { return following<std::uint64_t>(node); }
     // Any of the three kinds of number, as a double.
     double number(Index node) const;
-    std::string_view string(Index node) const { return characters(nodes_[node]); }
+    std::string_view string(Index node) const {
+        const char* at = strings_ + (tape_[node] & payloadMask);
+        std::uint32_t size;
+        std::memcpy(&size, at, sizeof size);
+        return {at + sizeof size, size};
+    }
 
-    // The number of elements of an array or members of an object.
-    std::size_t size(Index node) const { return nodes_[node].size; }
-    Index element(Index array, std::size_t position) const {
-        return static_cast<Index>(nodes_[array].at + position);
+    // The number of elements of an array or members of an object, duplicate
+    // keys included.
+    std::size_t size(Index container) const;
+    Index first(Index container) const { return container + 1; }
+    Index end(Index container) const { return static_cast<Index>(tape_[container]) - 1; }
+    Index next(Index node) const {
+        switch (tag(node)) {
+        case '[':
+        case '{':
+            return static_cast<Index>(tape_[node]);
+        case 'l':
+        case 'u':
+        case 'd':
+            return node + 2;
+        default:
+            return node + 1;
+        }
     }
-    std::string_view key(Index object, std::size_t position) const {
-        return string(static_cast<Index>(nodes_[object].at + 2 * position));
-    }
-    Index member(Index object, std::size_t position) const {
-        return static_cast<Index>(nodes_[object].at + 2 * position + 1);
-    }
+    // The value of an object's key node.
+    static Index keyValue(Index key) { return key + 1; }
+
     // The value of `key` in an object, or `none`.
     Index find(Index object, std::string_view key) const;
 
-private:
-    class Builder;
-
-    Document() = default;
-
-    struct Node {
-        Type type;
-        // Bytes of a string, elements of an array, members of an object.
-        std::uint32_t size;
-        union {
-            // Where a string's characters start in strings_; a container's
-            // first child.
-            std::uint64_t at;
-            bool boolean;
-            std::int64_t integer;
-            std::uint64_t unsignedInteger;
-            double floating;
-        };
+    struct Member {
+        std::string_view key;
+        Index value;
     };
+    // The members of an object in ascending byte order of their keys, the
+    // last of equal keys alone, as a std::map would hold them.
+    std::vector<Member> members(Index object) const;
+    // The members as the text has them, duplicates too, into `members`,
+    // which holds room for `capacity`; returns how many there are, or more
+    // than `capacity` when they do not fit (and then `members` holds nothing
+    // of use).
+    std::size_t membersInTextOrder(Index object, Member* members, std::size_t capacity) const;
 
-    std::string_view characters(const Node& string) const {
-        return {strings_.data() + string.at, string.size};
+private:
+    struct Tree;
+
+    static constexpr std::uint64_t payloadMask = 0x00FF'FFFF'FFFF'FFFF;
+
+    explicit Document(std::unique_ptr<Tree> tree);
+    char tag(Index node) const { return static_cast<char>(tape_[node] >> 56); }
+    template <class T> T following(Index node) const {
+        T value;
+        std::memcpy(&value, &tape_[node + 1], sizeof value);
+        return value;
     }
 
-    std::string strings_;
-    std::vector<Node> nodes_;
-    Index root_ = none;
+    std::unique_ptr<Tree> tree_;
+    const std::uint64_t* tape_ = nullptr;
+    const char* strings_ = nullptr;
 };
 
 } // namespace tovrin::json

@@ -140,8 +140,10 @@ SecretItem json::Codec<SecretItem>::decode(const Value& value) {
     item.favorite = reader.valueOr("favorite", false);
     // Older documents may lack the dates; each missing one is the time it
     // was read.
-    item.createdAt = reader.optional<Date>("createdAt").value_or(systemNow());
-    item.updatedAt = reader.optional<Date>("updatedAt").value_or(systemNow());
+    const std::optional<Date> createdAt = reader.optional<Date>("createdAt");
+    const std::optional<Date> updatedAt = reader.optional<Date>("updatedAt");
+    item.createdAt = createdAt ? *createdAt : systemNow();
+    item.updatedAt = updatedAt ? *updatedAt : systemNow();
     return item;
 }
 

@@ -25,7 +25,7 @@ VaultData json::Codec<VaultData>::decode(const Value& value) {
     return vault;
 }
 
-void json::Codec<VaultData>::encode(Writer& writer, const VaultData& vault) {
+void json::Codec<VaultData>::encode(Writer& writer, const VaultData& vault, Date updatedAt) {
     ObjectWriter(writer)
         .set("version", vault.version)
         .set("totps", vault.totps)
@@ -38,7 +38,7 @@ void json::Codec<VaultData>::encode(Writer& writer, const VaultData& vault) {
         .set("syncConfig", vault.syncConfig)
         .set("emailFilter", vault.emailFilter)
         .set("deletedIds", vault.deletedIds)
-        .set("updatedAt", vault.updatedAt)
+        .set("updatedAt", updatedAt)
         .write();
 }
 

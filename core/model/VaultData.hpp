@@ -47,7 +47,11 @@ struct VaultData {
 // partial vault. Encoding writes all twelve keys.
 template <> struct json::Codec<VaultData> {
     static VaultData decode(const Value& value);
-    static void encode(Writer& writer, const VaultData& vault);
+    static void encode(Writer& writer, const VaultData& vault) {
+        encode(writer, vault, vault.updatedAt);
+    }
+    // The vault as written at `updatedAt`, whatever its own date says.
+    static void encode(Writer& writer, const VaultData& vault, Date updatedAt);
 };
 
 } // namespace tovrin

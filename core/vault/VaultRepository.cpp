@@ -81,41 +81,73 @@ VaultData decodeVault(Bytes plaintext) {
     return json::decodeDocument<VaultData>(asText(opened.value));
 }
 
-// The document as the file holds it: dates to the whole second.
-VaultData asStored(VaultData document) {
-    const auto whole = [](Date& date) { date = std::chrono::floor<std::chrono::seconds>(date); };
-    const auto wholeIfSet = [&](std::optional<Date>& date) {
-        if (date) {
-            whole(*date);
+// Calls `visit(read, written)` on each pair of dates of a document read back
+// from the text of `written` and of `written` itself; false when the two
+// differ in shape (a list of another length, a date on one side only), which
+// makes them differ anyway.
+template <class Visit>
+bool forEachDatePair(VaultData& read, const VaultData& written, Visit visit) {
+    const auto sameLength = [](const auto& a, const auto& b) { return a.size() == b.size(); };
+    if (!sameLength(read.totps, written.totps) || !sameLength(read.secrets, written.secrets) ||
+        !sameLength(read.imapAccounts, written.imapAccounts) ||
+        !sameLength(read.emails, written.emails) || !sameLength(read.auditLog, written.auditLog) ||
+        !sameLength(read.deletedIds, written.deletedIds)) {
+        return false;
+    }
+    bool sameShape = true;
+    const auto ifSet = [&](std::optional<Date>& a, const std::optional<Date>& b) {
+        if (a.has_value() != b.has_value()) {
+            sameShape = false;
+        } else if (a) {
+            visit(*a, *b);
         }
     };
-    for (TotpItem& item : document.totps) {
-        whole(item.createdAt);
-        whole(item.updatedAt);
+    for (std::size_t i = 0; i < read.totps.size(); ++i) {
+        visit(read.totps[i].createdAt, written.totps[i].createdAt);
+        visit(read.totps[i].updatedAt, written.totps[i].updatedAt);
     }
-    for (SecretItem& item : document.secrets) {
-        whole(item.createdAt);
-        whole(item.updatedAt);
+    for (std::size_t i = 0; i < read.secrets.size(); ++i) {
+        visit(read.secrets[i].createdAt, written.secrets[i].createdAt);
+        visit(read.secrets[i].updatedAt, written.secrets[i].updatedAt);
     }
-    for (ImapAccount& account : document.imapAccounts) {
-        wholeIfSet(account.lastSyncAt);
+    for (std::size_t i = 0; i < read.imapAccounts.size(); ++i) {
+        ifSet(read.imapAccounts[i].lastSyncAt, written.imapAccounts[i].lastSyncAt);
     }
-    for (EmailOtpRecord& email : document.emails) {
-        whole(email.receivedAt);
-        wholeIfSet(email.usedAt);
-        if (email.aiExtraction) {
-            whole(email.aiExtraction->extractedAt);
+    for (std::size_t i = 0; i < read.emails.size(); ++i) {
+        EmailOtpRecord& a = read.emails[i];
+        const EmailOtpRecord& b = written.emails[i];
+        visit(a.receivedAt, b.receivedAt);
+        ifSet(a.usedAt, b.usedAt);
+        if (a.aiExtraction.has_value() != b.aiExtraction.has_value()) {
+            return false;
+        }
+        if (a.aiExtraction) {
+            visit(a.aiExtraction->extractedAt, b.aiExtraction->extractedAt);
         }
     }
-    for (AuditEvent& event : document.auditLog) {
-        whole(event.timestamp);
+    for (std::size_t i = 0; i < read.auditLog.size(); ++i) {
+        visit(read.auditLog[i].timestamp, written.auditLog[i].timestamp);
     }
-    wholeIfSet(document.syncConfig.lastSyncAt);
-    for (auto& [id, deletedAt] : document.deletedIds) {
-        whole(deletedAt);
+    ifSet(read.syncConfig.lastSyncAt, written.syncConfig.lastSyncAt);
+    auto readDeleted = read.deletedIds.begin();
+    for (const auto& [id, deletedAt] : written.deletedIds) {
+        visit((readDeleted++)->second, deletedAt);
     }
-    whole(document.updatedAt);
-    return document;
+    visit(read.updatedAt, written.updatedAt);
+    return sameShape;
+}
+
+// Whether a document read back from the text of `written` is `written` as
+// the file holds it, dates to the whole second. The read document's dates
+// that are the written ones cut to the second take the written ones' value,
+// so that one comparison, with no copy of either, says it.
+bool readsBackAs(VaultData& read, const VaultData& written) {
+    const bool sameShape = forEachDatePair(read, written, [](Date& a, const Date& b) {
+        if (a == std::chrono::floor<std::chrono::seconds>(b)) {
+            a = b;
+        }
+    });
+    return sameShape && read == written;
 }
 
 // The document's JSON text, wiped once sealed. The text is checked first: a
@@ -124,19 +156,27 @@ VaultData asStored(VaultData document) {
 // something else. The text must read back as the document itself; where a
 // decoder normalises on reading (trimmed addresses, say) it must at least
 // read back as a document that writes and reads back unchanged.
-Bytes sealedDocument(const VaultData& document,
+Bytes sealedDocument(const VaultData& document, Date updatedAt,
                      const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
-    json::Codec<VaultData>::encode(writer, document);
+    json::Codec<VaultData>::encode(writer, document, updatedAt);
     const bool repaired = writer.repaired();
     const Wiped<std::string> json{writer.take()};
     bool readsBack = false;
     if (!repaired) {
         try {
-            const VaultData read = json::decodeDocument<VaultData>(json.value);
-            readsBack = read == asStored(document) ||
-                        json::decodeDocument<VaultData>(
-                            Wiped<std::string>{json::encodeDocument(read)}.value) == read;
+            VaultData read = json::decodeDocument<VaultData>(json.value);
+            // The document is written as of `updatedAt`, not its own date.
+            if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
+                read.updatedAt = document.updatedAt;
+            }
+            if (!readsBackAs(read, document)) {
+                VaultData again = json::decodeDocument<VaultData>(
+                    Wiped<std::string>{json::encodeDocument(read)}.value);
+                readsBack = readsBackAs(again, read);
+            } else {
+                readsBack = true;
+            }
         } catch (const json::DecodingError&) {
             // Fails below as a text that reads back as something else does.
         }
@@ -205,11 +245,12 @@ Bytes VaultRepository::loadOrCreateKey() {
     throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
 }
 
-void VaultRepository::writeLocked(const VaultData& document) {
+void VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    const Bytes envelope = sealedDocument(
-        document, [&](VaultCrypto::ByteView json) { return VaultCrypto::seal(json, key.value); });
+    const Bytes envelope = sealedDocument(document, updatedAt, [&](VaultCrypto::ByteView json) {
+        return VaultCrypto::seal(json, key.value);
+    });
     SecureFile::writeAtomically(vaultURL_, envelope);
 }
 
@@ -233,10 +274,11 @@ VaultData VaultRepository::load() {
     return readLocked();
 }
 
-void VaultRepository::save(VaultData document) {
+void VaultRepository::save(const VaultData& document) {
     std::lock_guard guard(lock_);
-    document.updatedAt = clock_();
-    writeLocked(document);
+    // Stamped as it is written: the caller's document is neither changed nor
+    // copied.
+    writeLocked(document, clock_());
 }
 
 VaultData VaultRepository::mutate(const EditingStep& step) {
@@ -244,7 +286,7 @@ VaultData VaultRepository::mutate(const EditingStep& step) {
     VaultData document = readLocked();
     step(document);
     document.updatedAt = clock_();
-    writeLocked(document);
+    writeLocked(document, document.updatedAt);
     return document;
 }
 
@@ -264,9 +306,10 @@ void VaultRepository::exportBackup(const fs::path& destination, std::string_view
 
 void VaultRepository::writeBackup(const VaultData& document, const fs::path& destination,
                                   std::string_view passphrase) {
-    const Bytes envelope = sealedDocument(document, [&](VaultCrypto::ByteView json) {
-        return VaultCrypto::sealWithPassphrase(json, passphrase);
-    });
+    const Bytes envelope =
+        sealedDocument(document, document.updatedAt, [&](VaultCrypto::ByteView json) {
+            return VaultCrypto::sealWithPassphrase(json, passphrase);
+        });
     SecureFile::writeAtomically(destination, envelope);
 }
 
@@ -278,9 +321,7 @@ VaultData VaultRepository::importBackup(const fs::path& source, std::string_view
         return mutate([&](VaultData& current) { BackupMerge::mergeInto(current, imported); });
     }
     std::lock_guard guard(lock_);
-    VaultData stamped = imported;
-    stamped.updatedAt = clock_();
-    writeLocked(stamped);
+    writeLocked(imported, clock_());
     return imported;
 }
 

@@ -42,8 +42,9 @@ public:
     // The stored document, or a fresh default one (nothing written, no folder
     // created) when there is no vault file yet.
     VaultData load();
-    // Writes the document with `updatedAt` set to now.
-    void save(VaultData document);
+    // Writes the document with `updatedAt` set to now (the caller's copy keeps
+    // its own).
+    void save(const VaultData& document);
     // Loads, runs `step`, stamps `updatedAt` and writes, all under the lock.
     // When the step throws, nothing is written. Returns the document written.
     VaultData mutate(const EditingStep& step);
@@ -73,7 +74,8 @@ private:
     VaultData defaultDocument() const;
     VaultData readLocked();
     std::vector<std::uint8_t> loadOrCreateKey();
-    void writeLocked(const VaultData& document);
+    // Writes the document as of `updatedAt`.
+    void writeLocked(const VaultData& document, Date updatedAt);
 
     std::filesystem::path dataDirectory_;
     std::filesystem::path vaultURL_;

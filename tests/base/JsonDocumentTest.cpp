@@ -286,8 +286,8 @@ TEST(JsonDocumentTest, TheDocumentOutlivesItsText) {
     text.reset();
     const Document::Index array = document.find(document.root(), "b");
     EXPECT_EQ(document.string(document.find(document.root(), "a")), "plain");
-    EXPECT_EQ(document.string(document.element(array, 0)), "x\ty");
-    EXPECT_EQ(document.unsignedInteger(document.element(array, 1)), 2u);
+    EXPECT_EQ(document.string(document.first(array)), "x\ty");
+    EXPECT_EQ(document.unsignedInteger(document.next(document.first(array))), 2u);
 }
 
 } // namespace

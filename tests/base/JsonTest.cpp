@@ -159,6 +159,12 @@ TEST(JsonTest, OfDuplicateKeysOnlyTheLastIsRead) {
               (Sample{"x", 1, std::nullopt, {}, Colour::red}));
     // A key spelt with an escape is the same key.
     EXPECT_EQ(json::decodeDocument<Sample>(R"({"name":"x","count":1,"n\u0061me":"y"})").name, "y");
+    // So in an object with more members than a record has fields.
+    std::string crowded = R"({"count":"bad","name":"x")";
+    for (int i = 0; i < 40; ++i) {
+        crowded += ",\"unknown" + std::to_string(i) + "\":" + std::to_string(i);
+    }
+    EXPECT_EQ(json::decodeDocument<Sample>(crowded + R"(,"count":3})").count, 3);
 }
 
 TEST(JsonTest, DatesAreWholeSecondsInUtc) {

@@ -69,16 +69,16 @@ inline std::string describe(const json::Document& document, json::Document::Inde
     switch (document.type(node)) {
     case Type::object: {
         std::string text = "{";
-        for (std::size_t i = 0; i < document.size(node); ++i) {
-            text += detail::describeString(document.key(node, i)) + "=" +
-                    describe(document, document.member(node, i)) + ",";
+        for (const auto& [key, value] : document.members(node)) {
+            text += detail::describeString(key) + "=" + describe(document, value) + ",";
         }
         return text + "}";
     }
     case Type::array: {
         std::string text = "[";
-        for (std::size_t i = 0; i < document.size(node); ++i) {
-            text += describe(document, document.element(node, i)) + ",";
+        for (json::Document::Index element = document.first(node); element != document.end(node);
+             element = document.next(element)) {
+            text += describe(document, element) + ",";
         }
         return text + "]";
     }
