@@ -36,14 +36,14 @@ protected:
 
 TEST_F(AppStorePersistenceTest, ABurstOfChangesIsOneSaveOfTheLastSnapshot) {
     auto& store = startWith(AppLanguage::en);
-    const auto generation = store.saveGeneration();
+    const auto generation = store.persistence().saveGeneration();
 
     setClearSeconds(store, 1);
     harness.advance(50ms);
     setClearSeconds(store, 2);
     harness.advance(50ms);
     setClearSeconds(store, 3);
-    EXPECT_EQ(store.saveGeneration(), generation + 3);
+    EXPECT_EQ(store.persistence().saveGeneration(), generation + 3);
 
     harness.advance(79ms);
     EXPECT_EQ(harness.storage->saveCount(), 0);
@@ -53,7 +53,7 @@ TEST_F(AppStorePersistenceTest, ABurstOfChangesIsOneSaveOfTheLastSnapshot) {
     EXPECT_EQ(clearSecondsOnDisk(), 3);
     EXPECT_FALSE(store.hasInFlightSave());
     EXPECT_FALSE(store.hasPendingSave());
-    EXPECT_EQ(store.lastVaultStamp(), harness.storage->fileStamp());
+    EXPECT_EQ(store.persistence().lastVaultStamp(), harness.storage->fileStamp());
 }
 
 TEST_F(AppStorePersistenceTest, AFailedSaveSaysSoAndTheNextRequestWritesTheChange) {
@@ -126,7 +126,7 @@ TEST_F(AppStorePersistenceTest, FlushWhileAWriteRunsWaitsForItAndWritesAgain) {
     EXPECT_EQ(clearSecondsOnDisk(), 6);
     harness.settle();
     // The first write's late completion does not bring back its own stamp.
-    EXPECT_EQ(store.lastVaultStamp(), harness.storage->fileStamp());
+    EXPECT_EQ(store.persistence().lastVaultStamp(), harness.storage->fileStamp());
     EXPECT_FALSE(store.hasInFlightSave());
 }
 

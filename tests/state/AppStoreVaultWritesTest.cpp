@@ -57,7 +57,7 @@ protected:
         store.runVaultWritingOperation(
             VaultWriter::mailSync,
             [this](VaultRepository& repository, std::stop_token) {
-                harness.mailSync->sync(repository, 10, true, false, 600);
+                harness.mailSync->sync(repository, 10, true, false, 600, std::nullopt);
             },
             [&](std::exception_ptr error, bool result) {
                 EXPECT_FALSE(error);
@@ -178,12 +178,12 @@ TEST_F(AppStoreVaultWritesTest, OperationsRunOneAtATimeAndReportWhatTheyThrew) {
     store.runVaultWritingOperation(
         VaultWriter::mailSync, [](VaultRepository&, std::stop_token) {},
         [&](std::exception_ptr, bool) { order.push_back("second"); });
-    EXPECT_TRUE(store.isRunningVaultWritingOperation());
+    EXPECT_TRUE(store.persistence().isRunningVaultWritingOperation());
 
     ASSERT_TRUE(harness.waitUntil([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(firstError);
-    EXPECT_FALSE(store.isRunningVaultWritingOperation());
+    EXPECT_FALSE(store.persistence().isRunningVaultWritingOperation());
 }
 
 TEST(VaultWriteMergeTest, WebDavRulesForItemsAbsentFromDisk) {

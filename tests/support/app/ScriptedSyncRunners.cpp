@@ -3,7 +3,8 @@
 namespace tovrin::testing {
 
 MailSyncReport ScriptedMailSyncRunner::sync(VaultRepository& repository, int maxPerAccount,
-                                            bool allowAI, bool forceAI, double maxAgeSeconds) {
+                                            bool allowAI, bool forceAI, double maxAgeSeconds,
+                                            std::optional<VaultData>) {
     const SyncCall call{maxPerAccount, allowAI, forceAI, maxAgeSeconds};
     SyncScript script;
     {

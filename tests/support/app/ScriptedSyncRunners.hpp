@@ -24,8 +24,9 @@ public:
     using SyncScript = std::function<MailSyncReport(VaultRepository&, const SyncCall&)>;
     using ReextractScript = std::function<EmailOtpRecord(std::string_view, VaultRepository&)>;
 
+    // The file's contents the store passes are left to the script to read.
     MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
-                        double maxAgeSeconds) override;
+                        double maxAgeSeconds, std::optional<VaultData> fileContents) override;
     EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
                                         VaultRepository& repository) override;
 
