@@ -26,7 +26,7 @@ WebDavAutoSync::Host AppStore::webDavAutoSyncHost() {
                 return changeVault(edit, false);
             },
         .runVaultWritingOperation =
-            [this](VaultWriter writer, VaultWritingWork work, VaultWritingDone done) {
+            [this](VaultWriter writer, VaultHandingBackWork work, VaultWritingDone done) {
                 persistence_.runVaultWritingOperation(writer, std::move(work), std::move(done));
             },
     };

@@ -79,15 +79,17 @@ void WebDavAutoSync::run(WebDavSyncMode mode, bool silent, const Task* caller) {
     host_.setSyncing(true);
     host_.runVaultWritingOperation(
         VaultWriter::webDavSync,
-        [runner = services_.runner, mode, taskStop](VaultRepository& repository,
-                                                    std::stop_token storeStop) {
+        [runner = services_.runner, mode,
+         taskStop](VaultRepository& repository, std::optional<VaultData> fileContents,
+                   std::stop_token storeStop) -> std::optional<VaultData> {
             std::stop_source stop;
             const auto forward = [&stop] { stop.request_stop(); };
             const std::stop_callback onStoreStop(storeStop, forward);
             const std::stop_callback onTaskStop(taskStop, forward);
-            runner->sync(repository, mode, stop.get_token());
+            return runner->sync(repository, mode, std::move(fileContents), stop.get_token());
         },
-        // The vault is reloaded either way: a failure is recorded in it.
+        // The vault is taken from the sync, or reloaded after a failure,
+        // which is recorded in it.
         [this, silent](std::exception_ptr error, bool) {
             if (!silent) {
                 const L10n text = host_.text();

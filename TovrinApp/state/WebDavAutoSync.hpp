@@ -43,7 +43,7 @@ public:
         // Applies the edit and saves it unless the store takes no change now
         // (then it shows why); true when applied.
         std::function<bool(const std::function<void(VaultData&)>&)> changeVault;
-        std::function<void(VaultWriter, VaultPersistence::VaultWritingWork,
+        std::function<void(VaultWriter, VaultPersistence::VaultHandingBackWork,
                            VaultPersistence::VaultWritingDone)>
             runVaultWritingOperation;
     };

@@ -180,46 +180,62 @@ TEST_F(VaultPersistenceOperationsTest, AnEditDuringTheSyncIsMergedWithWhatTheSyn
 }
 
 TEST_F(VaultPersistenceOperationsTest, WebDavSyncKeepsNewerLocalItemsAndLocalDeletions) {
-    auto& persistence = start();
-    addTotp(totp("edited", "Old", earlier));
-    addTotp(totp("deleted", "Gone", earlier));
-    harness->advance(80ms);
+    for (const Result result : {Result::readFromDisk, Result::handedBack}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        harness = std::make_unique<PersistenceHarness>();
+        auto& persistence = start();
+        addTotp(totp("edited", "Old", earlier));
+        addTotp(totp("deleted", "Gone", earlier));
+        harness->advance(80ms);
 
-    webDavSync.setScript([&](VaultRepository& repository, WebDavSyncMode) {
-        repository.mutate([&](VaultData& vault) {
-            vault.totps.push_back(totp("remote", "Remote", earlier));
-            vault.settings.mailPollIntervalMinutes = 9;
+        webDavSync.setCommittingScript(
+            [&](VaultRepository& repository, WebDavSyncMode, std::optional<VaultData>) {
+                return std::optional(repository.mutate([&](VaultData& vault) {
+                    vault.totps.push_back(totp("remote", "Remote", earlier));
+                    vault.settings.mailPollIntervalMinutes = 9;
+                }));
+            });
+        webDavSync.gate().close();
+        std::optional<bool> reloaded;
+        const auto done = [&](std::exception_ptr, bool answer) { reloaded = answer; };
+        if (result == Result::readFromDisk) {
+            persistence.runVaultWritingOperation(
+                VaultWriter::webDavSync,
+                [this](VaultRepository& repository, std::stop_token stop) {
+                    webDavSync.sync(repository, WebDavSyncMode::bidirectional, std::nullopt, stop);
+                },
+                done);
+        } else {
+            persistence.runVaultWritingOperation(
+                VaultWriter::webDavSync,
+                [this](VaultRepository& repository, std::optional<VaultData> fileContents,
+                       std::stop_token stop) {
+                    return webDavSync.sync(repository, WebDavSyncMode::bidirectional,
+                                           std::move(fileContents), stop);
+                },
+                done);
+        }
+        ASSERT_TRUE(webDavSync.gate().waitForArrival());
+        harness->change([&](VaultData& vault) {
+            vault.totps[0].issuer = "New";
+            vault.totps[0].updatedAt = later;
+            vault.totps.erase(vault.totps.begin() + 1);
+            vault.deletedIds["deleted"] = later;
         });
-        return WebDavSyncResult{};
-    });
-    webDavSync.gate().close();
-    std::optional<bool> reloaded;
-    persistence.runVaultWritingOperation(
-        VaultWriter::webDavSync,
-        [this](VaultRepository& repository, std::stop_token stop) {
-            webDavSync.sync(repository, WebDavSyncMode::bidirectional, stop);
-        },
-        [&](std::exception_ptr, bool result) { reloaded = result; });
-    ASSERT_TRUE(webDavSync.gate().waitForArrival());
-    harness->change([&](VaultData& vault) {
-        vault.totps[0].issuer = "New";
-        vault.totps[0].updatedAt = later;
-        vault.totps.erase(vault.totps.begin() + 1);
-        vault.deletedIds["deleted"] = later;
-    });
-    webDavSync.gate().open();
-    ASSERT_TRUE(harness->waitUntil([&] { return reloaded.has_value(); }));
-    harness->advance(80ms);
+        webDavSync.gate().open();
+        ASSERT_TRUE(harness->waitUntil([&] { return reloaded.has_value(); }));
+        harness->advance(80ms);
 
-    const auto onDisk = harness->storage->readAsOtherProcess();
-    std::vector<std::string> issuers;
-    for (const auto& item : onDisk.totps) {
-        issuers.push_back(item.issuer);
+        const auto onDisk = harness->storage->readAsOtherProcess();
+        std::vector<std::string> issuers;
+        for (const auto& item : onDisk.totps) {
+            issuers.push_back(item.issuer);
+        }
+        EXPECT_EQ(issuers, (std::vector<std::string>{"New", "Remote"}));
+        EXPECT_EQ(onDisk.settings.mailPollIntervalMinutes, 9);
+        EXPECT_TRUE(onDisk.deletedIds.contains("deleted"));
+        EXPECT_EQ(harness->vault.totps.size(), 2u);
     }
-    EXPECT_EQ(issuers, (std::vector<std::string>{"New", "Remote"}));
-    EXPECT_EQ(onDisk.settings.mailPollIntervalMinutes, 9);
-    EXPECT_TRUE(onDisk.deletedIds.contains("deleted"));
-    EXPECT_EQ(harness->vault.totps.size(), 2u);
 }
 
 TEST_F(VaultPersistenceOperationsTest, OperationsRunOneAtATimeAndReportWhatTheyThrew) {
