@@ -408,7 +408,9 @@ private:
     std::unique_ptr<ScheduledTimer> backgroundPollTimer_;
     std::unique_ptr<ScheduledTimer> toastClearTimer_;
 
-    // Declared after the vault it reads; its jobs end before the rest goes.
+    // Declared after the vault it reads and before the companions that run
+    // operations through it, so it outlives them; its jobs touch nothing of
+    // the store, and their completions go with it.
     VaultPersistence persistence_;
 
     // ---- private state of lists and selection, clipboard, lock and reveal, items ----
