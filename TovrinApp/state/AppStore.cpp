@@ -4,7 +4,6 @@
 
 #include "core/vault/VaultRepository.hpp"
 #include "state/AppStoreInternals.hpp"
-#include "state/SerialIoWorker.hpp"
 
 #include <QCoreApplication>
 
@@ -12,22 +11,18 @@ namespace tovrin {
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)),
-      ioWorker_(std::make_unique<SerialIoWorker>("vault-io")) {
+      persistence_(services_.storage, services_.scheduler, persistenceHost()),
+      mailDesk_({services_.mailSync, services_.clock, services_.scheduler, services_.notifier,
+                 services_.urlOpener},
+                mailDeskHost()),
+      webDavAutoSync_({services_.webDavSync, services_.scheduler}, webDavAutoSyncHost()) {
     vault_.updatedAt = now();
-    // A mail sync and a WebDAV sync may overlap with a connection test.
+    // Connection tests and authentication may overlap.
     pool_.setMaxThreadCount(4);
 
-    // The first load waits for its answer: the lock below must come from the
-    // vault on disk before any window can show its contents.
-    applyLoadOutcome(loadNow());
-    // A data folder that cannot be made or written is said at once, before
-    // the first change finds out by failing.
-    if (auto problem = checkDataFolder(storage().repository().dataDirectory())) {
-        if (!vaultReadFailure_) {
-            showToast(problem->description(l10n()), ToastKind::failure);
-        }
-        setSaveState(std::nullopt, std::move(problem));
-    }
+    // The lock below must come from the vault on disk before any window can
+    // show its contents.
+    persistence_.loadAtStart();
     isLocked_ = vault_.settings.requireTouchID;
     if (isLocked_) {
         checkUnlockAvailability();
@@ -45,7 +40,6 @@ AppStore::~AppStore() {
     // finish before it goes, and their queued completions go with it.
     stopSource_.request_stop();
     pool_.waitForDone();
-    ioWorker_.reset();
 }
 
 template <class Value, class Signal>
@@ -126,7 +120,7 @@ void AppStore::setPanelVisible(bool visible) {
         totpTickTimer_.reset();
         return;
     }
-    retryUnsavedChanges();
+    persistence_.retryUnsavedChanges();
     pruneExpiredEmails();
     refreshCodes();
     totpTickTimer_ = services_.scheduler->every(codeTickInterval, [this] {

@@ -13,14 +13,17 @@
 #include "state/ConnectionTests.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
+#include "state/MailDesk.hpp"
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
 #include "state/TitleCollator.hpp"
 #include "state/ToastKind.hpp"
 #include "state/TotpTicker.hpp"
 #include "state/VaultFileStamp.hpp"
+#include "state/VaultPersistence.hpp"
 #include "state/VaultSaveNotice.hpp"
 #include "state/VaultWriter.hpp"
+#include "state/WebDavAutoSync.hpp"
 
 #include <QByteArray>
 #include <QObject>
@@ -41,7 +44,6 @@
 
 namespace tovrin {
 
-class SerialIoWorker;
 class ScheduledTimer;
 class UserNotifier;
 class VaultRepository;
@@ -83,7 +85,7 @@ class AppStore final : public QObject {
                    setMenuBarFlashText NOTIFY menuBarFlashTextChanged)
 
 public:
-    static constexpr std::chrono::milliseconds saveDebounce{80};
+    static constexpr std::chrono::milliseconds saveDebounce = VaultPersistence::saveDebounce;
     static constexpr std::chrono::milliseconds backgroundPollInterval{30'000};
     static constexpr std::chrono::milliseconds codeTickInterval{1'000};
     static constexpr std::chrono::milliseconds toastDuration{2'600};
@@ -158,16 +160,13 @@ public:
     // and ends the event loop.
     void quit();
 
-    // ---- persistence ----
-    // What became of the save that carries a change: none once the change is
-    // on disk, else the reason it is not (the store shows that itself). Runs
-    // on the GUI thread, once; never when the store goes first.
-    using SaveOutcome = std::function<void(const std::optional<std::string>& error)>;
+    // ---- persistence (VaultPersistence) ----
+    VaultPersistence& persistence() { return persistence_; }
+    const VaultPersistence& persistence() const { return persistence_; }
+    using SaveOutcome = VaultPersistence::SaveOutcome;
 
-    // Schedules a save of the vault as it is now, 0.08 s after the last
-    // request; `done` hears of the first save that carries this change. While
-    // the vault file cannot be read nothing is written over it; the request
-    // says so with the load's error and `done` hears it at once.
+    // Schedules a save of the vault as it is now (see VaultPersistence::
+    // requestSave) and, with `triggerAutoSync`, a WebDAV auto-sync after it.
     void persist(bool triggerAutoSync, SaveOutcome done = {});
     // A SaveOutcome that shows `message` once the change is on disk; a
     // failure shows instead, as the store reports it.
@@ -178,62 +177,35 @@ public:
     // vault again) and the result is false.
     bool changeVault(const std::function<void(VaultData&)>& edit, bool triggerAutoSync,
                      SaveOutcome done = {});
-    // Why no change is taken now: while the vault file cannot be read, a
-    // change could never be saved. None otherwise.
-    std::optional<std::string> changeRefusal() const;
-    // Writes the vault now when a save is pending or running, or a change is
-    // not on disk yet; blocks until written. A failure leaves the change in
-    // memory and unsaved.
-    void flushPendingSave();
-    // Replaces the vault with the document on disk. `done` hears whether it
-    // did: false after a failed load (whose toast shows) and when an edit
-    // made meanwhile, or one that is not on disk yet, kept the document in
-    // memory.
-    void reloadFromDisk(std::function<void(bool reloaded)> done = {});
-    // Reloads when another process replaced the vault file, unless a save
-    // of the store's own is still to come.
-    void reloadIfChangedOnDisk();
-    // Saves again a change whose save failed, unless a save is on its way.
-    void retryUnsavedChanges();
+    std::optional<std::string> changeRefusal() const { return persistence_.changeRefusal(); }
+    void flushPendingSave() { persistence_.flush(); }
+    void reloadFromDisk(std::function<void(bool reloaded)> done = {}) {
+        persistence_.reload(std::move(done));
+    }
+    void reloadIfChangedOnDisk() { persistence_.reloadIfChangedOnDisk(); }
     // One pass of the 30 s timer.
     void backgroundPoll();
+    const std::optional<std::string>& vaultReadFailure() const {
+        return persistence_.vaultReadFailure();
+    }
+    const std::optional<std::string>& unsavedChangesReason() const {
+        return persistence_.unsavedChangesReason();
+    }
+    std::filesystem::path vaultFilePath() const { return persistence_.vaultFilePath(); }
+    std::optional<VaultSaveNotice> saveNotice() const { return persistence_.saveNotice(); }
+    bool hasInFlightSave() const { return persistence_.hasInFlightSave(); }
+    bool hasPendingSave() const { return persistence_.hasPendingSave(); }
+    bool hasLoadedVault() const { return persistence_.hasLoadedVault(); }
+    void drainIoQueue() { persistence_.drainIoQueue(); }
 
-    // Why the last load of the vault failed; none once one succeeded.
-    const std::optional<std::string>& vaultReadFailure() const { return vaultReadFailure_; }
-    // Why the vault in memory holds changes that are not on disk (the last
-    // save failed); none while everything is saved or on its way.
-    const std::optional<std::string>& unsavedChangesReason() const { return unsavedChangesReason_; }
-    // What keeps the data folder from holding the vault, as last found (at
-    // start, after a failed save, at each poll while it lasts).
-    const std::optional<DataFolderProblem>& dataFolderProblem() const { return dataFolderProblem_; }
-    std::filesystem::path vaultFilePath() const;
-    // The one thing the windows' marker says, most pressing first: a change
-    // not on disk, a vault that could not be read, a data folder that cannot
-    // take the vault. None while all is well.
-    std::optional<VaultSaveNotice> saveNotice() const;
-
-    std::uint64_t saveGeneration() const { return saveGeneration_; }
-    bool hasInFlightSave() const { return hasInFlightSave_; }
-    bool hasPendingSave() const { return pendingSave_ != nullptr; }
-    // Whether a load has succeeded since start-up.
-    bool hasLoadedVault() const { return hasLoadedVault_; }
-    const std::optional<VaultFileStamp>& lastVaultStamp() const { return lastVaultStamp_; }
-    // Blocks until the I/O worker has finished everything submitted so far.
-    void drainIoQueue();
-
-    // ---- core operations that write the vault file ----
-    // Runs `work` off the GUI thread with the repository, one such operation
-    // at a time: before it the pending save is flushed; while it runs the
-    // store's own saves wait; after it the vault is reloaded, or, when the
-    // user changed the vault meanwhile, merged with the file by `writer`'s
-    // rule and saved. `done` then runs on the GUI thread with what `work`
-    // threw (or null) and whether the vault in memory now holds the file's
-    // state. `work` must not touch the store.
-    using VaultWritingWork = std::function<void(VaultRepository&, std::stop_token)>;
-    using VaultWritingDone = std::function<void(std::exception_ptr error, bool reloaded)>;
-    void runVaultWritingOperation(VaultWriter writer, VaultWritingWork work,
-                                  VaultWritingDone done = {});
-    bool isRunningVaultWritingOperation() const { return runningOperation_ != nullptr; }
+    // ---- core operations that write the vault file (VaultPersistence) ----
+    using VaultWritingWork = VaultPersistence::VaultWritingWork;
+    using VaultHandingBackWork = VaultPersistence::VaultHandingBackWork;
+    using VaultWritingDone = VaultPersistence::VaultWritingDone;
+    template <class Work>
+    void runVaultWritingOperation(VaultWriter writer, Work&& work, VaultWritingDone done = {}) {
+        persistence_.runVaultWritingOperation(writer, std::forward<Work>(work), std::move(done));
+    }
 
     // Runs `work` on the store's thread pool and `then` on the GUI thread
     // afterwards, unless the store is gone. For blocking calls that do not
@@ -341,59 +313,47 @@ public:
     void showScreenRecordingHelper(bool resetPermission);
 
     // ---- mail operations and announcements, WebDAV triggers, keyboard ----
-    static constexpr int mailSyncMaxPerAccount = 10;
-    static constexpr std::chrono::milliseconds menuBarFlashDuration{25'000};
-    static constexpr std::chrono::milliseconds webDavAutoSyncDelay{1'500};
-    static constexpr std::chrono::milliseconds minimumEmailCleanupDelay{100};
+    static constexpr int mailSyncMaxPerAccount = MailDesk::syncMaxPerAccount;
+    static constexpr std::chrono::milliseconds menuBarFlashDuration =
+        MailDesk::menuBarFlashDuration;
+    static constexpr std::chrono::milliseconds webDavAutoSyncDelay = WebDavAutoSync::delay;
+    static constexpr std::chrono::milliseconds minimumEmailCleanupDelay =
+        MailDesk::minimumEmailCleanupDelay;
 
-    // One mail sync in the core, off the GUI thread; dropped while one runs.
-    // A silent sync (the background poll's) reports nothing but what it finds.
-    void syncMail(bool userInitiated, bool silent);
-    // Copies, flashes and notifies the newest code or sign-in link, as the
-    // settings ask.
-    void announceNewEmail(const EmailOtpRecord& record);
-    // Shows `text` beside the tray icon for 25 s from this call.
-    void flashMenuBar(std::string text);
-    // Shows the notification when `granted`. Runs on whatever thread the
-    // answer arrives on and touches no store state.
+    // Verification mail (MailDesk); these hand the request to it.
+    MailDesk& mailDesk() { return mailDesk_; }
+    void syncMail(bool userInitiated, bool silent) { mailDesk_.sync(userInitiated, silent); }
+    void announceNewEmail(const EmailOtpRecord& record) { mailDesk_.announceNewEmail(record); }
+    void flashMenuBar(std::string text) { mailDesk_.flashMenuBar(std::move(text)); }
     static void postUserNotification(UserNotifier& notifier, bool granted, std::string title,
-                                     std::string body);
-    // Marks the record used now; it goes from the vault 30 s later.
-    void markEmailUsed(const std::string& id);
-    // Opens the record's sign-in link in the default browser and marks the
-    // record used. Only http and https links with a host are opened; when
-    // the link cannot be opened the record stays unused and a toast says so.
-    // True when it was opened.
-    bool openEmailLink(const EmailOtpRecord& record);
-    // Removes the record `afterSeconds` from now (at least 0.1 s), whatever
-    // its state then; a newer request for the id replaces this one.
-    void scheduleEmailCleanup(const std::string& id, double afterSeconds);
-    // Drops the records expired at `now` and puts every used record left on
-    // its way out.
-    void pruneExpiredEmails(Date now);
-    void pruneExpiredEmails() { pruneExpiredEmails(this->now()); }
-    void deleteEmail(const std::string& id);
-    void clearMailCache();
-    // Sends the record to the AI again; one run per record at a time.
-    void reextractEmailWithAI(const EmailOtpRecord& record);
-    Date lastMailPollAt() const { return lastMailPollAt_; }
-    // Ids of the records whose removal is scheduled.
-    IdSet emailCleanupIds() const;
+                                     std::string body) {
+        MailDesk::postUserNotification(notifier, granted, std::move(title), std::move(body));
+    }
+    void markEmailUsed(const std::string& id) { mailDesk_.markEmailUsed(id); }
+    bool openEmailLink(const EmailOtpRecord& record) { return mailDesk_.openEmailLink(record); }
+    void scheduleEmailCleanup(const std::string& id, double afterSeconds) {
+        mailDesk_.scheduleEmailCleanup(id, afterSeconds);
+    }
+    void pruneExpiredEmails(Date now) { mailDesk_.pruneExpiredEmails(now); }
+    void pruneExpiredEmails() { mailDesk_.pruneExpiredEmails(this->now()); }
+    void deleteEmail(const std::string& id) { mailDesk_.deleteEmail(id); }
+    void clearMailCache() { mailDesk_.clearMailCache(); }
+    void reextractEmailWithAI(const EmailOtpRecord& record) { mailDesk_.reextractWithAI(record); }
+    Date lastMailPollAt() const { return mailDesk_.lastPollAt(); }
+    IdSet emailCleanupIds() const { return mailDesk_.cleanupIds(); }
 
-    // Starts a WebDAV sync 1.5 s from now, replacing (and stopping) the one
-    // requested before, unless sync or its automatic mode is off by then.
-    void scheduleWebDavAutoSync();
-    bool isWebDavAutoSyncWaiting() const;
-    // One WebDAV sync with the vault's settings, whether automatic sync is on
-    // or not; dropped while one runs.
-    void syncWebDav(WebDavSyncMode mode, bool silent);
-    // Whether a change of `field` sends the vault somewhere else (the
-    // address, the account, the passphrase that seals it).
-    static bool isSyncDestinationField(std::string WebDavSyncConfig::*field);
-    // Sets a destination field once the device owner approves; `done` hears
-    // whether it changed. Refused, the old value stays.
+    // WebDAV sync (WebDavAutoSync); these hand the request to it.
+    WebDavAutoSync& webDavAutoSync() { return webDavAutoSync_; }
+    void scheduleWebDavAutoSync() { webDavAutoSync_.schedule(); }
+    bool isWebDavAutoSyncWaiting() const { return webDavAutoSync_.isWaiting(); }
+    void syncWebDav(WebDavSyncMode mode, bool silent) { webDavAutoSync_.sync(mode, silent); }
+    static bool isSyncDestinationField(std::string WebDavSyncConfig::*field) {
+        return WebDavAutoSync::isDestinationField(field);
+    }
     void changeSyncDestination(std::string WebDavSyncConfig::*field, std::string value,
-                               std::function<void(bool applied)> done = {});
+                               std::function<void(bool applied)> done = {}) {
+        webDavAutoSync_.changeDestination(field, std::move(value), std::move(done));
+    }
 
     // Closes the open editor, else asks for the panel to go.
     void handleEscape();
@@ -423,33 +383,10 @@ signals:
     void hotKeyStateChanged(const std::optional<tovrin::HotKeyGrab>& state);
 
 private:
-    struct LoadOutcome;
-    struct PendingSave;
-    struct SaveFailure;
-    struct SaveWaiter;
-    struct VaultWritingOperation;
-
-    // persistence
-    LoadOutcome loadNow();
-    bool applyLoadOutcome(LoadOutcome outcome);
-    void scheduleSave(bool isRetry);
-    void submitSave(std::shared_ptr<PendingSave> save);
-    SaveFailure saveFailure(std::exception_ptr error);
-    void completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp);
-    void failSave(std::uint64_t generation, const SaveFailure& failure, bool isRetry);
-    void settleWaiters(std::uint64_t generation, const std::optional<std::string>& error);
-    void setSaveState(std::optional<std::string> unsavedReason,
-                      std::optional<DataFolderProblem> folderProblem);
-    void setVaultReadFailure(std::optional<std::string> failure);
-    void cancelPendingSave();
-    void showLoadFailure(const std::string& error);
-    void showSaveFailure(const std::string& error);
     // Shows why no change is taken now and answers true, or answers false.
     bool refuseChange();
-
-    // vault-writing operations
-    void startNextVaultWritingOperation();
-    void finishVaultWritingOperation(std::exception_ptr error);
+    VaultPersistence::Host persistenceHost();
+    void takeLoadedVault(VaultData vault);
 
     template <class Function> void onGuiThread(Function function);
 
@@ -477,23 +414,10 @@ private:
     std::unique_ptr<ScheduledTimer> backgroundPollTimer_;
     std::unique_ptr<ScheduledTimer> toastClearTimer_;
 
-    // persistence
-    std::shared_ptr<PendingSave> pendingSave_;
-    std::uint64_t saveGeneration_ = 0;
-    // A flush settles every generation up to this one: their completions,
-    // still queued, must not bring back an older file stamp.
-    std::uint64_t flushedGeneration_ = 0;
-    bool hasInFlightSave_ = false;
-    bool hasLoadedVault_ = false;
-    std::optional<std::string> vaultReadFailure_;
-    std::optional<std::string> unsavedChangesReason_;
-    std::optional<DataFolderProblem> dataFolderProblem_;
-    std::vector<SaveWaiter> saveWaiters_;
-    std::optional<VaultFileStamp> lastVaultStamp_;
-    int reloadsInFlight_ = 0;
-
-    std::deque<std::unique_ptr<VaultWritingOperation>> queuedOperations_;
-    std::unique_ptr<VaultWritingOperation> runningOperation_;
+    // Declared after the vault it reads and before the companions that run
+    // operations through it, so it outlives them; its jobs touch nothing of
+    // the store, and their completions go with it.
+    VaultPersistence persistence_;
 
     // ---- private state of lists and selection, clipboard, lock and reveal, items ----
     template <class Item>
@@ -539,20 +463,12 @@ private:
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
 
     // ---- private state of mail operations, WebDAV triggers, keyboard ----
-    struct WebDavAutoSyncTask;
-    bool hasEnabledMailAccount() const;
-    void pollMail();
-    void finishMailSync(const MailSyncReport* report, std::exception_ptr error, bool silent);
-    void removeEmailRecords(const std::function<bool(const EmailOtpRecord&)>& remove);
-    bool wantsWebDavAutoSync() const;
-    void requestWebDavAutoSync(bool triggerAutoSync);
-    void runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoSyncTask* caller);
+    MailDesk::Host mailDeskHost();
+    WebDavAutoSync::Host webDavAutoSyncHost();
     bool activateSelectedEmail();
 
-    Date lastMailPollAt_ = Date::min();
-    std::unique_ptr<ScheduledTimer> flashClearTimer_;
-    std::map<std::string, std::unique_ptr<ScheduledTimer>> emailCleanupTasks_;
-    std::shared_ptr<WebDavAutoSyncTask> webDavAutoSyncTask_;
+    MailDesk mailDesk_;
+    WebDavAutoSync webDavAutoSync_;
 
     // ---- the settings window's work ----
     BackupActions backupActions_{*this};
@@ -561,7 +477,6 @@ private:
     // Declared last: destroyed first, so no job outlives what it uses.
     std::stop_source stopSource_;
     QThreadPool pool_;
-    std::unique_ptr<SerialIoWorker> ioWorker_;
 };
 
 } // namespace tovrin

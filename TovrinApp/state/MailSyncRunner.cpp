@@ -5,8 +5,10 @@
 namespace tovrin {
 
 MailSyncReport CoreMailSyncRunner::sync(VaultRepository& repository, int maxPerAccount,
-                                        bool allowAI, bool forceAI, double maxAgeSeconds) {
-    return MailSyncService::sync(repository, maxPerAccount, allowAI, forceAI, maxAgeSeconds);
+                                        bool allowAI, bool forceAI, double maxAgeSeconds,
+                                        std::optional<VaultData> fileContents) {
+    return MailSyncService::sync(repository, maxPerAccount, allowAI, forceAI, maxAgeSeconds,
+                                 systemNow, std::move(fileContents));
 }
 
 EmailOtpRecord CoreMailSyncRunner::reextractEmailWithAI(std::string_view emailId,

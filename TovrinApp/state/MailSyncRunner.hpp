@@ -3,6 +3,7 @@
 #include "core/mail/MailSyncReport.hpp"
 #include "core/model/EmailOtpRecord.hpp"
 
+#include <optional>
 #include <string_view>
 
 namespace tovrin {
@@ -15,8 +16,10 @@ class MailSyncRunner {
 public:
     virtual ~MailSyncRunner() = default;
 
+    // `fileContents`: what the vault file holds, when the caller knows.
     virtual MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI,
-                                bool forceAI, double maxAgeSeconds) = 0;
+                                bool forceAI, double maxAgeSeconds,
+                                std::optional<VaultData> fileContents) = 0;
     virtual EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
                                                 VaultRepository& repository) = 0;
 };
@@ -25,7 +28,7 @@ public:
 class CoreMailSyncRunner final : public MailSyncRunner {
 public:
     MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
-                        double maxAgeSeconds) override;
+                        double maxAgeSeconds, std::optional<VaultData> fileContents) override;
     EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
                                         VaultRepository& repository) override;
 };

@@ -4,9 +4,13 @@
 
 namespace tovrin {
 
-WebDavSyncResult CoreWebDavSyncRunner::sync(VaultRepository& repository, WebDavSyncMode mode,
-                                            std::stop_token stop) {
-    return WebDavSyncService::sync(repository, mode, std::nullopt, std::move(stop));
+std::optional<VaultData> CoreWebDavSyncRunner::sync(VaultRepository& repository,
+                                                    WebDavSyncMode mode,
+                                                    std::optional<VaultData> fileContents,
+                                                    std::stop_token stop) {
+    return WebDavSyncService::syncCommitting(repository, mode, std::move(fileContents),
+                                             std::move(stop))
+        .committed;
 }
 
 } // namespace tovrin

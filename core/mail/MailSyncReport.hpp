@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/model/EmailOtpRecord.hpp"
+#include "core/model/VaultData.hpp"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ struct MailSyncReport {
     std::vector<EmailOtpRecord> newActionableEmails;
     // Display name of each account whose fetch failed, to the failure's text.
     std::map<std::string, std::string> accountErrors;
+    // The document the sync wrote, as written: the caller can take it instead
+    // of reading the file again. None from a sync that did not say.
+    std::optional<VaultData> writtenVault;
 
     bool operator==(const MailSyncReport&) const = default;
 };

@@ -247,8 +247,9 @@ mergeIntoCurrent(const std::vector<EmailOtpRecord>& current,
 } // namespace
 
 MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
-                    double maxAgeSeconds, const Clock& clock) {
-    const VaultData snapshot = repository.load();
+                    double maxAgeSeconds, const Clock& clock,
+                    std::optional<VaultData> fileContents) {
+    const VaultData snapshot = fileContents ? std::move(*fileContents) : repository.load();
 
     std::vector<ImapAccount> enabled;
     std::copy_if(snapshot.imapAccounts.begin(), snapshot.imapAccounts.end(),
@@ -367,6 +368,7 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
             report.newActionableEmails.push_back(record);
         }
     }
+    report.writtenVault = written;
     return report;
 }
 

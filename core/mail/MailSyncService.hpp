@@ -5,6 +5,7 @@
 #include "core/mail/MailWaitTargetType.hpp"
 #include "core/model/EmailFilterConfig.hpp"
 #include "core/model/EmailOtpRecord.hpp"
+#include "core/model/VaultData.hpp"
 
 #include <optional>
 #include <stop_token>
@@ -31,9 +32,13 @@ inline constexpr std::int64_t minimumStoredEmails = 20;
 // the newest max(maxStoredEmails, 20) stay, and records and accounts are
 // written in one mutate that keeps what other writers changed meanwhile.
 // Throws MailSyncError::noEnabledAccounts, or the repository's failures;
-// failing accounts and AI jobs only show in the report.
+// failing accounts and AI jobs only show in the report, which also carries
+// the document written. A caller that knows what the vault file holds (it
+// wrote or read the file last) passes it as `fileContents`, which spares
+// the first read; the write reads the file anyway.
 MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
-                    double maxAgeSeconds, const Clock& clock = systemNow);
+                    double maxAgeSeconds, const Clock& clock = systemNow,
+                    std::optional<VaultData> fileContents = std::nullopt);
 
 // Sends one stored record to the AI again and stores the result. An unknown
 // id fails with GenericError("Tovrin", 404, "未找到该邮件记录").

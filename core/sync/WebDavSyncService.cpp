@@ -13,16 +13,17 @@ namespace tovrin::WebDavSyncService {
 
 namespace {
 
-WebDavSyncResult resultOf(WebDavSyncMode mode, const VaultData& committed, bool uploaded,
-                          bool downloaded, bool remoteCreated, Date now) {
-    return {.mode = std::string(rawValue(mode)),
-            .totpCount = static_cast<int>(committed.totps.size()),
-            .secretCount = static_cast<int>(committed.secrets.size()),
-            .imapAccountCount = static_cast<int>(committed.imapAccounts.size()),
-            .uploaded = uploaded,
-            .downloaded = downloaded,
-            .remoteCreated = remoteCreated,
-            .syncedAt = now};
+CommittedSync resultOf(WebDavSyncMode mode, VaultData committed, bool uploaded, bool downloaded,
+                       bool remoteCreated, Date now) {
+    WebDavSyncResult result{.mode = std::string(rawValue(mode)),
+                            .totpCount = static_cast<int>(committed.totps.size()),
+                            .secretCount = static_cast<int>(committed.secrets.size()),
+                            .imapAccountCount = static_cast<int>(committed.imapAccounts.size()),
+                            .uploaded = uploaded,
+                            .downloaded = downloaded,
+                            .remoteCreated = remoteCreated,
+                            .syncedAt = now};
+    return {std::move(result), std::move(committed)};
 }
 
 // The success of a sync as the vault remembers it; `change` runs first.
@@ -66,32 +67,33 @@ struct Target {
     std::string passphrase;
 };
 
-WebDavSyncResult push(VaultRepository& repository, const WebDavSyncConfig& config,
-                      const Target& target, std::stop_token stop, const Clock& clock) {
+CommittedSync push(VaultRepository& repository, const WebDavSyncConfig& config,
+                   const Target& target, std::stop_token stop, const Clock& clock) {
     const Date now = syncTime(clock);
     const VaultCrypto::Bytes snapshot = sealedSnapshot(repository.load(), target.passphrase);
     const WebDavUploadOutcome outcome = upload(target.url, snapshot, config, std::nullopt, stop);
     if (!outcome.stored) {
         throw WebDavSyncError::conflictRetryExhausted();
     }
-    const VaultData committed = commit(repository, now);
-    return resultOf(WebDavSyncMode::push, committed, true, false, outcome.created, now);
+    return resultOf(WebDavSyncMode::push, commit(repository, now), true, false, outcome.created,
+                    now);
 }
 
-WebDavSyncResult pull(VaultRepository& repository, const WebDavSyncConfig& config,
-                      const Target& target, std::stop_token stop, const Clock& clock) {
+CommittedSync pull(VaultRepository& repository, const WebDavSyncConfig& config,
+                   const Target& target, std::stop_token stop, const Clock& clock) {
     const RemoteVault remote = fetchRemote(target.url, config, target.passphrase, stop);
     const Date now = syncTime(clock);
-    const VaultData committed = commit(repository, now, [&](VaultData& vault) {
+    VaultData committed = commit(repository, now, [&](VaultData& vault) {
         if (remote.vault) {
             vault = merge(vault, *remote.vault, now);
         }
     });
-    return resultOf(WebDavSyncMode::pull, committed, false, remote.vault.has_value(), false, now);
+    return resultOf(WebDavSyncMode::pull, std::move(committed), false, remote.vault.has_value(),
+                    false, now);
 }
 
-WebDavSyncResult bidirectional(VaultRepository& repository, const WebDavSyncConfig& config,
-                               const Target& target, std::stop_token stop, const Clock& clock) {
+CommittedSync bidirectional(VaultRepository& repository, const WebDavSyncConfig& config,
+                            const Target& target, std::stop_token stop, const Clock& clock) {
     // Another device may write between our GET and PUT; its 412 earns one
     // full repeat with a fresh fetch and merge.
     for (bool retryAvailable = true;; retryAvailable = false) {
@@ -112,10 +114,10 @@ WebDavSyncResult bidirectional(VaultRepository& repository, const WebDavSyncConf
         }
         // Merging into the current document, not overwriting it, keeps what
         // was edited or deleted locally while the requests were running.
-        const VaultData committed =
+        VaultData committed =
             commit(repository, now, [&](VaultData& vault) { vault = merge(vault, merged, now); });
-        return resultOf(WebDavSyncMode::bidirectional, committed, true, remote.vault.has_value(),
-                        outcome.created || !remote.vault, now);
+        return resultOf(WebDavSyncMode::bidirectional, std::move(committed), true,
+                        remote.vault.has_value(), outcome.created || !remote.vault, now);
     }
 }
 
@@ -126,13 +128,12 @@ std::string descriptionOf(const std::exception& error) {
     return error.what();
 }
 
-} // namespace
-
-WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
-                      const std::optional<WebDavSyncConfig>& configOverride, std::stop_token stop,
-                      const Clock& clock) {
-    const VaultData current = repository.load();
-    const WebDavSyncConfig config = configOverride ? *configOverride : current.syncConfig;
+CommittedSync run(VaultRepository& repository, WebDavSyncMode mode,
+                  const std::optional<WebDavSyncConfig>& configOverride,
+                  std::optional<VaultData> fileContents, std::stop_token stop, const Clock& clock) {
+    const WebDavSyncConfig config = configOverride ? *configOverride
+                                    : fileContents ? fileContents->syncConfig
+                                                   : repository.load().syncConfig;
     const std::optional<Url> url = config.remoteVaultURL();
     if (!url) {
         if (!text::isBlank(config.url)) {
@@ -164,6 +165,20 @@ WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
         }
         throw;
     }
+}
+
+} // namespace
+
+WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
+                      const std::optional<WebDavSyncConfig>& configOverride, std::stop_token stop,
+                      const Clock& clock) {
+    return run(repository, mode, configOverride, std::nullopt, std::move(stop), clock).result;
+}
+
+CommittedSync syncCommitting(VaultRepository& repository, WebDavSyncMode mode,
+                             std::optional<VaultData> fileContents, std::stop_token stop,
+                             const Clock& clock) {
+    return run(repository, mode, std::nullopt, std::move(fileContents), std::move(stop), clock);
 }
 
 } // namespace tovrin::WebDavSyncService

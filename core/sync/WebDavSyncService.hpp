@@ -96,6 +96,20 @@ WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
                       const std::optional<WebDavSyncConfig>& configOverride = std::nullopt,
                       std::stop_token stop = {}, const Clock& clock = systemNow);
 
+// A sync's result with the local document it committed.
+struct CommittedSync {
+    WebDavSyncResult result;
+    VaultData committed;
+};
+
+// `sync` with the vault's own settings, for a caller that keeps the vault in
+// memory and takes the committed document in place of reading it again. A
+// caller that knows what the vault file holds passes it as `fileContents`,
+// which spares the read of the settings.
+CommittedSync syncCommitting(VaultRepository& repository, WebDavSyncMode mode,
+                             std::optional<VaultData> fileContents, std::stop_token stop = {},
+                             const Clock& clock = systemNow);
+
 } // namespace WebDavSyncService
 
 } // namespace tovrin

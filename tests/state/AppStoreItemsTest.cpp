@@ -64,12 +64,12 @@ TEST_F(AppStoreItemsTest, upsertReplacesInPlaceOrAppendsAndSaves) {
 
 TEST_F(AppStoreItemsTest, pinningFlipsAndStampsAndAnUnknownIdChangesNothing) {
     auto& store = start();
-    const auto generation = store.saveGeneration();
+    const auto generation = store.persistence().saveGeneration();
     store.toggleTotpFavorite("b");
     harness.advance(5s);
     store.toggleTotpFavorite("b");
     store.toggleSecretFavorite("s2");
-    EXPECT_EQ(store.saveGeneration(), generation + 3);
+    EXPECT_EQ(store.persistence().saveGeneration(), generation + 3);
 
     const auto vault = saved();
     EXPECT_FALSE(vault.totps[1].favorite);
@@ -82,7 +82,7 @@ TEST_F(AppStoreItemsTest, pinningFlipsAndStampsAndAnUnknownIdChangesNothing) {
     store.toggleSecretFavorite("nope");
     store.setAiPolicy("nope", AiAccessPolicy::allow);
     EXPECT_EQ(store.vault(), before);
-    EXPECT_EQ(store.saveGeneration(), generation + 3);
+    EXPECT_EQ(store.persistence().saveGeneration(), generation + 3);
     EXPECT_FALSE(store.toastMessage());
 }
 
@@ -112,9 +112,9 @@ TEST_F(AppStoreItemsTest, deleteLeavesADeletionRecordEvenForAnUnknownIdAndClamps
 TEST_F(AppStoreItemsTest, addingItemsSkipsSecretsAlreadyKnown) {
     auto& store = start();
     store.setSelectedTab(MainTab::secrets);
-    const auto generation = store.saveGeneration();
+    const auto generation = store.persistence().saveGeneration();
     EXPECT_EQ(store.addTotpItems({totp("x", "Dup", "AAAAAAAAAAAAAAAA")}), 0);
-    EXPECT_EQ(store.saveGeneration(), generation) << "nothing new, nothing saved";
+    EXPECT_EQ(store.persistence().saveGeneration(), generation) << "nothing new, nothing saved";
     EXPECT_EQ(store.selectedTab(), MainTab::secrets);
 
     // New secret twice in one batch, then one the vault holds.
@@ -176,13 +176,13 @@ TEST_F(AppStoreItemsTest, aScanOutcomeBecomesAnImportOrAToast) {
                        totp("b", "Beta", "BBBBBBBBBBBBBBBB")};
         local.storage->writeAsOtherProcess(vault);
         auto& store = local.start();
-        const auto generation = store.saveGeneration();
+        const auto generation = store.persistence().saveGeneration();
 
         store.handleQrScanOutcome(c.outcome);
         local.advance(AppStore::saveDebounce);
         EXPECT_EQ(store.toastMessage(), c.toast);
         EXPECT_EQ(ids(store.vault().totps), c.totpIds);
-        EXPECT_EQ(store.saveGeneration() > generation, c.totpIds.size() > 2);
+        EXPECT_EQ(store.persistence().saveGeneration() > generation, c.totpIds.size() > 2);
         EXPECT_EQ(local.screenRecordingHelper->shown, c.helperShown);
         EXPECT_TRUE(local.screenRecordingHelper->lastResetPermission || c.helperShown == 0);
     }

@@ -46,7 +46,7 @@ TEST(AppStoreStartTest, ValidVaultIsLoadedLockedAsItAsksAndCoded) {
     EXPECT_TRUE(store.hasLoadedVault());
     ASSERT_EQ(store.vault().totps.size(), 1u);
     EXPECT_TRUE(store.isLocked());
-    EXPECT_TRUE(store.lastVaultStamp());
+    EXPECT_TRUE(store.persistence().lastVaultStamp());
     EXPECT_TRUE(store.ticker().totpCodes().contains("t1"));
     EXPECT_FALSE(store.toastMessage());
 }
@@ -242,7 +242,7 @@ TEST(AppStoreProductionTest, SavesThroughTheCoreRepositoryOnRealTimers) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasInFlightSave(); }, 5000));
     EXPECT_EQ(VaultRepository(folder.path()).load().settings.maxStoredEmails, 42);
-    EXPECT_EQ(store.lastVaultStamp(), fileStampOf(folder.path() / "vault.enc"));
+    EXPECT_EQ(store.persistence().lastVaultStamp(), fileStampOf(folder.path() / "vault.enc"));
 }
 
 TEST(MainTabTest, RawValuesOutsideTheTabsGiveNothing) {

@@ -4,6 +4,7 @@
 #include "mailsync/MailSyncFixture.hpp"
 #include "state/AppStore.hpp"
 #include "support/app/StoreHarness.hpp"
+#include "support/app/VaultFileReads.hpp"
 
 #include <QTest>
 #include <functional>
@@ -101,6 +102,43 @@ TEST_F(AppStoreMailServerTest, BackgroundPollPicksUpANewMessage) {
     EXPECT_EQ(store.menuBarFlashText(), "551177");
     // The poll is silent: the code shows, no toast does.
     EXPECT_EQ(store.toastMessage(), std::nullopt);
+}
+
+TEST_F(AppStoreMailServerTest, APollReadsTheVaultOnceAndKeepsAnotherProcesssChange) {
+    auto& store = startWith(dovecotAccount(24, "Once"));
+    deliver(24, mailMessage("Shop <otp@shop.example>", "Your login code",
+                            "Your one-time code is 314159", systemNow()));
+    VaultFileReads reads(harness.storage->directory());
+    // The file holds what the store knows: the sync reads it once, in the
+    // write that merges its records, and the store takes what was written.
+    advance(30s);
+    ASSERT_TRUE(syncDone(store));
+    ASSERT_EQ(store.vault().emails.size(), 1u);
+    EXPECT_EQ(store.vault().emails[0].bestOtpCode(), "314159");
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_EQ(harness.storage->readAsOtherProcess().emails, store.vault().emails);
+
+    // Another program changes the file just before the poll that syncs next
+    // (the interval is two minutes): its change stays beside the sync's
+    // records, in memory and on disk.
+    advance(119s);
+    VaultData changed = harness.storage->readAsOtherProcess();
+    TotpItem item;
+    item.id = "other-1";
+    item.issuer = "Other";
+    item.secret = "JBSWY3DPEHPK3PXP";
+    changed.totps.push_back(item);
+    harness.storage->writeAsOtherProcess(changed);
+    deliver(24, mailMessage("Shop <otp@shop.example>", "Your login code",
+                            "Your one-time code is 271828", systemNow()));
+    advance(1s);
+    ASSERT_TRUE(syncDone(store));
+    ASSERT_EQ(store.vault().emails.size(), 2u);
+    ASSERT_EQ(store.vault().totps.size(), 1u);
+    EXPECT_EQ(store.vault().totps[0].issuer, "Other");
+    const VaultData onDisk = harness.storage->readAsOtherProcess();
+    EXPECT_EQ(onDisk.totps.size(), 1u);
+    EXPECT_EQ(onDisk.emails, store.vault().emails);
 }
 
 TEST_F(AppStoreMailServerTest, ACodeArrivingWhileLockedWaitsForTheUnlock) {

@@ -3,7 +3,8 @@
 namespace tovrin::testing {
 
 MailSyncReport ScriptedMailSyncRunner::sync(VaultRepository& repository, int maxPerAccount,
-                                            bool allowAI, bool forceAI, double maxAgeSeconds) {
+                                            bool allowAI, bool forceAI, double maxAgeSeconds,
+                                            std::optional<VaultData>) {
     const SyncCall call{maxPerAccount, allowAI, forceAI, maxAgeSeconds};
     SyncScript script;
     {
@@ -43,22 +44,37 @@ ScriptedMailSyncRunner::SyncCall ScriptedMailSyncRunner::lastSyncCall() const {
     return lastCall_;
 }
 
-WebDavSyncResult ScriptedWebDavSyncRunner::sync(VaultRepository& repository, WebDavSyncMode mode,
-                                                std::stop_token stop) {
+std::optional<VaultData> ScriptedWebDavSyncRunner::sync(VaultRepository& repository,
+                                                        WebDavSyncMode mode,
+                                                        std::optional<VaultData> fileContents,
+                                                        std::stop_token stop) {
     Script script;
+    CommittingScript committingScript;
     {
         std::lock_guard lock(mutex_);
         script = script_;
+        committingScript = committingScript_;
     }
     ++syncs_;
     gate_.pass();
     lastSyncSawStop_ = stop.stop_requested();
-    return script ? script(repository, mode) : WebDavSyncResult{};
+    if (committingScript) {
+        return committingScript(repository, mode, std::move(fileContents));
+    }
+    if (script) {
+        script(repository, mode);
+    }
+    return std::nullopt;
 }
 
 void ScriptedWebDavSyncRunner::setScript(Script script) {
     std::lock_guard lock(mutex_);
     script_ = std::move(script);
+}
+
+void ScriptedWebDavSyncRunner::setCommittingScript(CommittingScript script) {
+    std::lock_guard lock(mutex_);
+    committingScript_ = std::move(script);
 }
 
 } // namespace tovrin::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sync/WebDavSyncResult.hpp"
 #include "state/MailSyncRunner.hpp"
 #include "state/WebDavSyncRunner.hpp"
 #include "support/app/Gate.hpp"
@@ -24,8 +25,9 @@ public:
     using SyncScript = std::function<MailSyncReport(VaultRepository&, const SyncCall&)>;
     using ReextractScript = std::function<EmailOtpRecord(std::string_view, VaultRepository&)>;
 
+    // The file's contents the store passes are left to the script to read.
     MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
-                        double maxAgeSeconds) override;
+                        double maxAgeSeconds, std::optional<VaultData> fileContents) override;
     EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
                                         VaultRepository& repository) override;
 
@@ -46,16 +48,22 @@ private:
     Gate gate_;
 };
 
-// WebDAV sync as the test scripts it; without a script a sync returns a
-// default result.
+// WebDAV sync as the test scripts it. A Script's sync leaves the reading of
+// its outcome to the caller; a CommittingScript gets what the caller said the
+// vault file holds and answers the document it committed. Without a script a
+// sync does nothing.
 class ScriptedWebDavSyncRunner final : public WebDavSyncRunner {
 public:
     using Script = std::function<WebDavSyncResult(VaultRepository&, WebDavSyncMode)>;
+    using CommittingScript = std::function<std::optional<VaultData>(
+        VaultRepository&, WebDavSyncMode, std::optional<VaultData> fileContents)>;
 
-    WebDavSyncResult sync(VaultRepository& repository, WebDavSyncMode mode,
-                          std::stop_token stop) override;
+    std::optional<VaultData> sync(VaultRepository& repository, WebDavSyncMode mode,
+                                  std::optional<VaultData> fileContents,
+                                  std::stop_token stop) override;
 
     void setScript(Script script);
+    void setCommittingScript(CommittingScript script);
     Gate& gate() { return gate_; }
     int syncCount() const { return syncs_; }
     // Whether the last sync had been asked to stop by the time its script ran.
@@ -64,6 +72,7 @@ public:
 private:
     std::mutex mutex_;
     Script script_;
+    CommittingScript committingScript_;
     std::atomic<bool> lastSyncSawStop_ = false;
     std::atomic<int> syncs_ = 0;
     Gate gate_;

@@ -1,7 +1,6 @@
 #include "support/app/StoreHarness.hpp"
 
-#include <QCoreApplication>
-#include <QTest>
+#include "support/app/WorkerSettle.hpp"
 
 namespace tovrin::testing {
 
@@ -34,15 +33,7 @@ AppStore& StoreHarness::start() {
 }
 
 void StoreHarness::settle() {
-    // A completion may queue more work (a load after a write): go round
-    // until both sides are quiet.
-    for (int round = 0; round < 4; ++round) {
-        if (store_) {
-            store_->drainIoQueue();
-        }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-    }
+    settleWorker([this] { drain(); });
 }
 
 void StoreHarness::advance(std::chrono::milliseconds duration) {
@@ -51,14 +42,13 @@ void StoreHarness::advance(std::chrono::milliseconds duration) {
 }
 
 bool StoreHarness::waitUntil(const std::function<bool()>& done) {
-    return QTest::qWaitFor(
-        [&] {
-            if (store_) {
-                store_->drainIoQueue();
-            }
-            return done();
-        },
-        20000);
+    return waitWithWorker([this] { drain(); }, done);
+}
+
+void StoreHarness::drain() {
+    if (store_) {
+        store_->drainIoQueue();
+    }
 }
 
 } // namespace tovrin::testing

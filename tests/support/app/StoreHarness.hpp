@@ -57,6 +57,8 @@ public:
     bool waitUntil(const std::function<bool()>& done);
 
 private:
+    void drain();
+
     std::unique_ptr<AppStore> store_;
 };
 
