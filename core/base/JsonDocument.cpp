@@ -149,35 +149,54 @@ struct Document::Tree {
         if (!document.string_buf) {
             return;
         }
-        if (!complete) {
-            // The tape of a text that failed says nothing certain: all of
-            // the buffer, sized as simdjson's document::allocate sizes it.
-            OPENSSL_cleanse(
-                document.string_buf.get(),
-                SIMDJSON_ROUNDUP_N(5 * document.capacity() / 3 + simdjson::SIMDJSON_PADDING, 64));
-            return;
-        }
-        // The strings lie in the buffer in the order of the tape, so the
-        // last one on the tape ends what was used of it.
-        const std::uint64_t* tape = document.tape.get();
-        const std::size_t end = tape[0] & payloadMask;
-        std::size_t last = 0;
-        for (std::size_t at = 1; at < end;) {
-            const char tag = static_cast<char>(tape[at] >> 56);
-            last = tag == '"' ? at : last;
-            at += tag == 'l' || tag == 'u' || tag == 'd' ? 2 : 1;
-        }
         std::size_t used = 0;
-        if (last != 0) {
-            const std::size_t offset = tape[last] & payloadMask;
-            std::uint32_t size;
-            std::memcpy(&size, document.string_buf.get() + offset, sizeof size);
-            used = offset + sizeof size + size + 1;
+        try {
+            used = complete ? usedStrings() : allStrings();
+        } catch (const std::bad_alloc&) {
+            used = allStrings();
         }
         OPENSSL_cleanse(document.string_buf.get(), used);
     }
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;
+
+    // All of the buffer, sized as simdjson's document::allocate sizes it:
+    // the tape of a text that failed says nothing certain.
+    std::size_t allStrings() const {
+        return SIMDJSON_ROUNDUP_N(5 * document.capacity() / 3 + simdjson::SIMDJSON_PADDING, 64);
+    }
+
+    // The strings lie in the buffer in the order of the tape, so the last one
+    // ends what was used of it. It is looked for from the end of the tree
+    // down, last children first, which for a vault (its last member is a
+    // date) means one look at the top object's members, not a pass over the
+    // whole tape.
+    std::size_t usedStrings() const {
+        const std::uint64_t* tape = document.tape.get();
+        const auto tag = [tape](std::size_t at) { return static_cast<char>(tape[at] >> 56); };
+        std::vector<std::size_t> pending{1};
+        while (!pending.empty()) {
+            const std::size_t node = pending.back();
+            pending.pop_back();
+            if (tag(node) == '"') {
+                const std::size_t offset = tape[node] & payloadMask;
+                std::uint32_t size;
+                std::memcpy(&size, document.string_buf.get() + offset, sizeof size);
+                return offset + sizeof size + size + 1;
+            }
+            if (tag(node) == '[' || tag(node) == '{') {
+                const std::size_t end = static_cast<std::uint32_t>(tape[node]) - 1;
+                for (std::size_t child = node + 1; child < end;) {
+                    pending.push_back(child);
+                    const char kind = tag(child);
+                    child = kind == '[' || kind == '{' ? static_cast<std::uint32_t>(tape[child])
+                            : kind == 'l' || kind == 'u' || kind == 'd' ? child + 2
+                                                                        : child + 1;
+                }
+            }
+        }
+        return 0;
+    }
 
     dom::document document;
     bool complete = false;

@@ -32,7 +32,7 @@ struct Pattern {
     std::size_t length;
     const char* name;
 };
-Pattern patterns[6];
+Pattern patterns[8];
 std::atomic<int> patternCount{0};
 // Only blocks the test's own thread frees: the operations run on it, and the
 // local server beside it reads the login out of each request, as any server
@@ -79,6 +79,26 @@ void operator delete(void* block, const std::nothrow_t&) noexcept {
     inspect(block);
     std::free(block);
 }
+// Arrays too: the sanitizer's runtime would otherwise take these over, and
+// the JSON reader's buffers are arrays.
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete[](void* block) noexcept {
+    inspect(block);
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    inspect(block);
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    inspect(block);
+    std::free(block);
+}
 
 namespace tovrin {
 namespace {
@@ -113,6 +133,13 @@ protected:
     void SetUp() override {
         addTextPattern("the secret in JSON", "\"", secret, "\"");
         addTextPattern("the secret in a URI", "secret=", secret, "");
+        // The JSON reader keeps each string unescaped, after its length and
+        // before a NUL byte.
+        char read[64] = {};
+        const auto length = static_cast<std::uint32_t>(std::strlen(secret));
+        std::memcpy(read, &length, sizeof length);
+        std::memcpy(read + sizeof length, secret, length);
+        addPattern("the secret as the JSON reader holds it", read, sizeof length + length + 1);
         // Many items, so that every buffer the text is written into grows a
         // number of times with the secret already in it.
         document.totps.push_back(sampleTotp("t0", "GitHub", secret));

@@ -116,32 +116,50 @@ TEST_F(VaultRepositoryTest, MutateEditsUnderTheLockAndReturnsTheStampedDocument)
 
 TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
     repository.save(sampleDocument());
+    using std::chrono::microseconds;
+    // Each edit is made `within` past the second; the file keeps the second.
     struct Case {
         std::string name;
-        std::function<void(VaultData&)> edit;
+        std::function<void(VaultData&, microseconds within)> edit;
         bool saved;
     };
     const Case cases[] = {
         // Dates are stored to the second: what is lost there is the format's.
         {"dates within a second",
-         [](VaultData& document) {
-             document.totps[0].updatedAt += std::chrono::milliseconds(250);
-             document.deletedIds["gone"] += std::chrono::microseconds(999'999);
+         [](VaultData& document, microseconds within) {
+             document.totps[0].updatedAt += within;
+             document.deletedIds["gone"] += within;
+         },
+         true},
+        {"a date of every kind within a second",
+         [](VaultData& document, microseconds within) {
+             const Date at = dateFromSeconds(1'700'000'000) + within;
+             document.secrets[0].createdAt = at;
+             document.imapAccounts.push_back(ImapAccount{.id = "a", .lastSyncAt = at});
+             EmailOtpRecord mail{.id = "a:1", .receivedAt = at, .usedAt = at};
+             mail.aiExtraction = AIEmailExtraction{.extractedAt = at};
+             document.emails.push_back(mail);
+             AuditEvent event;
+             event.timestamp = at;
+             document.auditLog.push_back(event);
+             document.syncConfig.lastSyncAt = at;
          },
          true},
         // The writer would store U+FFFD instead, and the next load would
         // bring back another password.
         {"a password that is not UTF-8",
-         [](VaultData& document) { document.secrets[0].value = "hunter2\xFF"; }, false},
+         [](VaultData& document, microseconds) { document.secrets[0].value = "hunter2\xFF"; },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VaultData document = sampleDocument();
-        c.edit(document);
+        c.edit(document, microseconds(999'999));
         const auto before = files();
         if (c.saved) {
             repository.save(document);
             VaultData expected = sampleDocument();
+            c.edit(expected, microseconds(0));
             expected.updatedAt = *time.now;
             EXPECT_EQ(repository.load(), expected);
             continue;
