@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         {"Toast",
          [](AppStore& store) {
              store.setSelectedTab(MainTab::totp);
-             store.setCopiedId(std::string("totp-2"));
+             store.clipboard().showCopiedState({CopyTargetKind::totpCode, "2"});
              store.showToast(store.l10n().pick("已复制 GitHub", "Copied GitHub"),
                              ToastKind::success);
          }},

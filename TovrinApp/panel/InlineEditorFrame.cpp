@@ -116,7 +116,7 @@ void InlineEditorFrame::revealAfterConsent(std::function<void()> approved) {
 void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::string& label) {
     AppStore& store = store_;
     auto copy = [&store, label](const QString& text) {
-        store.copyToClipboard(text.toStdString(), std::nullopt, label, true);
+        store.clipboard().copy(text.toStdString(), std::nullopt, label, AutoClear::afterDelay);
     };
     if (revealed) {
         copy(field->text());

@@ -10,8 +10,8 @@ namespace tovrin {
 
 namespace {
 
-bool copied(const AppStore& store, const std::string& copiedId) {
-    return store.copiedId() == copiedId;
+bool copied(const AppStore& store, CopyTargetKind kind, const std::string& id) {
+    return store.clipboard().isCopied({kind, id});
 }
 
 } // namespace
@@ -31,13 +31,14 @@ QWidget* TotpListSource::createRow(QWidget* parent) {
 
 void TotpListSource::bindRow(QWidget* row, int index) {
     const TotpItem& totp = item(index);
-    static_cast<TotpRowView*>(row)->bind({.item = totp,
-                                          .isSelected = index == store_.selectedIndex(),
-                                          .isCopied = copied(store_, "totp-" + totp.id),
-                                          .isCmdCopied = copied(store_, "totp-cmd-" + totp.id),
-                                          .isSecretRevealed = view_.isTotpRevealed(totp.id),
-                                          .secretShown = view_.revealShown("totp-" + totp.id)},
-                                         store_.l10n(), view_.totpRowActions(totp));
+    static_cast<TotpRowView*>(row)->bind(
+        {.item = totp,
+         .isSelected = index == store_.selectedIndex(),
+         .isCopied = copied(store_, CopyTargetKind::totpCode, totp.id),
+         .isCmdCopied = copied(store_, CopyTargetKind::totpAiCommand, totp.id),
+         .isSecretRevealed = view_.isTotpRevealed(totp.id),
+         .secretShown = view_.revealShown("totp-" + totp.id)},
+        store_.l10n(), view_.totpRowActions(totp));
 }
 
 void EmailListSource::rederive() {
@@ -58,7 +59,7 @@ void EmailListSource::bindRow(QWidget* row, int index) {
         {.email = record,
          .isSelected = index == store_.selectedIndex(),
          .isExtracting = store_.aiExtractingIds().contains(record.id),
-         .isCopied = copied(store_, "email-" + record.id),
+         .isCopied = copied(store_, CopyTargetKind::emailCode, record.id),
          .isAiConfigured = store_.vault().aiConfig.isConfigured(),
          .now = store_.now()},
         store_.l10n(), view_.emailRowActions(record));
@@ -79,15 +80,16 @@ QWidget* SecretListSource::createRow(QWidget* parent) {
 
 void SecretListSource::bindRow(QWidget* row, int index) {
     const SecretItem& sec = item(index);
-    static_cast<SecretRowView*>(row)->bind({.sec = sec,
-                                            .isSelected = index == store_.selectedIndex(),
-                                            .isPrimaryCopied = copied(store_, "sec-" + sec.id),
-                                            .isUserCopied = copied(store_, "sec-user-" + sec.id),
-                                            .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
-                                            .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
-                                            .isRevealed = view_.isSecretRevealed(sec.id),
-                                            .valueShown = view_.revealShown("sec-" + sec.id)},
-                                           store_.l10n(), view_.secretRowActions(sec));
+    static_cast<SecretRowView*>(row)->bind(
+        {.sec = sec,
+         .isSelected = index == store_.selectedIndex(),
+         .isPrimaryCopied = copied(store_, CopyTargetKind::secretValue, sec.id),
+         .isUserCopied = copied(store_, CopyTargetKind::secretUsername, sec.id),
+         .isTotpCopied = copied(store_, CopyTargetKind::secretTotpCode, sec.id),
+         .isCmdCopied = copied(store_, CopyTargetKind::secretAiCommand, sec.id),
+         .isRevealed = view_.isSecretRevealed(sec.id),
+         .valueShown = view_.revealShown("sec-" + sec.id)},
+        store_.l10n(), view_.secretRowActions(sec));
 }
 
 } // namespace tovrin

@@ -4,6 +4,7 @@
 #include "core/model/SecretItem.hpp"
 #include "core/model/TotpItem.hpp"
 #include "panel/PanelListView.hpp"
+#include "panel/PanelRowKey.hpp"
 
 #include <vector>
 
@@ -19,13 +20,11 @@ template <class Item> class StoreListSource : public PanelListSource {
 public:
     const std::vector<Item>& items() const { return items_; }
     int rowCount() const override { return static_cast<int>(items_.size()); }
-    QString rowId(int index) const override {
-        return QString::fromStdString(rowPrefix_ + item(index).id);
-    }
+    QString rowId(int index) const override { return rowKeyName({rowKind_, item(index).id}); }
 
 protected:
-    StoreListSource(PopoverView& view, AppStore& store, const char* rowPrefix)
-        : view_(view), store_(store), rowPrefix_(rowPrefix) {}
+    StoreListSource(PopoverView& view, AppStore& store, RowKind rowKind)
+        : view_(view), store_(store), rowKind_(rowKind) {}
     const Item& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
 
     PopoverView& view_;
@@ -33,12 +32,13 @@ protected:
     std::vector<Item> items_;
 
 private:
-    const char* rowPrefix_;
+    RowKind rowKind_;
 };
 
 class TotpListSource : public StoreListSource<TotpItem> {
 public:
-    TotpListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "totp-") {}
+    TotpListSource(PopoverView& view, AppStore& store)
+        : StoreListSource(view, store, RowKind::totp) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -47,7 +47,8 @@ public:
 
 class EmailListSource : public StoreListSource<EmailOtpRecord> {
 public:
-    EmailListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "email-") {}
+    EmailListSource(PopoverView& view, AppStore& store)
+        : StoreListSource(view, store, RowKind::email) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -56,7 +57,8 @@ public:
 
 class SecretListSource : public StoreListSource<SecretItem> {
 public:
-    SecretListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "sec-") {}
+    SecretListSource(PopoverView& view, AppStore& store)
+        : StoreListSource(view, store, RowKind::secret) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;

@@ -1,5 +1,4 @@
-// What each row's closures do: the store operation, the copied id, the label
-// and whether the copy clears itself.
+// What each row's closures do: the store operation each control stands for.
 #include "DesignSystem/PanelHoverHeaderState.hpp"
 #include "panel/PopoverView.hpp"
 #include "state/AppStore.hpp"
@@ -20,12 +19,13 @@ TotpRowActions PopoverView::totpRowActions(const TotpItem& item) {
     const QPointer<PopoverView> self(this);
     TotpRowActions actions;
     actions.onHoverControl = hoverReporter(*hoverHeader_);
-    actions.onCopyCode = [&store, item](const std::string& code) {
-        store.copyToClipboard(code, "totp-" + item.id, item.displayName(), true);
-    };
-    actions.onCopyAiCommand = [&store, item] { store.copyTotpAiCommand(item); };
+    // The row offers the code it shows; the store copies the ticker's code
+    // of the moment, which is the same one.
+    actions.onCopyCode = [&store, id = item.id](const std::string&) { store.copyTotpCode(id); };
+    actions.onCopyAiCommand = [&store, id = item.id] { store.copyTotpAiCommand(id); };
     actions.onCopySecret = [&store, item] {
-        store.copyToClipboard(item.secret, std::nullopt, std::string(store.l10n().secret()), true);
+        store.clipboard().copy(item.secret, std::nullopt, std::string(store.l10n().secret()),
+                               AutoClear::afterDelay);
     };
     actions.onToggleReveal = [self, item] {
         if (self) {
@@ -39,7 +39,8 @@ TotpRowActions PopoverView::totpRowActions(const TotpItem& item) {
     actions.onCopyUri = [&store, item] {
         store.authenticateForReveal([&store, item](bool approved) {
             if (approved) {
-                store.copyToClipboard(item.otpauthURI(), std::nullopt, std::string("URI"), true);
+                store.clipboard().copy(item.otpauthURI(), std::nullopt, std::string("URI"),
+                                       AutoClear::afterDelay);
             }
         });
     };
@@ -52,20 +53,13 @@ EmailRowActions PopoverView::emailRowActions(const EmailOtpRecord& record) {
     const QPointer<PopoverView> self(this);
     EmailRowActions actions;
     actions.onHoverControl = hoverReporter(*hoverHeader_);
-    actions.onCopyCode = [&store, id = record.id,
-                          label = record.displayIssuer()](const std::string& code) {
-        store.copyToClipboard(code, "email-" + id, label, true);
-        store.markEmailUsed(id);
-    };
+    actions.onCopyCode = [&store, id = record.id](const std::string&) { store.copyEmailCode(id); };
     actions.onOpenLink = [self, record](const QUrl& url) {
         if (self) {
             self->openLink(record, url);
         }
     };
-    actions.onCopyLink = [&store, id = record.id](const std::string& link) {
-        store.copyToClipboard(link, std::nullopt, store.l10n().pick("链接", "Link"), true);
-        store.markEmailUsed(id);
-    };
+    actions.onCopyLink = [&store, id = record.id](const std::string&) { store.copyEmailLink(id); };
     actions.onReextract = [&store, record] { store.reextractEmailWithAI(record); };
     actions.onDelete = [&store, id = record.id] { store.deleteEmail(id); };
     return actions;
@@ -87,22 +81,14 @@ SecretRowActions PopoverView::secretRowActions(const SecretItem& sec) {
     const QPointer<PopoverView> self(this);
     SecretRowActions actions;
     actions.onHoverControl = hoverReporter(*hoverHeader_);
-    actions.onCopyPrimary = [&store, sec] {
-        const std::string label = sec.kind == CredentialKind::login
-                                      ? sec.name + store.l10n().pick(" 密码", " Password")
-                                      : sec.name;
-        store.copyToClipboard(sec.value, "sec-" + sec.id, label, true);
+    actions.onCopyPrimary = [&store, id = sec.id] { store.copySecret(id, SecretField::value); };
+    actions.onCopyUsername = [&store, id = sec.id] { store.copySecret(id, SecretField::username); };
+    actions.onCopyLoginTotp = [&store, id = sec.id](const std::string&) {
+        store.copySecret(id, SecretField::totpCode);
     };
-    actions.onCopyUsername = [&store, sec] {
-        store.copyToClipboard(sec.username, "sec-user-" + sec.id,
-                              std::string(store.l10n().username()), false);
-    };
-    actions.onCopyLoginTotp = [&store, sec](const std::string& code) {
-        store.copyToClipboard(code, "sec-totp-" + sec.id, sec.name + " 2FA", true);
-    };
-    actions.onCopyAiCommand = [&store, sec] { store.copySecretAiCommand(sec); };
+    actions.onCopyAiCommand = [&store, id = sec.id] { store.copySecretAiCommand(id); };
     actions.onCopyReference = [&store](const std::string& reference, const std::string& label) {
-        store.copyToClipboard(reference, std::nullopt, label, false);
+        store.clipboard().copy(reference, std::nullopt, label, AutoClear::never);
     };
     actions.onToggleReveal = [self, sec] {
         if (self) {

@@ -14,6 +14,7 @@
 #include "panel/PanelEmptyState.hpp"
 #include "panel/PanelListView.hpp"
 #include "panel/PanelLockView.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelTabBar.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/PanelVaultUnreadableView.hpp"
@@ -188,9 +189,9 @@ void PopoverView::buildFooter() {
         hoverHeader_->setHover("clear-mail", false);
         store_.clearMailCache();
     });
-    clipboardPill_ = new FooterClipboardPillView(store_.clipboard(), this);
+    clipboardPill_ = new FooterClipboardPillView(store_.clipboard().banner(), this);
     connect(clipboardPill_, &QAbstractButton::clicked, this,
-            [this] { store_.clearClipboardNow(); });
+            [this] { store_.clipboard().clearNow(); });
     connect(clipboardPill_, &FooterClipboardPillView::layoutChanged, this,
             &PopoverView::layoutFooter);
     lockButton_ = new FooterLockButton(this);
@@ -250,7 +251,8 @@ void PopoverView::connectStore() {
     });
     connect(&store_, &AppStore::aiExtractingIdsChanged, this,
             [this] { refreshList(MainTab::email, false); });
-    connect(&store_, &AppStore::copiedIdChanged, this, [this] { refreshLists(false); });
+    connect(&store_.clipboard(), &ClipboardGuard::copiedTargetChanged, this,
+            [this] { refreshLists(false); });
     connect(&store_, &AppStore::toastMessageChanged, this,
             [this](const std::optional<std::string>& message) {
                 toast_->setToast(message, store_.toastKind());
@@ -438,7 +440,7 @@ void PopoverView::selectedIndexChanged() {
     const MainTab tab = store_.selectedTab();
     refreshList(tab, false);
     if (const auto rowId = store_.selectedRowId()) {
-        lists_[rawValue(tab)]->scrollToRowCentred(QString::fromStdString(*rowId));
+        lists_[rawValue(tab)]->scrollToRowCentred(rowKeyName(*rowId));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/Text.hpp"
 #include "panel/CopiedLabel.hpp"
 #include "panel/LoginTotpPillView.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/RowContextMenus.hpp"
@@ -111,7 +112,7 @@ bool SecretRowView::anyCopied() const {
 }
 
 void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions) {
-    const QString rowId = QString::fromStdString("sec-" + inputs.sec.id);
+    const QString rowId = rowKeyName({RowKind::secret, inputs.sec.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }

@@ -4,6 +4,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/IssuerAvatar.hpp"
 #include "DesignSystem/RowMiniIconButton.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/RowContextMenus.hpp"
@@ -56,7 +57,7 @@ std::optional<TotpCode> TotpRowView::currentCode() const {
 void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
     const bool repaint =
         inputs.item != inputs_.item || inputs.isCopied != inputs_.isCopied || !(L == L_);
-    const QString rowId = QString::fromStdString("totp-" + inputs.item.id);
+    const QString rowId = rowKeyName({RowKind::totp, inputs.item.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }

@@ -203,8 +203,8 @@ void MailAccountsCard::copyPassword(const std::string& id) {
     if (!account) {
         return;
     }
-    store.copyToClipboard(account->password, std::nullopt, std::string(store.l10n().password()),
-                          true);
+    store.clipboard().copy(account->password, std::nullopt, std::string(store.l10n().password()),
+                           AutoClear::afterDelay);
     view_.state().copiedImapPasswordId = id;
     view_.viewStateChanged();
     copiedResets_.push_back(store.services().scheduler->after(copiedStateDuration, [this, id] {

@@ -88,8 +88,8 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
              },
          .onCopy =
              [this](const QString& key) {
-                 store().copyToClipboard(key.toStdString(), std::nullopt,
-                                         std::string(l10n().apiKey()), true);
+                 store().clipboard().copy(key.toStdString(), std::nullopt,
+                                          std::string(l10n().apiKey()), AutoClear::afterDelay);
              },
          .scheduler = store().services().scheduler});
     apiKey_->setObjectName(QStringLiteral("aiApiKeyField"));

@@ -459,8 +459,8 @@ void SettingsBackupPage::finishPlaintextExport() {
 
 void SettingsBackupPage::copyAgentPrompt() {
     const L10n text = l10n();
-    store().copyToClipboard(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt, std::nullopt,
-                            false);
+    store().clipboard().copy(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt,
+                             std::nullopt, AutoClear::never);
     store().showToast(std::string(text.copiedAIPrompt()), ToastKind::success);
     state().copiedAiPrompt = true;
     view().viewStateChanged();

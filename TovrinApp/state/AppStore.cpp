@@ -12,6 +12,12 @@ namespace tovrin {
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)),
+      clipboard_(
+          services_.clipboard, services_.scheduler, services_.clock,
+          {.clearSeconds = [this] { return vault_.settings.clipboardClearSeconds; },
+           .l10n = [this] { return l10n(); },
+           .showToast =
+               [this](std::string message) { showToast(std::move(message), ToastKind::success); }}),
       ioWorker_(std::make_unique<SerialIoWorker>("vault-io")) {
     vault_.updatedAt = now();
     // A mail sync and a WebDAV sync may overlap with a connection test.
@@ -100,10 +106,6 @@ void AppStore::setAiExtractingIds(IdSet ids) {
     assignPublished(this, aiExtractingIds_, std::move(ids), &AppStore::aiExtractingIdsChanged);
 }
 
-void AppStore::setCopiedId(std::optional<std::string> id) {
-    assignPublished(this, copiedId_, std::move(id), &AppStore::copiedIdChanged);
-}
-
 void AppStore::setToastMessage(std::optional<std::string> message) {
     assignPublished(this, toastMessage_, std::move(message), &AppStore::toastMessageChanged);
 }
@@ -151,7 +153,7 @@ void AppStore::showToast(std::string message, ToastKind kind) {
 }
 
 void AppStore::quit() {
-    clearPendingClipboardBeforeQuit();
+    clipboard_.clearBeforeQuit();
     flushPendingSave();
     if (onExplicitQuit) {
         onExplicitQuit();

@@ -8,7 +8,8 @@
 #include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
-#include "state/ClipboardBannerState.hpp"
+#include "state/ClipboardGuard.hpp"
+#include "state/CopyTarget.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
 #include "state/MainTab.hpp"
@@ -72,8 +73,6 @@ class AppStore final : public QObject {
                    isSyncingWebDavChanged)
     Q_PROPERTY(tovrin::IdSet aiExtractingIds READ aiExtractingIds WRITE setAiExtractingIds NOTIFY
                    aiExtractingIdsChanged)
-    Q_PROPERTY(
-        std::optional<std::string> copiedId READ copiedId WRITE setCopiedId NOTIFY copiedIdChanged)
     Q_PROPERTY(std::optional<std::string> toastMessage READ toastMessage WRITE setToastMessage
                    NOTIFY toastMessageChanged)
     Q_PROPERTY(tovrin::ToastKind toastKind READ toastKind NOTIFY toastKindChanged)
@@ -94,8 +93,8 @@ public:
     // ---- companions and services ----
     TotpTicker& ticker() { return ticker_; }
     const TotpTicker& ticker() const { return ticker_; }
-    ClipboardBannerState& clipboard() { return clipboard_; }
-    const ClipboardBannerState& clipboard() const { return clipboard_; }
+    ClipboardGuard& clipboard() { return clipboard_; }
+    const ClipboardGuard& clipboard() const { return clipboard_; }
     const AppStoreServices& services() const { return services_; }
     VaultStorage& storage() { return *services_.storage; }
     Date now() const { return services_.clock->now(); }
@@ -121,8 +120,6 @@ public:
     void setIsSyncingWebDav(bool syncing);
     const IdSet& aiExtractingIds() const { return aiExtractingIds_; }
     void setAiExtractingIds(IdSet ids);
-    const std::optional<std::string>& copiedId() const { return copiedId_; }
-    void setCopiedId(std::optional<std::string> id);
     const std::optional<std::string>& toastMessage() const { return toastMessage_; }
     void setToastMessage(std::optional<std::string> message);
     // What the current toast reports; set with its message by showToast.
@@ -247,38 +244,24 @@ public:
     int visibleEmailCount() const;
     std::vector<SecretItem> sortedSecrets() const;
     int currentListCount() const;
-    // "totp-", "email-" or "sec-" and the id of the selected row of the
-    // current tab; none for an empty list.
-    std::optional<std::string> selectedRowId() const;
+    // The selected row of the current tab; none for an empty list.
+    std::optional<RowKey> selectedRowId() const;
     // Brings the selection back into the current list after rows went away.
     void clampSelection();
     // Moves the selection by `delta` rows, wrapping around at both ends.
     void moveSelection(int delta);
 
-    static constexpr std::chrono::milliseconds copiedStateDuration{1'300};
-    static constexpr std::chrono::milliseconds clipboardTickInterval{1'000};
-    // Puts `text` on the clipboard. With `autoClear` the copy is marked
-    // sensitive and, when the settings ask for a delay, cleared after it
-    // unless something else was copied since; otherwise a given `label`
-    // shows in a toast. `copiedId` names the row that shows its copied state.
-    void copyToClipboard(std::string_view text, std::optional<std::string> copiedId,
-                         std::optional<std::string> label, bool autoClear);
-    // One second of the countdown.
-    void clipboardCountdownTick();
-    // Ends the countdown and clears the clipboard when it still holds what
-    // the store wrote last (or when the store wrote nothing since the last
-    // clear).
-    void clearClipboardNow();
-    // When a countdown is running: clears at once if the clipboard still
-    // holds the store's last copy. Quitting calls it; a copy must not
-    // outlive the program that promised to clear it.
-    void clearPendingClipboardBeforeQuit();
-    void copyTotpAiCommand(const TotpItem& item);
-    void copySecretAiCommand(const SecretItem& item);
-    const std::optional<std::uint64_t>& lastCopiedChangeCount() const {
-        return lastCopiedChangeCount_;
-    }
-    bool isClipboardCountdownRunning() const;
+    // One way to each copy, for the click, the keyboard and the menu alike:
+    // each looks its item up now and copies what the row shows, marking
+    // that row's control copied. False when there is nothing to copy (the
+    // item went, no code can be computed). A mail code or link copied marks
+    // its record used.
+    bool copyTotpCode(const std::string& id);
+    bool copySecret(const std::string& id, SecretField field);
+    bool copyEmailCode(const std::string& id);
+    bool copyEmailLink(const std::string& id);
+    bool copyTotpAiCommand(const std::string& id);
+    bool copySecretAiCommand(const std::string& id);
 
     static constexpr std::chrono::seconds revealGracePeriod{60};
     // Locks the panel and ends the reveal grace.
@@ -407,7 +390,6 @@ signals:
     void isSyncingMailChanged(bool syncing);
     void isSyncingWebDavChanged(bool syncing);
     void aiExtractingIdsChanged(const tovrin::IdSet& ids);
-    void copiedIdChanged(const std::optional<std::string>& id);
     void toastMessageChanged(const std::optional<std::string>& message);
     void toastKindChanged(tovrin::ToastKind kind);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
@@ -449,7 +431,7 @@ private:
 
     AppStoreServices services_;
     TotpTicker ticker_;
-    ClipboardBannerState clipboard_;
+    ClipboardGuard clipboard_;
 
     VaultData vault_;
     MainTab selectedTab_ = MainTab::totp;
@@ -460,7 +442,6 @@ private:
     bool isSyncingMail_ = false;
     bool isSyncingWebDav_ = false;
     IdSet aiExtractingIds_;
-    std::optional<std::string> copiedId_;
     std::optional<std::string> toastMessage_;
     ToastKind toastKind_ = ToastKind::success;
     std::optional<std::string> menuBarFlashText_;
@@ -497,27 +478,12 @@ private:
     template <class Item>
     void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
 
-    void writeClipboard(std::string_view text, bool sensitive);
-    void showCopiedState(std::string id);
-    void copyAiCommand(const std::string& command, std::string copiedId, std::string_view toast);
-    bool clipboardHoldsLastCopy() const;
-
     void setAuthPromptOpen(bool open);
     void setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict);
     void settleOwnerCheck(const DeviceOwnerVerdict& verdict);
     void checkUnlockAvailability();
 
     TitleCollator collator_ = TitleCollator::forSessionLocale();
-
-    std::optional<std::uint64_t> lastCopiedChangeCount_;
-    // SHA-256 of the store's last copy: a clipboard manager that takes the
-    // content over moves the count without changing the text, and the text
-    // itself is not kept.
-    std::optional<QByteArray> lastCopiedTextHash_;
-    std::unique_ptr<ScheduledTimer> clipboardTimer_;
-    std::chrono::nanoseconds clipboardDeadline_{};
-    // Each copy's reset of its copied state runs to its end; see showCopiedState.
-    std::vector<std::unique_ptr<ScheduledTimer>> copiedStateTimers_;
 
     std::optional<std::chrono::nanoseconds> lastRevealAuthAt_; // boot time
     // Counts locks, so that a prompt answered after a lock opens no grace.
@@ -541,7 +507,7 @@ private:
     bool wantsWebDavAutoSync() const;
     void requestWebDavAutoSync(bool triggerAutoSync);
     void runWebDavSync(WebDavSyncMode mode, bool silent, const WebDavAutoSyncTask* caller);
-    bool activateSelectedEmail();
+    bool activateEmail(const std::string& id);
 
     Date lastMailPollAt_ = Date::min();
     std::unique_ptr<ScheduledTimer> flashClearTimer_;

@@ -15,10 +15,6 @@ namespace {
 // Messages older than this are not fetched; the same age expires a record.
 constexpr double mailMaxAgeSeconds = EmailOtpRecord::maxAgeSeconds;
 
-std::string emailRowId(const std::string& recordId) {
-    return "email-" + recordId;
-}
-
 } // namespace
 
 bool AppStore::hasEnabledMailAccount() const {
@@ -98,7 +94,8 @@ void AppStore::announceNewEmail(const EmailOtpRecord& record) {
                                    "New sign-in link from " + sender);
     } else if (code) {
         if (settings.autoCopyNewEmailOtp) {
-            copyToClipboard(*code, emailRowId(record.id), sender, true);
+            clipboard_.copy(*code, CopyTarget{CopyTargetKind::emailCode, record.id}, sender,
+                            AutoClear::afterDelay);
         }
         if (settings.showNewOtpInMenuBar) {
             flashMenuBar(*code);

@@ -71,7 +71,7 @@ struct CopyCase {
     MainTab tab;
     std::function<void(PanelFixture&)> act;
     std::function<std::string(PanelFixture&)> expectedText;
-    std::optional<std::string> copiedId;
+    std::optional<CopyTarget> copied;
     std::optional<std::string> toast; // "Copied " + label when the copy has a label
     bool autoClear;
 };
@@ -87,7 +87,7 @@ TEST_P(PanelCopyTest, reachesTheStoreWithItsCopiedIdLabelAndAutoClear) {
     c.act(panel);
     panel.waitUntil([&] { return panel.clipboard->text().has_value(); });
     EXPECT_EQ(panel.clipboard->text(), c.expectedText(panel));
-    EXPECT_EQ(panel.store().copiedId(), c.copiedId);
+    EXPECT_EQ(panel.store().clipboard().copiedTarget(), c.copied);
     EXPECT_EQ(panel.store().toastMessage(), c.toast);
     EXPECT_EQ(panel.clipboard->dataOf("org.nspasteboard.ConcealedType").has_value(), c.autoClear);
     (void)view;
@@ -110,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                      row<TotpRowView>(p.view(), MainTab::totp, "totp-gh")->activateMain();
                  },
                  [](PanelFixture& p) { return p.store().ticker().totpCodes().at("gh").code; },
-                 "totp-gh", "Copied GitHub", true},
+                 CopyTarget{CopyTargetKind::totpCode, "gh"}, "Copied GitHub", true},
         CopyCase{"totpAiCommand", MainTab::totp,
                  [](PanelFixture& p) { trigger(p, MainTab::totp, "totp-gh", "copyAiCommand"); },
                  [](PanelFixture& p) { return p.store().vault().totps[0].cliCommand(); },
-                 "totp-cmd-gh", "Copied AI Command", false},
+                 CopyTarget{CopyTargetKind::totpAiCommand, "gh"}, "Copied AI Command", false},
         CopyCase{"totpUriAfterAuthentication", MainTab::totp,
                  [](PanelFixture& p) { trigger(p, MainTab::totp, "totp-gh", "copyOtpauthUri"); },
                  [](PanelFixture& p) { return p.store().vault().totps[0].otpauthURI(); },
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PanelFixture& p) {
                      row<EmailRowView>(p.view(), MainTab::email, "email-acct:1")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("482913"); }, "email-acct:1",
-                 "Copied service.example", true},
+                 [](PanelFixture&) { return std::string("482913"); },
+                 CopyTarget{CopyTargetKind::emailCode, "acct:1"}, "Copied service.example", true},
         CopyCase{"mailLink", MainTab::email,
                  [](PanelFixture& p) { trigger(p, MainTab::email, "email-acct:1", "copyLink"); },
                  [](PanelFixture&) { return std::string("https://service.example/magic?k=1"); },
@@ -133,29 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("hunter2"); }, "sec-mail",
-                 "Copied Mail Password", true},
+                 [](PanelFixture&) { return std::string("hunter2"); },
+                 CopyTarget{CopyTargetKind::secretValue, "mail"}, "Copied Mail Password", true},
         CopyCase{"kvValue", MainTab::secrets,
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-token")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("sk-live-123"); }, "sec-token",
-                 "Copied Token", true},
+                 [](PanelFixture&) { return std::string("sk-live-123"); },
+                 CopyTarget{CopyTargetKind::secretValue, "token"}, "Copied Token", true},
         CopyCase{"loginUsername", MainTab::secrets,
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")
                          ->usernameButton()
                          ->click();
                  },
-                 [](PanelFixture&) { return std::string("me@example.com"); }, "sec-user-mail",
-                 "Copied Username", false},
+                 [](PanelFixture&) { return std::string("me@example.com"); },
+                 CopyTarget{CopyTargetKind::secretUsername, "mail"}, "Copied Username", false},
         CopyCase{
             "loginTotp", MainTab::secrets,
             [](PanelFixture& p) {
                 row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")->totpPill()->click();
             },
             [](PanelFixture& p) { return p.store().ticker().secretTotpCodes().at("mail").code; },
-            "sec-totp-mail", "Copied Mail 2FA", true},
+            CopyTarget{CopyTargetKind::secretTotpCode, "mail"}, "Copied Mail 2FA", true},
         CopyCase{
             "loginReference", MainTab::secrets,
             [](PanelFixture& p) { trigger(p, MainTab::secrets, "sec-mail", "referencePassword"); },
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
             "secretAiCommand", MainTab::secrets,
             [](PanelFixture& p) { trigger(p, MainTab::secrets, "sec-token", "copyAiCommand"); },
             [](PanelFixture& p) { return p.store().vault().secrets[1].cliCommand(); },
-            "sec-cmd-token", "Copied · AI Denied", false}),
+            CopyTarget{CopyTargetKind::secretAiCommand, "token"}, "Copied · AI Denied", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelActionsTest, copyOtpauthUriCopiesNothingWhenAuthenticationIsRefused) {
@@ -518,7 +518,7 @@ TEST(PanelListTest, aPublishKeepsTheHoveredRowsWidgetAndTheScrollPosition) {
 
     // A change elsewhere in the vault, a copy and a tick each publish.
     panel.store().editVault([](VaultData& v) { v.totps[3].issuer = "Renamed"; });
-    panel.store().setCopiedId(std::string("totp-") + id);
+    panel.store().copyTotpCode(id);
     panel.advance(1s);
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-" + id), hovered);
     EXPECT_TRUE(hovered->isHovered());

@@ -157,7 +157,7 @@ TEST(AppStoreToastTest, EachToastWearsTheKindOfWhatHappened) {
     const Case cases[] = {
         {"copy with a label", AppLanguage::en,
          [](StoreHarness& harness) {
-             harness.store().copyToClipboard("123456", std::nullopt, "GitHub", false);
+             harness.store().clipboard().copy("123456", std::nullopt, "GitHub", AutoClear::never);
          },
          "Copied GitHub", ToastKind::success},
         // The core's Chinese description shows in the interface's language.

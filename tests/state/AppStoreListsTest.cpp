@@ -49,9 +49,9 @@ TEST(AppStoreSelectionTest, theSelectedRowIsClampedIntoTheCurrentList) {
     StoreHarness harness;
     auto& store = startWith(harness, 3);
     store.setSelectedIndex(7);
-    EXPECT_EQ(store.selectedRowId(), "totp-t2");
+    EXPECT_EQ(store.selectedRowId(), (RowKey{RowKind::totp, "t2"}));
     store.setSelectedIndex(-2);
-    EXPECT_EQ(store.selectedRowId(), "totp-t0");
+    EXPECT_EQ(store.selectedRowId(), (RowKey{RowKind::totp, "t0"}));
 
     store.setSelectedIndex(7);
     store.clampSelection();
@@ -89,14 +89,14 @@ TEST(AppStoreSelectionTest, eachTabNamesItsRowsInItsOwnOrder) {
         v.emails = {stale, empty, fresh};
     });
 
-    EXPECT_EQ(store.selectedRowId(), "totp-p");
+    EXPECT_EQ(store.selectedRowId(), (RowKey{RowKind::totp, "p"}));
     EXPECT_EQ(store.currentListCount(), 3);
     store.setSelectedTab(MainTab::email);
     EXPECT_EQ(store.currentListCount(), 1);
     EXPECT_EQ(store.visibleEmailCount(), 1);
-    EXPECT_EQ(store.selectedRowId(), "email-acct:7");
+    EXPECT_EQ(store.selectedRowId(), (RowKey{RowKind::email, "acct:7"}));
     store.setSelectedTab(MainTab::secrets);
-    EXPECT_EQ(store.selectedRowId(), "sec-s");
+    EXPECT_EQ(store.selectedRowId(), (RowKey{RowKind::secret, "s"}));
 }
 
 } // namespace

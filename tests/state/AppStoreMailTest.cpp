@@ -286,7 +286,8 @@ TEST_F(AppStoreMailTest, AnnouncementsFollowTheSettings) {
         store.announceNewEmail(test.record);
         EXPECT_EQ(local.clipboard->text(), test.copied);
         if (test.copied) {
-            EXPECT_EQ(store.copiedId(), "email-" + test.record.id);
+            EXPECT_EQ(store.clipboard().copiedTarget(),
+                      (CopyTarget{CopyTargetKind::emailCode, test.record.id}));
         }
         EXPECT_EQ(store.menuBarFlashText(), test.flashed);
         const auto posted = local.notifier->posted();
