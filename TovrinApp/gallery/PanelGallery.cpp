@@ -110,7 +110,7 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     VaultRepository(folder.path().toStdString()).save(vault);
     AppStore store(gallery::stillServices(folder.path().toStdString()));
     if (store.isLocked()) {
-        store.setIsLocked(false);
+        store.revealGate().setLocked(false);
     }
     store.setPanelVisible(true);
     PopoverView view(store);
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
              store.setSelectedTab(MainTab::secrets);
              store.setSelectedIndex(1);
          }},
-        {"Locked", [](AppStore& store) { store.lock(); }},
+        {"Locked", [](AppStore& store) { store.revealGate().lock(); }},
         {"Empty", [](AppStore& store) { store.setSelectedTab(MainTab::secrets); }, true},
         {"Toast",
          [](AppStore& store) {

@@ -1,7 +1,8 @@
 #include "panel/PopoverListSources.hpp"
 
 #include "panel/EmailRowView.hpp"
-#include "panel/PopoverView.hpp"
+#include "panel/PopoverRowBindings.hpp"
+#include "panel/RevealTransitions.hpp"
 #include "panel/SecretRowView.hpp"
 #include "panel/TotpRowView.hpp"
 #include "state/AppStore.hpp"
@@ -16,13 +17,20 @@ bool copied(const AppStore& store, CopyTargetKind kind, const std::string& id) {
 
 } // namespace
 
+template <class Item> bool StoreListSource<Item>::isRevealed(int index) const {
+    return store_.revealGate().isRevealed(key(index));
+}
+
+template <class Item> qreal StoreListSource<Item>::revealShown(int index) const {
+    return transitions_.shown(rowKeyText(key(index)));
+}
+
 void TotpListSource::rederive() {
     items_ = store_.sortedTotps();
 }
 
 int TotpListSource::rowHeight(int index, int width) const {
-    const TotpItem& totp = item(index);
-    return TotpRowView::heightFor(totp, view_.revealShown("totp-" + totp.id), width);
+    return TotpRowView::heightFor(item(index), revealShown(index), width);
 }
 
 QWidget* TotpListSource::createRow(QWidget* parent) {
@@ -36,9 +44,9 @@ void TotpListSource::bindRow(QWidget* row, int index) {
          .isSelected = index == store_.selectedIndex(),
          .isCopied = copied(store_, CopyTargetKind::totpCode, totp.id),
          .isCmdCopied = copied(store_, CopyTargetKind::totpAiCommand, totp.id),
-         .isSecretRevealed = view_.isTotpRevealed(totp.id),
-         .secretShown = view_.revealShown("totp-" + totp.id)},
-        store_.l10n(), view_.totpRowActions(totp));
+         .isSecretRevealed = isRevealed(index),
+         .secretShown = revealShown(index)},
+        store_.l10n(), bindings_.totpRowActions(totp));
 }
 
 void EmailListSource::rederive() {
@@ -62,7 +70,7 @@ void EmailListSource::bindRow(QWidget* row, int index) {
          .isCopied = copied(store_, CopyTargetKind::emailCode, record.id),
          .isAiConfigured = store_.vault().aiConfig.isConfigured(),
          .now = store_.now()},
-        store_.l10n(), view_.emailRowActions(record));
+        store_.l10n(), bindings_.emailRowActions(record));
 }
 
 void SecretListSource::rederive() {
@@ -70,8 +78,7 @@ void SecretListSource::rederive() {
 }
 
 int SecretListSource::rowHeight(int index, int width) const {
-    const SecretItem& sec = item(index);
-    return SecretRowView::heightFor(sec, view_.revealShown("sec-" + sec.id), width);
+    return SecretRowView::heightFor(item(index), revealShown(index), width);
 }
 
 QWidget* SecretListSource::createRow(QWidget* parent) {
@@ -87,9 +94,9 @@ void SecretListSource::bindRow(QWidget* row, int index) {
          .isUserCopied = copied(store_, CopyTargetKind::secretUsername, sec.id),
          .isTotpCopied = copied(store_, CopyTargetKind::secretTotpCode, sec.id),
          .isCmdCopied = copied(store_, CopyTargetKind::secretAiCommand, sec.id),
-         .isRevealed = view_.isSecretRevealed(sec.id),
-         .valueShown = view_.revealShown("sec-" + sec.id)},
-        store_.l10n(), view_.secretRowActions(sec));
+         .isRevealed = isRevealed(index),
+         .valueShown = revealShown(index)},
+        store_.l10n(), bindings_.secretRowActions(sec));
 }
 
 } // namespace tovrin

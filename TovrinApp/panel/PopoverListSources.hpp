@@ -11,11 +11,13 @@
 namespace tovrin {
 
 class AppStore;
-class PopoverView;
+class PopoverRowBindings;
+class RevealTransitions;
 
 // The panel's three lists over the store: each keeps the list as the store
 // derived it at the last refresh, and binds rows from it with the store's
-// copied, selection and busy states and the panel's reveals.
+// copied, selection, busy and reveal states, the strips' transitions and
+// the rows' closures.
 template <class Item> class StoreListSource : public PanelListSource {
 public:
     const std::vector<Item>& items() const { return items_; }
@@ -23,12 +25,17 @@ public:
     QString rowId(int index) const override { return rowKeyName({rowKind_, item(index).id}); }
 
 protected:
-    StoreListSource(PopoverView& view, AppStore& store, RowKind rowKind)
-        : view_(view), store_(store), rowKind_(rowKind) {}
+    StoreListSource(AppStore& store, const RevealTransitions& transitions,
+                    const PopoverRowBindings& bindings, RowKind rowKind)
+        : store_(store), transitions_(transitions), bindings_(bindings), rowKind_(rowKind) {}
     const Item& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    RowKey key(int index) const { return {rowKind_, item(index).id}; }
+    bool isRevealed(int index) const;
+    qreal revealShown(int index) const;
 
-    PopoverView& view_;
     AppStore& store_;
+    const RevealTransitions& transitions_;
+    const PopoverRowBindings& bindings_;
     std::vector<Item> items_;
 
 private:
@@ -37,8 +44,9 @@ private:
 
 class TotpListSource : public StoreListSource<TotpItem> {
 public:
-    TotpListSource(PopoverView& view, AppStore& store)
-        : StoreListSource(view, store, RowKind::totp) {}
+    TotpListSource(AppStore& store, const RevealTransitions& transitions,
+                   const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::totp) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -47,8 +55,9 @@ public:
 
 class EmailListSource : public StoreListSource<EmailOtpRecord> {
 public:
-    EmailListSource(PopoverView& view, AppStore& store)
-        : StoreListSource(view, store, RowKind::email) {}
+    EmailListSource(AppStore& store, const RevealTransitions& transitions,
+                    const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::email) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -57,8 +66,9 @@ public:
 
 class SecretListSource : public StoreListSource<SecretItem> {
 public:
-    SecretListSource(PopoverView& view, AppStore& store)
-        : StoreListSource(view, store, RowKind::secret) {}
+    SecretListSource(AppStore& store, const RevealTransitions& transitions,
+                     const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::secret) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;

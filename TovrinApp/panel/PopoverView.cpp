@@ -20,6 +20,7 @@
 #include "panel/PanelVaultUnreadableView.hpp"
 #include "panel/PopoverHeaderTitleView.hpp"
 #include "panel/PopoverListSources.hpp"
+#include "panel/PopoverRowBindings.hpp"
 #include "panel/PopoverToastOverlay.hpp"
 #include "panel/RevealTransitions.hpp"
 #include "state/AppStore.hpp"
@@ -71,7 +72,9 @@ protected:
 
 PopoverView::PopoverView(AppStore& store, QWidget* parent)
     : QWidget(parent), store_(store), hoverHeader_(new PanelHoverHeaderState(this)),
-      revealTransitions_(new RevealTransitions(this)), backdrop_(new PanelBackdrop(this)) {
+      revealTransitions_(new RevealTransitions(this)),
+      rowBindings_(std::make_unique<PopoverRowBindings>(store, *hoverHeader_)),
+      backdrop_(new PanelBackdrop(this)) {
     setObjectName("popoverView");
     setAccessibleName("Tovrin");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -143,7 +146,8 @@ void PopoverView::buildMain() {
     mainArea_ = new QWidget(this);
     mainArea_->setObjectName("mainArea");
     lockView_ = new PanelLockView(mainArea_);
-    connect(lockView_, &PanelLockView::unlockRequested, this, [this] { store_.unlock(); });
+    connect(lockView_, &PanelLockView::unlockRequested, this,
+            [this] { store_.revealGate().unlock(); });
     unreadableView_ = new PanelVaultUnreadableView(mainArea_);
 
     listArea_ = new QWidget(mainArea_);
@@ -152,9 +156,9 @@ void PopoverView::buildMain() {
     connect(tabBar_, &PanelTabBar::tabChosen, this,
             [this](MainTab tab) { store_.setSelectedTab(tab); });
 
-    totpSource_ = std::make_unique<TotpListSource>(*this, store_);
-    emailSource_ = std::make_unique<EmailListSource>(*this, store_);
-    secretSource_ = std::make_unique<SecretListSource>(*this, store_);
+    totpSource_ = std::make_unique<TotpListSource>(store_, *revealTransitions_, *rowBindings_);
+    emailSource_ = std::make_unique<EmailListSource>(store_, *revealTransitions_, *rowBindings_);
+    secretSource_ = std::make_unique<SecretListSource>(store_, *revealTransitions_, *rowBindings_);
 
     auto* totpEmpty = new PanelEmptyState("totpEmpty");
     connect(totpEmpty, &PanelEmptyState::buttonClicked, this, [this] { store_.scanScreenQR(); });
@@ -198,7 +202,7 @@ void PopoverView::buildFooter() {
     lockButton_->adjustSize();
     connect(lockButton_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { hoverHeader_->setHover("lock", hovering); });
-    connect(lockButton_, &QAbstractButton::clicked, this, [this] { store_.lock(); });
+    connect(lockButton_, &QAbstractButton::clicked, this, [this] { store_.revealGate().lock(); });
     quitButton_ = new FooterQuitButton(this);
     connect(quitButton_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { hoverHeader_->setHover("quit", hovering); });
@@ -215,9 +219,13 @@ void PopoverView::buildFooter() {
 
 void PopoverView::connectStore() {
     connect(revealTransitions_, &RevealTransitions::changed, this, [this](const QString& key) {
-        revealsChanged(key.startsWith(QLatin1String("totp-")) ? RevealKind::totp
-                                                              : RevealKind::secret);
+        // Heights change with a strip: the list lays itself out again,
+        // keeping every row widget.
+        refreshList(key.startsWith(QLatin1String("totp-")) ? MainTab::totp : MainTab::secrets,
+                    false);
     });
+    connect(&store_.revealGate(), &RevealGate::revealChanged, this, &PopoverView::revealChanged);
+    connect(&store_.revealGate(), &RevealGate::revealsCleared, this, &PopoverView::revealsCleared);
     connect(&store_, &AppStore::vaultChanged, this, &PopoverView::vaultChanged);
     connect(&store_, &AppStore::selectedTabChanged, this, [this] {
         // A new tab starts at its first row.
@@ -237,14 +245,12 @@ void PopoverView::connectStore() {
         refreshChrome();
         refreshMainArea();
     });
-    connect(&store_, &AppStore::isLockedChanged, this, [this](bool locked) {
-        if (locked) {
-            resetReveals();
-        }
+    connect(&store_, &AppStore::isLockedChanged, this, [this] {
         refreshChrome();
         refreshMainArea();
     });
-    connect(&store_, &AppStore::ownerCheckRefusalChanged, this, &PopoverView::refreshLockReason);
+    connect(&store_.revealGate(), &RevealGate::ownerCheckRefusalChanged, this,
+            &PopoverView::refreshLockReason);
     connect(&store_, &AppStore::isSyncingMailChanged, this, [this] {
         refreshChrome();
         refreshEmptyStates();
@@ -260,13 +266,25 @@ void PopoverView::connectStore() {
             });
     connect(&store_, &AppStore::toastKindChanged, this,
             [this](ToastKind kind) { toast_->setToast(store_.toastMessage(), kind); });
-    // The 1 s tick also catches a reveal whose deadline passed while the
-    // machine slept (a timer does not count suspended time).
-    connect(&store_.ticker(), &TotpTicker::totpCodesChanged, this,
-            &PopoverView::hideExpiredReveals);
 }
 
 // ---- reacting to the store ----
+
+void PopoverView::revealChanged(const RowKey& row, bool revealed) {
+    // The strip eases in or out; each step of it lays the list out again.
+    if (revealed) {
+        revealTransitions_->show(rowKeyText(row));
+    } else {
+        revealTransitions_->hide(rowKeyText(row));
+    }
+    refreshList(row.kind == RowKind::totp ? MainTab::totp : MainTab::secrets, false);
+}
+
+void PopoverView::revealsCleared() {
+    revealTransitions_->clear();
+    refreshList(MainTab::totp, false);
+    refreshList(MainTab::secrets, false);
+}
 
 void PopoverView::vaultChanged() {
     listStale_ = {true, true, true};
@@ -311,8 +329,9 @@ void PopoverView::refreshChrome() {
 }
 
 void PopoverView::refreshLockReason() {
-    const auto& refusal = store_.ownerCheckRefusal();
-    lockView_->setReason(refusal ? qtText(store_.ownerCheckMessage(*refusal)) : QString());
+    const auto& refusal = store_.revealGate().ownerCheckRefusal();
+    lockView_->setReason(refusal ? qtText(store_.revealGate().ownerCheckMessage(*refusal))
+                                 : QString());
 }
 
 void PopoverView::refreshMainArea() {
@@ -530,7 +549,7 @@ void PopoverView::layoutFooter() {
 void PopoverView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A secret must not be on screen the next time the panel opens.
-    resetReveals();
+    store_.revealGate().hideAll();
 }
 
 void PopoverView::finishTransitions() {

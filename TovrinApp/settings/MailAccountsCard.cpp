@@ -187,7 +187,7 @@ void MailAccountsCard::revealOrHide(const std::string& id) {
         view_.viewStateChanged();
         return;
     }
-    view_.store().authenticateForReveal(
+    view_.store().revealGate().authenticateForReveal(
         [this, guard = QPointer<MailAccountsCard>(this), id](bool approved) {
             if (!guard || !approved || !findAccount(view_.store().vault(), id)) {
                 return;

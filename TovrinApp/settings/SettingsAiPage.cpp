@@ -79,7 +79,7 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
          .requireAuthToReveal = true,
          .onAuthorizeReveal =
              [this](std::function<void(bool)> answer) {
-                 store().authenticateForReveal(
+                 store().revealGate().authenticateForReveal(
                      [guard = QPointer<SettingsAiPage>(this), answer](bool approved) {
                          if (guard) {
                              answer(approved);

@@ -237,37 +237,38 @@ void SettingsBackupPage::exportBackup() {
     QPointer<SettingsBackupPage> self(this);
     // An export always asks: the reveal grace does not cover a copy of the
     // whole vault. A refusal's reason is shown by the store.
-    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self](
-                                                              const DeviceOwnerVerdict& verdict) {
-        if (!self || !verdict.approved()) {
-            return;
-        }
-        const auto chosen = SettingsDialogs::saveFile(self, self->pick("导出备份", "Export Backup"),
-                                                      QStringLiteral("tovrin-backup.tvk"));
-        if (!chosen) {
-            return;
-        }
-        const std::string passphrase = self->state().backupPassphrase;
-        const QString name = QFileInfo(*chosen).fileName();
-        const auto destination = localPath(*chosen);
-        self->store().runVaultWritingOperation(
-            VaultWriter::backup,
-            [destination, passphrase](VaultRepository& repository, std::stop_token) {
-                repository.exportBackup(destination, passphrase);
-            },
-            [self, name](std::exception_ptr error, bool) {
-                if (!self) {
-                    return;
-                }
-                const L10n text = self->l10n();
-                if (error) {
-                    self->store().showToast(describe(error, text), ToastKind::failure);
-                } else {
-                    self->store().showToast(text.pick("已导出 ", "Exported ") + name.toStdString(),
-                                            ToastKind::success);
-                }
-            });
-    });
+    store().revealGate().askDeviceOwner(
+        OwnerCheckPurpose::exportData, [self](const DeviceOwnerVerdict& verdict) {
+            if (!self || !verdict.approved()) {
+                return;
+            }
+            const auto chosen = SettingsDialogs::saveFile(
+                self, self->pick("导出备份", "Export Backup"), QStringLiteral("tovrin-backup.tvk"));
+            if (!chosen) {
+                return;
+            }
+            const std::string passphrase = self->state().backupPassphrase;
+            const QString name = QFileInfo(*chosen).fileName();
+            const auto destination = localPath(*chosen);
+            self->store().runVaultWritingOperation(
+                VaultWriter::backup,
+                [destination, passphrase](VaultRepository& repository, std::stop_token) {
+                    repository.exportBackup(destination, passphrase);
+                },
+                [self, name](std::exception_ptr error, bool) {
+                    if (!self) {
+                        return;
+                    }
+                    const L10n text = self->l10n();
+                    if (error) {
+                        self->store().showToast(describe(error, text), ToastKind::failure);
+                    } else {
+                        self->store().showToast(text.pick("已导出 ", "Exported ") +
+                                                    name.toStdString(),
+                                                ToastKind::success);
+                    }
+                });
+        });
 }
 
 void SettingsBackupPage::importBackup() {
@@ -364,38 +365,39 @@ void SettingsBackupPage::exportPlaintext() {
     view().viewStateChanged();
 
     QPointer<SettingsBackupPage> self(this);
-    store().askDeviceOwner(OwnerCheckPurpose::exportData, [self, items = std::move(items), format,
-                                                           label, count](
-                                                              const DeviceOwnerVerdict& verdict) {
-        if (!self) {
-            return;
-        }
-        const L10n text = self->l10n();
-        if (verdict.approved()) {
-            std::string detail =
-                text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") + label;
-            self->recordPlaintextExport(true, std::move(detail), [self, items, format] {
-                const QString proposed =
-                    QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
-                const auto chosen = SettingsDialogs::saveFile(
-                    self, self->pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
-                if (!chosen) {
-                    self->finishPlaintextExport();
-                    return;
-                }
-                self->writePlaintextFile(items, format, *chosen);
-            });
-            return;
-        }
-        const bool refused = verdict.outcome == OwnerCheckOutcome::refused;
-        std::string detail = (refused ? text.pick("身份验证未通过", "Auth failed")
-                                      : text.pick("身份验证取消", "Auth cancelled")) +
-                             " · " + label;
-        // The store's toast already says why; the audit log keeps the
-        // refusal.
-        self->recordPlaintextExport(false, std::move(detail),
-                                    [self] { self->finishPlaintextExport(); });
-    });
+    store().revealGate().askDeviceOwner(
+        OwnerCheckPurpose::exportData,
+        [self, items = std::move(items), format, label, count](const DeviceOwnerVerdict& verdict) {
+            if (!self) {
+                return;
+            }
+            const L10n text = self->l10n();
+            if (verdict.approved()) {
+                std::string detail =
+                    text.pick("导出 " + count + " 条 2FA · ", "Export " + count + " 2FA · ") +
+                    label;
+                self->recordPlaintextExport(true, std::move(detail), [self, items, format] {
+                    const QString proposed =
+                        QStringLiteral("tovrin-2fa.") + qtText(fileExtension(format));
+                    const auto chosen = SettingsDialogs::saveFile(
+                        self, self->pick("导出明文 2FA", "Export Plaintext 2FA"), proposed);
+                    if (!chosen) {
+                        self->finishPlaintextExport();
+                        return;
+                    }
+                    self->writePlaintextFile(items, format, *chosen);
+                });
+                return;
+            }
+            const bool refused = verdict.outcome == OwnerCheckOutcome::refused;
+            std::string detail = (refused ? text.pick("身份验证未通过", "Auth failed")
+                                          : text.pick("身份验证取消", "Auth cancelled")) +
+                                 " · " + label;
+            // The store's toast already says why; the audit log keeps the
+            // refusal.
+            self->recordPlaintextExport(false, std::move(detail),
+                                        [self] { self->finishPlaintextExport(); });
+        });
 }
 
 void SettingsBackupPage::recordPlaintextExport(bool approved, std::string detail,

@@ -12,12 +12,8 @@ namespace tovrin {
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)),
-      clipboard_(
-          services_.clipboard, services_.scheduler, services_.clock,
-          {.clearSeconds = [this] { return vault_.settings.clipboardClearSeconds; },
-           .l10n = [this] { return l10n(); },
-           .showToast =
-               [this](std::string message) { showToast(std::move(message), ToastKind::success); }}),
+      clipboard_(services_.clipboard, services_.scheduler, services_.clock, clipboardHooks()),
+      revealGate_(services_.authenticator, services_.clock, services_.scheduler, revealGateHooks()),
       ioWorker_(std::make_unique<SerialIoWorker>("vault-io")) {
     vault_.updatedAt = now();
     // A mail sync and a WebDAV sync may overlap with a connection test.
@@ -34,9 +30,12 @@ AppStore::AppStore(AppStoreServices services, QObject* parent)
         }
         setSaveState(std::nullopt, std::move(problem));
     }
-    isLocked_ = vault_.settings.requireTouchID;
-    if (isLocked_) {
-        checkUnlockAvailability();
+    connect(&revealGate_, &RevealGate::isLockedChanged, this, &AppStore::isLockedChanged);
+    // The panel's 1 s tick also catches a reveal whose time ran out while the
+    // machine slept.
+    connect(&ticker_, &TotpTicker::totpCodesChanged, &revealGate_, &RevealGate::hideExpired);
+    if (vault_.settings.requireTouchID) {
+        revealGate_.lock();
     }
     refreshCodes();
     backgroundPollTimer_ =
@@ -88,10 +87,6 @@ void AppStore::setPanelOpenNonce(qint64 nonce) {
 
 void AppStore::setSelectedIndex(int index) {
     assignPublished(this, selectedIndex_, index, &AppStore::selectedIndexChanged);
-}
-
-void AppStore::setIsLocked(bool locked) {
-    assignPublished(this, isLocked_, locked, &AppStore::isLockedChanged);
 }
 
 void AppStore::setIsSyncingMail(bool syncing) {

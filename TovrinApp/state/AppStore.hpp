@@ -14,6 +14,7 @@
 #include "state/KeyPress.hpp"
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
+#include "state/RevealGate.hpp"
 #include "state/TitleCollator.hpp"
 #include "state/ToastKind.hpp"
 #include "state/TotpTicker.hpp"
@@ -66,7 +67,7 @@ class AppStore final : public QObject {
                    panelOpenNonceChanged)
     Q_PROPERTY(
         int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(bool isLocked READ isLocked WRITE setIsLocked NOTIFY isLockedChanged)
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     Q_PROPERTY(
         bool isSyncingMail READ isSyncingMail WRITE setIsSyncingMail NOTIFY isSyncingMailChanged)
     Q_PROPERTY(bool isSyncingWebDav READ isSyncingWebDav WRITE setIsSyncingWebDav NOTIFY
@@ -95,6 +96,8 @@ public:
     const TotpTicker& ticker() const { return ticker_; }
     ClipboardGuard& clipboard() { return clipboard_; }
     const ClipboardGuard& clipboard() const { return clipboard_; }
+    RevealGate& revealGate() { return revealGate_; }
+    const RevealGate& revealGate() const { return revealGate_; }
     const AppStoreServices& services() const { return services_; }
     VaultStorage& storage() { return *services_.storage; }
     Date now() const { return services_.clock->now(); }
@@ -112,8 +115,8 @@ public:
     void setPanelOpenNonce(qint64 nonce);
     int selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int index);
-    bool isLocked() const { return isLocked_; }
-    void setIsLocked(bool locked);
+    // The lock as the reveal gate holds it; the store's signal follows it.
+    bool isLocked() const { return revealGate_.isLocked(); }
     bool isSyncingMail() const { return isSyncingMail_; }
     void setIsSyncingMail(bool syncing);
     bool isSyncingWebDav() const { return isSyncingWebDav_; }
@@ -235,8 +238,8 @@ public:
     // write the vault (authentication, connection tests).
     void runInBackground(std::function<void(std::stop_token)> work, std::function<void()> then);
 
-    // ---- lists and selection, clipboard, lock and reveal, item operations ----
-    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
+    // ---- lists and selection, copies, item operations ----
+    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreItems.cpp)
 
     // The panel's lists, derived from the vault on every call.
     std::vector<TotpItem> sortedTotps() const;
@@ -262,33 +265,6 @@ public:
     bool copyEmailLink(const std::string& id);
     bool copyTotpAiCommand(const std::string& id);
     bool copySecretAiCommand(const std::string& id);
-
-    static constexpr std::chrono::seconds revealGracePeriod{60};
-    // Locks the panel and ends the reveal grace.
-    void lock();
-    // Asks the device owner and unlocks on approval; a refusal shows why.
-    void unlock();
-    // Turns the lock on or off once the owner approves: on asks as an unlock
-    // would (a lock that cannot be opened here is never set), off always
-    // asks. `done` hears whether the setting changed.
-    void setLockRequired(bool required, std::function<void(bool applied)> done = {});
-    // Asks the device owner to reveal or copy a secret, unless a prompt
-    // succeeded less than 60 s ago; `done` runs on the GUI thread with
-    // whether the caller may show or copy it (at once when the grace is open).
-    void authenticateForReveal(std::function<void(bool)> done);
-    bool isRevealGraceOpen() const;
-    // Asks the device owner off the GUI thread, grace or not; `done` gets the
-    // verdict back on it. For the actions that must always ask (exports, a
-    // new sync destination). Every refusal shows its reason in a toast.
-    void askDeviceOwner(OwnerCheckPurpose purpose,
-                        std::function<void(const DeviceOwnerVerdict&)> done);
-    // Why the last owner check did not approve, or why the owner cannot be
-    // asked at all while the panel is locked; none after an approval.
-    const std::optional<DeviceOwnerVerdict>& ownerCheckRefusal() const {
-        return ownerCheckRefusal_;
-    }
-    // The words for `verdict` in the interface's language.
-    std::string ownerCheckMessage(const DeviceOwnerVerdict& verdict) const;
 
     // Each of these changes the vault and saves it, unless the store takes
     // no change now: then the refusal shows and nothing changes (false, or
@@ -393,7 +369,6 @@ signals:
     void toastMessageChanged(const std::optional<std::string>& message);
     void toastKindChanged(tovrin::ToastKind kind);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
-    void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
     // vaultReadFailure, unsavedChangesReason or dataFolderProblem changed.
     void saveStateChanged();
     void hotKeyStateChanged(const std::optional<tovrin::HotKeyGrab>& state);
@@ -428,17 +403,20 @@ private:
     void finishVaultWritingOperation(std::exception_ptr error);
 
     template <class Function> void onGuiThread(Function function);
+    // What the companions ask of the store (AppStoreClipboard.cpp).
+    ClipboardGuard::Hooks clipboardHooks();
+    RevealGate::Hooks revealGateHooks();
 
     AppStoreServices services_;
     TotpTicker ticker_;
     ClipboardGuard clipboard_;
+    RevealGate revealGate_;
 
     VaultData vault_;
     MainTab selectedTab_ = MainTab::totp;
     ActiveModal activeModal_;
     qint64 panelOpenNonce_ = 0;
     int selectedIndex_ = 0;
-    bool isLocked_ = false;
     bool isSyncingMail_ = false;
     bool isSyncingWebDav_ = false;
     IdSet aiExtractingIds_;
@@ -478,23 +456,7 @@ private:
     template <class Item>
     void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
 
-    void setAuthPromptOpen(bool open);
-    void setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict);
-    void settleOwnerCheck(const DeviceOwnerVerdict& verdict);
-    void checkUnlockAvailability();
-
     TitleCollator collator_ = TitleCollator::forSessionLocale();
-
-    std::optional<std::chrono::nanoseconds> lastRevealAuthAt_; // boot time
-    // Counts locks, so that a prompt answered after a lock opens no grace.
-    std::uint64_t lockCount_ = 0;
-    bool isUnlocking_ = false;
-    bool isChangingLock_ = false;
-    std::optional<DeviceOwnerVerdict> ownerCheckRefusal_;
-    // Counts the owner's answers, so that an availability check that was
-    // overtaken by one does not undo what the answer said.
-    int ownerAnswers_ = 0;
-    int openAuthPrompts_ = 0;
 
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
 

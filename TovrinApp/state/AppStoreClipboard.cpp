@@ -1,5 +1,6 @@
-// The store's copy actions: each looks the item up in the vault and hands
-// the text to the clipboard guard with what the row shows. The panel's
+// The store's side of its clipboard guard and reveal gate: what they ask of
+// it, and the copy actions, each of which looks the item up in the vault and
+// hands the text to the guard with the control that offered it. The panel's
 // click, the keyboard and the context menu all come here.
 #include "state/AppStore.hpp"
 
@@ -22,6 +23,35 @@ std::optional<std::string> codeFor(const TotpCodeMap& codes, const std::string& 
 }
 
 } // namespace
+
+ClipboardGuard::Hooks AppStore::clipboardHooks() {
+    return {.clearSeconds = [this] { return vault_.settings.clipboardClearSeconds; },
+            .l10n = [this] { return l10n(); },
+            .showToast =
+                [this](std::string message) { showToast(std::move(message), ToastKind::success); }};
+}
+
+RevealGate::Hooks AppStore::revealGateHooks() {
+    return {.runInBackground =
+                [this](std::function<void(std::stop_token)> work, std::function<void()> then) {
+                    runInBackground(std::move(work), std::move(then));
+                },
+            .showToast = [this](std::string message,
+                                ToastKind kind) { showToast(std::move(message), kind); },
+            .l10n = [this] { return l10n(); },
+            .suppressAutoDismiss =
+                [this](bool suppress) {
+                    if (onRequestSuppressAutoDismiss) {
+                        onRequestSuppressAutoDismiss(suppress);
+                    }
+                },
+            .lockRequired = [this] { return vault_.settings.requireTouchID; },
+            .applyLockRequired =
+                [this](bool required) {
+                    return changeVault(
+                        [&](VaultData& vault) { vault.settings.requireTouchID = required; }, false);
+                }};
+}
 
 bool AppStore::copyTotpCode(const std::string& id) {
     const TotpItem* item = findById(vault_.totps, id);

@@ -21,7 +21,7 @@ void AppStore::handleEscape() {
 
 bool AppStore::handleKeyDown(const KeyPress& press) {
     const KeyboardContext context{
-        .isLocked = isLocked_, .editorOpen = !activeModal_.isNone(), .selectedTab = selectedTab_};
+        .isLocked = isLocked(), .editorOpen = !activeModal_.isNone(), .selectedTab = selectedTab_};
     const auto showTab = [this](MainTab tab) {
         setSelectedTab(tab);
         setSelectedIndex(0);
@@ -64,7 +64,7 @@ bool AppStore::handleKeyDown(const KeyPress& press) {
         onGuiThread([this] { syncMail(true, false); });
         return true;
     case KeyboardCommand::unlock:
-        onGuiThread([this] { unlock(); });
+        onGuiThread([this] { revealGate_.unlock(); });
         return true;
     case KeyboardCommand::activateSelected:
         return activateSelected();

@@ -81,7 +81,7 @@ void AppStore::announceNewEmail(const EmailOtpRecord& record) {
     }
     std::string title;
     std::string body;
-    if (isLocked_) {
+    if (isLocked()) {
         // Locked, nothing of the mail leaves the vault: no copy, no code
         // beside the tray icon, and a notification that only names the
         // sender. The record is in the panel once it is unlocked.

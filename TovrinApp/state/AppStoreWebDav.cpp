@@ -106,7 +106,7 @@ void AppStore::changeSyncDestination(std::string WebDavSyncConfig::*field, std::
                                      std::function<void(bool applied)> done) {
     // A new address, account or passphrase decides who can read the vault
     // from now on: like an export, it always asks.
-    askDeviceOwner(
+    revealGate_.askDeviceOwner(
         OwnerCheckPurpose::changeSyncDestination,
         [this, field, value = std::move(value),
          done = std::move(done)](const DeviceOwnerVerdict& verdict) mutable {

@@ -37,7 +37,7 @@ struct RowKey {
     RowKind kind = RowKind::totp;
     std::string id;
 
-    bool operator==(const RowKey&) const = default;
+    auto operator<=>(const RowKey&) const = default;
 };
 
 } // namespace tovrin

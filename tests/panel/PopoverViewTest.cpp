@@ -241,7 +241,9 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     auto* totpRow = row<TotpRowView>(view, MainTab::totp, "totp-gh");
     QMenu menu;
     menuEntry(*totpRow, menu, "toggleReveal")->trigger();
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
+    ASSERT_TRUE(panel.waitUntil([&] {
+        return panel.store().revealGate().isRevealed({RowKind::totp, "gh"});
+    }));
     EXPECT_EQ(panel.authenticator->promptedPurposes(),
               std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-gh"), totpRow);
@@ -251,10 +253,10 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     EXPECT_GT(totpRow->height(), PanelRowBase::baseHeight());
 
     panel.advance(14'900ms);
-    EXPECT_TRUE(view.isTotpRevealed("gh"));
+    EXPECT_TRUE(panel.store().revealGate().isRevealed({RowKind::totp, "gh"}));
     panel.advance(100ms);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("totp-gh"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::totp, "gh"}));
+    EXPECT_FALSE(panel.store().revealGate().hasHideTimer({RowKind::totp, "gh"}));
     // The strip eases out, and the row shrinks with it.
     testing::seekMotions(view, RevealTransitions::hideMs / 2);
     EXPECT_TRUE(totpRow->strip()->isVisibleTo(totpRow));
@@ -264,67 +266,30 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     EXPECT_EQ(totpRow->height(), PanelRowBase::baseHeight());
 }
 
-TEST(PanelRevealTest, aSecondRevealRestartsTheTimeAndAHideCancelsIt) {
-    PanelFixture panel;
-    PopoverView& view = panel.start(sampleVault());
-    const TotpItem item = panel.store().vault().totps[0];
-    view.toggleTotpReveal(item);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    panel.advance(10s);
-    // A credential with the same id has a timer of its own.
-    SecretItem sameId = panel.store().vault().secrets[1];
-    sameId.id = "gh";
-    view.toggleSecretReveal(sameId);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isSecretRevealed("gh"); }));
-    panel.advance(5s);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_TRUE(view.isSecretRevealed("gh"));
-    view.toggleSecretReveal(sameId); // hide, without a prompt
-    EXPECT_FALSE(view.isSecretRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("sec-gh"));
-    // Within the grace no prompt is shown again; the new reveal runs 15 s.
-    view.toggleTotpReveal(item);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    EXPECT_EQ(panel.authenticator->promptedPurposes().size(), 1u);
-    panel.advance(14s);
-    EXPECT_TRUE(view.isTotpRevealed("gh"));
-    panel.advance(1s);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-}
-
-TEST(PanelRevealTest, aRefusedPromptRevealsNothing) {
-    PanelFixture panel(OwnerCheckOutcome::refused);
-    PopoverView& view = panel.start(sampleVault());
-    view.toggleTotpReveal(panel.store().vault().totps[0]);
-    ASSERT_TRUE(
-        panel.waitUntil([&] { return panel.authenticator->promptedPurposes().size() == 1; }));
-    panel.settle();
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("totp-gh"));
-}
-
 TEST(PanelRevealTest, lockingHidesEveryRevealAndUnlockingBringsNoneBack) {
     PanelFixture panel;
     PopoverView& view = panel.start(sampleVault());
     panel.store().setSelectedTab(MainTab::secrets);
     panel.settle();
-    view.toggleSecretReveal(panel.store().vault().secrets[0]);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isSecretRevealed("mail"); }));
+    panel.store().revealGate().toggleReveal({RowKind::secret, "mail"});
+    ASSERT_TRUE(panel.waitUntil([&] {
+        return panel.store().revealGate().isRevealed({RowKind::secret, "mail"});
+    }));
     auto* secretRow = row<SecretRowView>(view, MainTab::secrets, "sec-mail");
     testing::seekMotions(view, RevealTransitions::showMs);
     ASSERT_NE(secretRow->strip(), nullptr);
     EXPECT_TRUE(secretRow->strip()->isVisibleTo(secretRow));
 
-    panel.store().lock();
+    panel.store().revealGate().lock();
     panel.settle();
-    EXPECT_FALSE(view.isSecretRevealed("mail"));
-    EXPECT_FALSE(view.hasRevealTimer("sec-mail"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::secret, "mail"}));
+    EXPECT_FALSE(panel.store().revealGate().hasHideTimer({RowKind::secret, "mail"}));
     EXPECT_TRUE(view.lockView()->isVisibleTo(&view));
     EXPECT_FALSE(view.list(MainTab::secrets)->isVisibleTo(&view));
 
-    panel.store().unlock();
+    panel.store().revealGate().unlock();
     ASSERT_TRUE(panel.waitUntil([&] { return !panel.store().isLocked(); }));
-    EXPECT_FALSE(view.isSecretRevealed("mail"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::secret, "mail"}));
     EXPECT_FALSE(secretRow->strip()->isVisibleTo(secretRow));
 }
 
@@ -354,9 +319,9 @@ TEST(PanelChromeTest, headerAndFooterPerState) {
         panel.store().setSelectedTab(c.tab);
         // A vault that asks for the lock starts locked.
         if (c.locked) {
-            panel.store().lock();
+            panel.store().revealGate().lock();
         } else if (panel.store().isLocked()) {
-            panel.store().unlock();
+            panel.store().revealGate().unlock();
             ASSERT_TRUE(panel.waitUntil([&] { return !panel.store().isLocked(); }));
         }
         panel.settle();
@@ -484,7 +449,7 @@ TEST(PanelChromeTest, addMenuEntriesOpenTheirEditorsAndTheLockHidesAnOpenEditor)
     EXPECT_TRUE(view.editor()->isVisibleTo(&view));
     EXPECT_FALSE(view.tabBar()->isVisibleTo(&view));
 
-    panel.store().lock();
+    panel.store().revealGate().lock();
     panel.settle();
     EXPECT_TRUE(view.lockView()->isVisibleTo(&view));
     EXPECT_FALSE(view.editor()->isVisibleTo(&view));

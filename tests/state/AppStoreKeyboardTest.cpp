@@ -87,7 +87,7 @@ TEST_F(AppStoreKeyboardTest, CommandsChangeTabsOpenEditorsAndAskTheShell) {
     EXPECT_EQ(store.activeModal(), ActiveModal::addTotp());
 
     store.setActiveModal(ActiveModal::none());
-    store.setIsLocked(true);
+    store.revealGate().setLocked(true);
     EXPECT_FALSE(store.handleKeyDown({.characters = "2", .control = true}));
     EXPECT_EQ(store.selectedTab(), MainTab::totp);
     EXPECT_TRUE(store.handleKeyDown({.characters = ",", .control = true}));

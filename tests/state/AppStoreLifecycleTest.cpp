@@ -167,8 +167,8 @@ TEST(AppStoreToastTest, EachToastWearsTheKindOfWhatHappened) {
          "保存失败：写入文件失败：No space left on device", ToastKind::failure},
         {"refused unlock", AppLanguage::en,
          [](StoreHarness& harness) {
-             harness.store().lock();
-             harness.store().unlock();
+             harness.store().revealGate().lock();
+             harness.store().revealGate().unlock();
              harness.settle();
          },
          "Authentication failed: your identity was not confirmed", ToastKind::failure},
