@@ -258,7 +258,7 @@ void PopoverView::connectStore() {
     connect(&store_, &AppStore::aiExtractingIdsChanged, this,
             [this] { refreshList(MainTab::email, false); });
     connect(&store_.clipboard(), &ClipboardGuard::copiedTargetChanged, this,
-            [this] { refreshLists(false); });
+            &PopoverView::copiedTargetChanged);
     connect(&store_, &AppStore::toastMessageChanged, this,
             [this](const std::optional<std::string>& message) {
                 toast_->setToast(message, store_.toastKind());
@@ -278,6 +278,27 @@ void PopoverView::revealChanged(const RowKey& row, bool revealed) {
         revealTransitions_->hide(rowKeyText(row));
     }
     refreshList(row.kind == RowKind::totp ? MainTab::totp : MainTab::secrets, false);
+}
+
+void PopoverView::copiedTargetChanged(const std::optional<CopyTarget>& previous,
+                                      const std::optional<CopyTarget>& current) {
+    // Only the rows that lose or gain the copied state are bound again. A
+    // list out of sight binds its rows with the state of the moment once
+    // it shows.
+    for (const auto& target : {previous, current}) {
+        // A row that goes from one of its controls to another is bound once.
+        if (!target ||
+            (target == current && previous && copiedRow(*previous) == copiedRow(*current))) {
+            continue;
+        }
+        const RowKey row = copiedRow(*target);
+        const MainTab tab = row.kind == RowKind::totp    ? MainTab::totp
+                            : row.kind == RowKind::email ? MainTab::email
+                                                         : MainTab::secrets;
+        if (tab == store_.selectedTab() && !listStale_[rawValue(tab)]) {
+            lists_[rawValue(tab)]->rebindRow(rowKeyName(row));
+        }
+    }
 }
 
 void PopoverView::revealsCleared() {

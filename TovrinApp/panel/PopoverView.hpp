@@ -13,9 +13,8 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 
 class QMenu;
@@ -121,6 +120,8 @@ private:
     void refreshLockReason();
     void revealChanged(const RowKey& row, bool revealed);
     void revealsCleared();
+    void copiedTargetChanged(const std::optional<CopyTarget>& previous,
+                             const std::optional<CopyTarget>& current);
 
     AppStore& store_;
     PanelHoverHeaderState* hoverHeader_;

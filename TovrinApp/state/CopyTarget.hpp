@@ -40,4 +40,21 @@ struct RowKey {
     auto operator<=>(const RowKey&) const = default;
 };
 
+// The row whose control a copy marks.
+inline RowKey copiedRow(const CopyTarget& target) {
+    switch (target.kind) {
+    case CopyTargetKind::totpCode:
+    case CopyTargetKind::totpAiCommand:
+        return {RowKind::totp, target.id};
+    case CopyTargetKind::emailCode:
+        return {RowKind::email, target.id};
+    case CopyTargetKind::secretValue:
+    case CopyTargetKind::secretUsername:
+    case CopyTargetKind::secretTotpCode:
+    case CopyTargetKind::secretAiCommand:
+        break;
+    }
+    return {RowKind::secret, target.id};
+}
+
 } // namespace tovrin

@@ -491,6 +491,45 @@ TEST(PanelListTest, aPublishKeepsTheHoveredRowsWidgetAndTheScrollPosition) {
     EXPECT_EQ(list->verticalScrollBar()->value(), scroll);
 }
 
+TEST(PanelListTest, aCopyBindsAgainOnlyTheRowsWhoseCopiedStateChanged) {
+    PanelFixture panel;
+    PopoverView& view = panel.start(manyItems(20));
+    PanelListView* list = view.list(MainTab::totp);
+    panel.settle();
+    ASSERT_GT(list->liveRowCount(), 3);
+    const auto rowOf = [&](const char* id) {
+        return row<TotpRowView>(view, MainTab::totp, std::string("totp-") + id);
+    };
+    const auto content = [&](const char* id) { return rowOf(id)->trailing().content(); };
+    using Content = TotpCodeTrailingView::Content;
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::uint64_t binds;
+        std::vector<const char*> copied;
+    };
+    const Step steps[] = {
+        {"copy one", [&] { panel.store().copyTotpCode("id0001"); }, 1, {"id0001"}},
+        {"copy another", [&] { panel.store().copyTotpCode("id0002"); }, 2, {"id0002"}},
+        {"its command", [&] { panel.store().copyTotpAiCommand("id0002"); }, 1, {}},
+        {"the state ends", [&] { panel.advance(2s); }, 1, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = list->bindCount();
+        step.act();
+        EXPECT_EQ(list->bindCount() - before, step.binds);
+        for (const char* id : {"id0000", "id0001", "id0002", "id0003"}) {
+            const bool copied = std::find_if(step.copied.begin(), step.copied.end(), [&](auto c) {
+                                    return std::string(c) == id;
+                                }) != step.copied.end();
+            EXPECT_EQ(content(id) == Content::copied, copied) << id;
+        }
+    }
+    EXPECT_FALSE(rowOf("id0002")->inputs().isCmdCopied);
+}
+
 TEST(PanelListTest, theSelectedRowIsScrolledToTheCentre) {
     PanelFixture panel;
     PopoverView& view = panel.start(manyItems(100));
