@@ -22,7 +22,7 @@ template <class Item> bool StoreListSource<Item>::isRevealed(int index) const {
 }
 
 template <class Item> qreal StoreListSource<Item>::revealShown(int index) const {
-    return transitions_.shown(rowKeyText(key(index)));
+    return transitions_.shown(key(index));
 }
 
 void TotpListSource::rederive() {

@@ -51,6 +51,18 @@ qreal faceWidth(const ScaledButton* button) {
     return button->faceRect().width();
 }
 
+MainTab tabOf(RowKind kind) {
+    switch (kind) {
+    case RowKind::totp:
+        return MainTab::totp;
+    case RowKind::email:
+        return MainTab::email;
+    case RowKind::secret:
+        break;
+    }
+    return MainTab::secrets;
+}
+
 // The hairline between the main area and the footer.
 class PanelDivider : public QWidget {
 public:
@@ -218,11 +230,10 @@ void PopoverView::buildFooter() {
 }
 
 void PopoverView::connectStore() {
-    connect(revealTransitions_, &RevealTransitions::changed, this, [this](const QString& key) {
+    connect(revealTransitions_, &RevealTransitions::changed, this, [this](const RowKey& row) {
         // Heights change with a strip: the list lays itself out again,
         // keeping every row widget.
-        refreshList(key.startsWith(QLatin1String("totp-")) ? MainTab::totp : MainTab::secrets,
-                    false);
+        refreshList(tabOf(row.kind), false);
     });
     connect(&store_.revealGate(), &RevealGate::revealChanged, this, &PopoverView::revealChanged);
     connect(&store_.revealGate(), &RevealGate::revealsCleared, this, &PopoverView::revealsCleared);
@@ -273,11 +284,11 @@ void PopoverView::connectStore() {
 void PopoverView::revealChanged(const RowKey& row, bool revealed) {
     // The strip eases in or out; each step of it lays the list out again.
     if (revealed) {
-        revealTransitions_->show(rowKeyText(row));
+        revealTransitions_->show(row);
     } else {
-        revealTransitions_->hide(rowKeyText(row));
+        revealTransitions_->hide(row);
     }
-    refreshList(row.kind == RowKind::totp ? MainTab::totp : MainTab::secrets, false);
+    refreshList(tabOf(row.kind), false);
 }
 
 void PopoverView::copiedTargetChanged(const std::optional<CopyTarget>& previous,
@@ -292,9 +303,7 @@ void PopoverView::copiedTargetChanged(const std::optional<CopyTarget>& previous,
             continue;
         }
         const RowKey row = copiedRow(*target);
-        const MainTab tab = row.kind == RowKind::totp    ? MainTab::totp
-                            : row.kind == RowKind::email ? MainTab::email
-                                                         : MainTab::secrets;
+        const MainTab tab = tabOf(row.kind);
         if (tab == store_.selectedTab() && !listStale_[rawValue(tab)]) {
             lists_[rawValue(tab)]->rebindRow(rowKeyName(row));
         }
