@@ -140,7 +140,7 @@ EmailRowView::Trailing EmailRowView::trailing() const {
     if (inputs_.isExtracting) {
         return Trailing::spinner;
     }
-    if (inputs_.isCopied) {
+    if (inputs_.copied == CopyTargetKind::emailCode) {
         return Trailing::copied;
     }
     if (code_) {

@@ -11,8 +11,13 @@ namespace tovrin {
 
 namespace {
 
-bool copied(const AppStore& store, CopyTargetKind kind, const std::string& id) {
-    return store.clipboard().isCopied({kind, id});
+// Which control of the row shows the copied state, if any.
+std::optional<CopyTargetKind> copiedIn(const AppStore& store, const RowKey& row) {
+    const auto& target = store.clipboard().copiedTarget();
+    if (target && copiedRow(*target) == row) {
+        return target->kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -39,14 +44,12 @@ QWidget* TotpListSource::createRow(QWidget* parent) {
 
 void TotpListSource::bindRow(QWidget* row, int index) {
     const TotpItem& totp = item(index);
-    static_cast<TotpRowView*>(row)->bind(
-        {.item = totp,
-         .isSelected = index == store_.selectedIndex(),
-         .isCopied = copied(store_, CopyTargetKind::totpCode, totp.id),
-         .isCmdCopied = copied(store_, CopyTargetKind::totpAiCommand, totp.id),
-         .isSecretRevealed = isRevealed(index),
-         .secretShown = revealShown(index)},
-        store_.l10n(), bindings_.totpRowActions(totp));
+    static_cast<TotpRowView*>(row)->bind({.item = totp,
+                                          .isSelected = index == store_.selectedIndex(),
+                                          .copied = copiedIn(store_, key(index)),
+                                          .isSecretRevealed = isRevealed(index),
+                                          .secretShown = revealShown(index)},
+                                         store_.l10n(), bindings_.totpRowActions(totp));
 }
 
 void EmailListSource::rederive() {
@@ -67,7 +70,7 @@ void EmailListSource::bindRow(QWidget* row, int index) {
         {.email = record,
          .isSelected = index == store_.selectedIndex(),
          .isExtracting = store_.aiExtractingIds().contains(record.id),
-         .isCopied = copied(store_, CopyTargetKind::emailCode, record.id),
+         .copied = copiedIn(store_, key(index)),
          .isAiConfigured = store_.vault().aiConfig.isConfigured(),
          .now = store_.now()},
         store_.l10n(), bindings_.emailRowActions(record));
@@ -87,16 +90,12 @@ QWidget* SecretListSource::createRow(QWidget* parent) {
 
 void SecretListSource::bindRow(QWidget* row, int index) {
     const SecretItem& sec = item(index);
-    static_cast<SecretRowView*>(row)->bind(
-        {.sec = sec,
-         .isSelected = index == store_.selectedIndex(),
-         .isPrimaryCopied = copied(store_, CopyTargetKind::secretValue, sec.id),
-         .isUserCopied = copied(store_, CopyTargetKind::secretUsername, sec.id),
-         .isTotpCopied = copied(store_, CopyTargetKind::secretTotpCode, sec.id),
-         .isCmdCopied = copied(store_, CopyTargetKind::secretAiCommand, sec.id),
-         .isRevealed = isRevealed(index),
-         .valueShown = revealShown(index)},
-        store_.l10n(), bindings_.secretRowActions(sec));
+    static_cast<SecretRowView*>(row)->bind({.sec = sec,
+                                            .isSelected = index == store_.selectedIndex(),
+                                            .copied = copiedIn(store_, key(index)),
+                                            .isRevealed = isRevealed(index),
+                                            .valueShown = revealShown(index)},
+                                           store_.l10n(), bindings_.secretRowActions(sec));
 }
 
 } // namespace tovrin

@@ -527,7 +527,7 @@ TEST(PanelListTest, aCopyBindsAgainOnlyTheRowsWhoseCopiedStateChanged) {
             EXPECT_EQ(content(id) == Content::copied, copied) << id;
         }
     }
-    EXPECT_FALSE(rowOf("id0002")->inputs().isCmdCopied);
+    EXPECT_FALSE(rowOf("id0002")->inputs().copied);
 }
 
 TEST(PanelListTest, theSelectedRowIsScrolledToTheCentre) {
