@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/CopyTarget.hpp"
+#include "state/MainTab.hpp"
 
 #include <QString>
 #include <string>
@@ -23,6 +24,19 @@ inline std::string rowKeyText(const RowKey& key) {
 
 inline QString rowKeyName(const RowKey& key) {
     return QString::fromStdString(rowKeyText(key));
+}
+
+// The tab whose list shows rows of `kind`.
+inline MainTab tabOf(RowKind kind) {
+    switch (kind) {
+    case RowKind::totp:
+        return MainTab::totp;
+    case RowKind::email:
+        return MainTab::email;
+    case RowKind::secret:
+        break;
+    }
+    return MainTab::secrets;
 }
 
 } // namespace tovrin
