@@ -441,7 +441,7 @@ void PopoverView::refreshSaveState() {
 void PopoverView::selectedIndexChanged() {
     const MainTab tab = store_.selectedTab();
     refreshList(tab, false);
-    if (const auto rowId = store_.selectedRowId()) {
+    if (const auto rowId = store_.selectedRow()) {
         lists_[rawValue(tab)]->scrollToRowCentred(rowKeyName(*rowId));
     }
 }

@@ -248,7 +248,7 @@ public:
     std::vector<SecretItem> sortedSecrets() const;
     int currentListCount() const;
     // The selected row of the current tab; none for an empty list.
-    std::optional<RowKey> selectedRowId() const;
+    std::optional<RowKey> selectedRow() const;
     // Brings the selection back into the current list after rows went away.
     void clampSelection();
     // Moves the selection by `delta` rows, wrapping around at both ends.

@@ -79,7 +79,7 @@ bool AppStore::handleKeyDown(const KeyPress& press) {
 }
 
 bool AppStore::activateSelected() {
-    const std::optional<RowKey> row = selectedRowId();
+    const std::optional<RowKey> row = selectedRow();
     if (!row) {
         return false;
     }

@@ -47,7 +47,7 @@ std::optional<RowKey> rowKeyAt(const std::vector<Item>& rows, int index, RowKind
 
 } // namespace
 
-std::optional<RowKey> AppStore::selectedRowId() const {
+std::optional<RowKey> AppStore::selectedRow() const {
     switch (selectedTab_) {
     case MainTab::totp:
         return rowKeyAt(sortedTotps(), selectedIndex_, RowKind::totp);
