@@ -110,7 +110,7 @@ QImage renderPanel(bool dark, AppLanguage language, const Shot& shot) {
     VaultRepository(folder.path().toStdString()).save(vault);
     AppStore store(gallery::stillServices(folder.path().toStdString()));
     if (store.isLocked()) {
-        store.setIsLocked(false);
+        store.revealGate().setLocked(false);
     }
     store.setPanelVisible(true);
     PopoverView view(store);
@@ -168,12 +168,12 @@ int main(int argc, char** argv) {
              store.setSelectedTab(MainTab::secrets);
              store.setSelectedIndex(1);
          }},
-        {"Locked", [](AppStore& store) { store.lock(); }},
+        {"Locked", [](AppStore& store) { store.revealGate().lock(); }},
         {"Empty", [](AppStore& store) { store.setSelectedTab(MainTab::secrets); }, true},
         {"Toast",
          [](AppStore& store) {
              store.setSelectedTab(MainTab::totp);
-             store.setCopiedId(std::string("totp-2"));
+             store.clipboard().showCopiedState({CopyTargetKind::totpCode, "2"});
              store.showToast(store.l10n().pick("已复制 GitHub", "Copied GitHub"),
                              ToastKind::success);
          }},

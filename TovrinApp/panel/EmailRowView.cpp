@@ -9,6 +9,7 @@
 #include "core/base/Url.hpp"
 #include "panel/CopiedLabel.hpp"
 #include "panel/MiniSpinner.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/RowContextMenus.hpp"
 #include "panel/RowText.hpp"
@@ -105,7 +106,7 @@ std::optional<QUrl> EmailRowView::linkUrl(const std::optional<std::string>& link
 }
 
 void EmailRowView::bind(Inputs inputs, const L10n& L, EmailRowActions actions) {
-    const QString rowId = QString::fromStdString("email-" + inputs.email.id);
+    const QString rowId = rowKeyName({RowKind::email, inputs.email.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
@@ -139,7 +140,7 @@ EmailRowView::Trailing EmailRowView::trailing() const {
     if (inputs_.isExtracting) {
         return Trailing::spinner;
     }
-    if (inputs_.isCopied) {
+    if (inputs_.copied == CopyTargetKind::emailCode) {
         return Trailing::copied;
     }
     if (code_) {

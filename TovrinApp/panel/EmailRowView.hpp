@@ -3,6 +3,7 @@
 #include "core/base/Date.hpp"
 #include "core/model/EmailOtpRecord.hpp"
 #include "panel/PanelRowBase.hpp"
+#include "state/CopyTarget.hpp"
 
 #include <QUrl>
 #include <optional>
@@ -24,7 +25,8 @@ public:
         EmailOtpRecord email;
         bool isSelected = false;
         bool isExtracting = false;
-        bool isCopied = false;
+        // Which of the row's controls shows its copied state, if any.
+        std::optional<CopyTargetKind> copied = std::nullopt;
         bool isAiConfigured = false;
         Date now; // the moment the age is measured at
     };

@@ -106,7 +106,7 @@ void InlineEditorFrame::cancel() {
 
 void InlineEditorFrame::revealAfterConsent(std::function<void()> approved) {
     QPointer<InlineEditorFrame> self(this);
-    store_.authenticateForReveal([self, approved = std::move(approved)](bool granted) {
+    store_.revealGate().authenticateForReveal([self, approved = std::move(approved)](bool granted) {
         if (granted && self) {
             approved();
         }
@@ -116,7 +116,7 @@ void InlineEditorFrame::revealAfterConsent(std::function<void()> approved) {
 void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::string& label) {
     AppStore& store = store_;
     auto copy = [&store, label](const QString& text) {
-        store.copyToClipboard(text.toStdString(), std::nullopt, label, true);
+        store.clipboard().copy(text.toStdString(), std::nullopt, label, AutoClear::afterDelay);
     };
     if (revealed) {
         copy(field->text());
@@ -127,7 +127,7 @@ void InlineEditorFrame::copySecret(QLineEdit* field, bool revealed, const std::s
     auto last = std::make_shared<QString>(field->text());
     auto follow = std::make_shared<QMetaObject::Connection>(connect(
         field, &QLineEdit::textChanged, field, [last](const QString& text) { *last = text; }));
-    store_.authenticateForReveal([copy, last, follow](bool granted) {
+    store_.revealGate().authenticateForReveal([copy, last, follow](bool granted) {
         QObject::disconnect(*follow);
         if (granted) {
             copy(*last);

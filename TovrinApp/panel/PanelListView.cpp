@@ -91,6 +91,18 @@ void PanelListView::relayout() {
     materialise();
 }
 
+void PanelListView::rebindRow(const QString& rowId) {
+    QWidget* row = live_.value(rowId);
+    if (!row) {
+        return;
+    }
+    const auto it = std::find(ids_.begin(), ids_.end(), rowId);
+    if (it != ids_.end()) {
+        source_.bindRow(row, static_cast<int>(it - ids_.begin()));
+        ++bindCount_;
+    }
+}
+
 void PanelListView::materialise() {
     const int width = contentWidth();
     const int top = verticalScrollBar()->value() - preloadMargin;
@@ -117,6 +129,7 @@ void PanelListView::materialise() {
             }
         }
         source_.bindRow(row, index);
+        ++bindCount_;
         const int rowTop = tops_[static_cast<std::size_t>(index)];
         const int rowHeight = tops_[static_cast<std::size_t>(index) + 1] - rowTop -
                               (index + 1 < count ? spacing : verticalPadding);

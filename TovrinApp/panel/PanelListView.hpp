@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QString>
 #include <QVariantAnimation>
+#include <cstdint>
 #include <vector>
 
 namespace tovrin {
@@ -42,9 +43,14 @@ public:
     // Scrolls so that the row's centre lies at the viewport's centre (as far
     // as the ends of the list allow), over 0.14 s with an ease-out curve.
     void scrollToRowCentred(const QString& rowId, bool animated = true);
+    // Binds the one row again in place, when it is live, for a change that
+    // leaves its height as it is; the other rows are left alone.
+    void rebindRow(const QString& rowId);
     // The live widget of a row, or none when the row is far from the viewport.
     QWidget* rowWidget(const QString& rowId) const;
     int liveRowCount() const { return static_cast<int>(live_.size()); }
+    // How many times rows were bound so far, for tests.
+    std::uint64_t bindCount() const { return bindCount_; }
     QWidget* emptyState() const { return emptyState_; }
 
 protected:
@@ -64,6 +70,7 @@ private:
     QHash<QString, QWidget*> live_;
     std::vector<QWidget*> pool_;
     QVariantAnimation scrollAnimation_;
+    std::uint64_t bindCount_ = 0;
 };
 
 } // namespace tovrin

@@ -1,7 +1,8 @@
 #include "panel/PopoverListSources.hpp"
 
 #include "panel/EmailRowView.hpp"
-#include "panel/PopoverView.hpp"
+#include "panel/PopoverRowBindings.hpp"
+#include "panel/RevealTransitions.hpp"
 #include "panel/SecretRowView.hpp"
 #include "panel/TotpRowView.hpp"
 #include "state/AppStore.hpp"
@@ -10,19 +11,31 @@ namespace tovrin {
 
 namespace {
 
-bool copied(const AppStore& store, const std::string& copiedId) {
-    return store.copiedId() == copiedId;
+// Which control of the row shows the copied state, if any.
+std::optional<CopyTargetKind> copiedIn(const AppStore& store, const RowKey& row) {
+    const auto& target = store.clipboard().copiedTarget();
+    if (target && copiedRow(*target) == row) {
+        return target->kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace
+
+template <class Item> bool StoreListSource<Item>::isRevealed(int index) const {
+    return store_.revealGate().isRevealed(key(index));
+}
+
+template <class Item> qreal StoreListSource<Item>::revealShown(int index) const {
+    return transitions_.shown(key(index));
+}
 
 void TotpListSource::rederive() {
     items_ = store_.sortedTotps();
 }
 
 int TotpListSource::rowHeight(int index, int width) const {
-    const TotpItem& totp = item(index);
-    return TotpRowView::heightFor(totp, view_.revealShown("totp-" + totp.id), width);
+    return TotpRowView::heightFor(item(index), revealShown(index), width);
 }
 
 QWidget* TotpListSource::createRow(QWidget* parent) {
@@ -33,11 +46,10 @@ void TotpListSource::bindRow(QWidget* row, int index) {
     const TotpItem& totp = item(index);
     static_cast<TotpRowView*>(row)->bind({.item = totp,
                                           .isSelected = index == store_.selectedIndex(),
-                                          .isCopied = copied(store_, "totp-" + totp.id),
-                                          .isCmdCopied = copied(store_, "totp-cmd-" + totp.id),
-                                          .isSecretRevealed = view_.isTotpRevealed(totp.id),
-                                          .secretShown = view_.revealShown("totp-" + totp.id)},
-                                         store_.l10n(), view_.totpRowActions(totp));
+                                          .copied = copiedIn(store_, key(index)),
+                                          .isSecretRevealed = isRevealed(index),
+                                          .secretShown = revealShown(index)},
+                                         store_.l10n(), bindings_.totpRowActions(totp));
 }
 
 void EmailListSource::rederive() {
@@ -58,10 +70,10 @@ void EmailListSource::bindRow(QWidget* row, int index) {
         {.email = record,
          .isSelected = index == store_.selectedIndex(),
          .isExtracting = store_.aiExtractingIds().contains(record.id),
-         .isCopied = copied(store_, "email-" + record.id),
+         .copied = copiedIn(store_, key(index)),
          .isAiConfigured = store_.vault().aiConfig.isConfigured(),
          .now = store_.now()},
-        store_.l10n(), view_.emailRowActions(record));
+        store_.l10n(), bindings_.emailRowActions(record));
 }
 
 void SecretListSource::rederive() {
@@ -69,8 +81,7 @@ void SecretListSource::rederive() {
 }
 
 int SecretListSource::rowHeight(int index, int width) const {
-    const SecretItem& sec = item(index);
-    return SecretRowView::heightFor(sec, view_.revealShown("sec-" + sec.id), width);
+    return SecretRowView::heightFor(item(index), revealShown(index), width);
 }
 
 QWidget* SecretListSource::createRow(QWidget* parent) {
@@ -81,13 +92,10 @@ void SecretListSource::bindRow(QWidget* row, int index) {
     const SecretItem& sec = item(index);
     static_cast<SecretRowView*>(row)->bind({.sec = sec,
                                             .isSelected = index == store_.selectedIndex(),
-                                            .isPrimaryCopied = copied(store_, "sec-" + sec.id),
-                                            .isUserCopied = copied(store_, "sec-user-" + sec.id),
-                                            .isTotpCopied = copied(store_, "sec-totp-" + sec.id),
-                                            .isCmdCopied = copied(store_, "sec-cmd-" + sec.id),
-                                            .isRevealed = view_.isSecretRevealed(sec.id),
-                                            .valueShown = view_.revealShown("sec-" + sec.id)},
-                                           store_.l10n(), view_.secretRowActions(sec));
+                                            .copied = copiedIn(store_, key(index)),
+                                            .isRevealed = isRevealed(index),
+                                            .valueShown = revealShown(index)},
+                                           store_.l10n(), bindings_.secretRowActions(sec));
 }
 
 } // namespace tovrin

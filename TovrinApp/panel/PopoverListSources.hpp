@@ -4,41 +4,49 @@
 #include "core/model/SecretItem.hpp"
 #include "core/model/TotpItem.hpp"
 #include "panel/PanelListView.hpp"
+#include "panel/PanelRowKey.hpp"
 
 #include <vector>
 
 namespace tovrin {
 
 class AppStore;
-class PopoverView;
+class PopoverRowBindings;
+class RevealTransitions;
 
 // The panel's three lists over the store: each keeps the list as the store
 // derived it at the last refresh, and binds rows from it with the store's
-// copied, selection and busy states and the panel's reveals.
+// copied, selection, busy and reveal states, the strips' transitions and
+// the rows' closures.
 template <class Item> class StoreListSource : public PanelListSource {
 public:
     const std::vector<Item>& items() const { return items_; }
     int rowCount() const override { return static_cast<int>(items_.size()); }
-    QString rowId(int index) const override {
-        return QString::fromStdString(rowPrefix_ + item(index).id);
-    }
+    QString rowId(int index) const override { return rowKeyName({rowKind_, item(index).id}); }
 
 protected:
-    StoreListSource(PopoverView& view, AppStore& store, const char* rowPrefix)
-        : view_(view), store_(store), rowPrefix_(rowPrefix) {}
+    StoreListSource(AppStore& store, const RevealTransitions& transitions,
+                    const PopoverRowBindings& bindings, RowKind rowKind)
+        : store_(store), transitions_(transitions), bindings_(bindings), rowKind_(rowKind) {}
     const Item& item(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    RowKey key(int index) const { return {rowKind_, item(index).id}; }
+    bool isRevealed(int index) const;
+    qreal revealShown(int index) const;
 
-    PopoverView& view_;
     AppStore& store_;
+    const RevealTransitions& transitions_;
+    const PopoverRowBindings& bindings_;
     std::vector<Item> items_;
 
 private:
-    const char* rowPrefix_;
+    RowKind rowKind_;
 };
 
 class TotpListSource : public StoreListSource<TotpItem> {
 public:
-    TotpListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "totp-") {}
+    TotpListSource(AppStore& store, const RevealTransitions& transitions,
+                   const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::totp) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -47,7 +55,9 @@ public:
 
 class EmailListSource : public StoreListSource<EmailOtpRecord> {
 public:
-    EmailListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "email-") {}
+    EmailListSource(AppStore& store, const RevealTransitions& transitions,
+                    const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::email) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;
@@ -56,7 +66,9 @@ public:
 
 class SecretListSource : public StoreListSource<SecretItem> {
 public:
-    SecretListSource(PopoverView& view, AppStore& store) : StoreListSource(view, store, "sec-") {}
+    SecretListSource(AppStore& store, const RevealTransitions& transitions,
+                     const PopoverRowBindings& bindings)
+        : StoreListSource(store, transitions, bindings, RowKind::secret) {}
     void rederive();
     int rowHeight(int index, int width) const override;
     QWidget* createRow(QWidget* parent) override;

@@ -14,11 +14,13 @@
 #include "panel/PanelEmptyState.hpp"
 #include "panel/PanelListView.hpp"
 #include "panel/PanelLockView.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelTabBar.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/PanelVaultUnreadableView.hpp"
 #include "panel/PopoverHeaderTitleView.hpp"
 #include "panel/PopoverListSources.hpp"
+#include "panel/PopoverRowBindings.hpp"
 #include "panel/PopoverToastOverlay.hpp"
 #include "panel/RevealTransitions.hpp"
 #include "state/AppStore.hpp"
@@ -70,7 +72,9 @@ protected:
 
 PopoverView::PopoverView(AppStore& store, QWidget* parent)
     : QWidget(parent), store_(store), hoverHeader_(new PanelHoverHeaderState(this)),
-      revealTransitions_(new RevealTransitions(this)), backdrop_(new PanelBackdrop(this)) {
+      revealTransitions_(new RevealTransitions(this)),
+      rowBindings_(std::make_unique<PopoverRowBindings>(store, *hoverHeader_)),
+      backdrop_(new PanelBackdrop(this)) {
     setObjectName("popoverView");
     setAccessibleName("Tovrin");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -142,7 +146,8 @@ void PopoverView::buildMain() {
     mainArea_ = new QWidget(this);
     mainArea_->setObjectName("mainArea");
     lockView_ = new PanelLockView(mainArea_);
-    connect(lockView_, &PanelLockView::unlockRequested, this, [this] { store_.unlock(); });
+    connect(lockView_, &PanelLockView::unlockRequested, this,
+            [this] { store_.revealGate().unlock(); });
     unreadableView_ = new PanelVaultUnreadableView(mainArea_);
 
     listArea_ = new QWidget(mainArea_);
@@ -151,9 +156,9 @@ void PopoverView::buildMain() {
     connect(tabBar_, &PanelTabBar::tabChosen, this,
             [this](MainTab tab) { store_.setSelectedTab(tab); });
 
-    totpSource_ = std::make_unique<TotpListSource>(*this, store_);
-    emailSource_ = std::make_unique<EmailListSource>(*this, store_);
-    secretSource_ = std::make_unique<SecretListSource>(*this, store_);
+    totpSource_ = std::make_unique<TotpListSource>(store_, *revealTransitions_, *rowBindings_);
+    emailSource_ = std::make_unique<EmailListSource>(store_, *revealTransitions_, *rowBindings_);
+    secretSource_ = std::make_unique<SecretListSource>(store_, *revealTransitions_, *rowBindings_);
 
     auto* totpEmpty = new PanelEmptyState("totpEmpty");
     connect(totpEmpty, &PanelEmptyState::buttonClicked, this, [this] { store_.scanScreenQR(); });
@@ -188,16 +193,16 @@ void PopoverView::buildFooter() {
         hoverHeader_->setHover("clear-mail", false);
         store_.clearMailCache();
     });
-    clipboardPill_ = new FooterClipboardPillView(store_.clipboard(), this);
+    clipboardPill_ = new FooterClipboardPillView(store_.clipboard().banner(), this);
     connect(clipboardPill_, &QAbstractButton::clicked, this,
-            [this] { store_.clearClipboardNow(); });
+            [this] { store_.clipboard().clearNow(); });
     connect(clipboardPill_, &FooterClipboardPillView::layoutChanged, this,
             &PopoverView::layoutFooter);
     lockButton_ = new FooterLockButton(this);
     lockButton_->adjustSize();
     connect(lockButton_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { hoverHeader_->setHover("lock", hovering); });
-    connect(lockButton_, &QAbstractButton::clicked, this, [this] { store_.lock(); });
+    connect(lockButton_, &QAbstractButton::clicked, this, [this] { store_.revealGate().lock(); });
     quitButton_ = new FooterQuitButton(this);
     connect(quitButton_, &ScaledButton::hoverChanged, this,
             [this](bool hovering) { hoverHeader_->setHover("quit", hovering); });
@@ -213,10 +218,13 @@ void PopoverView::buildFooter() {
 }
 
 void PopoverView::connectStore() {
-    connect(revealTransitions_, &RevealTransitions::changed, this, [this](const QString& key) {
-        revealsChanged(key.startsWith(QLatin1String("totp-")) ? RevealKind::totp
-                                                              : RevealKind::secret);
+    connect(revealTransitions_, &RevealTransitions::changed, this, [this](const RowKey& row) {
+        // Heights change with a strip: the list lays itself out again,
+        // keeping every row widget.
+        refreshList(tabOf(row.kind), false);
     });
+    connect(&store_.revealGate(), &RevealGate::revealChanged, this, &PopoverView::revealChanged);
+    connect(&store_.revealGate(), &RevealGate::revealsCleared, this, &PopoverView::revealsCleared);
     connect(&store_, &AppStore::vaultChanged, this, &PopoverView::vaultChanged);
     connect(&store_, &AppStore::selectedTabChanged, this, [this] {
         // A new tab starts at its first row.
@@ -236,21 +244,20 @@ void PopoverView::connectStore() {
         refreshChrome();
         refreshMainArea();
     });
-    connect(&store_, &AppStore::isLockedChanged, this, [this](bool locked) {
-        if (locked) {
-            resetReveals();
-        }
+    connect(&store_, &AppStore::isLockedChanged, this, [this] {
         refreshChrome();
         refreshMainArea();
     });
-    connect(&store_, &AppStore::ownerCheckRefusalChanged, this, &PopoverView::refreshLockReason);
+    connect(&store_.revealGate(), &RevealGate::ownerCheckRefusalChanged, this,
+            &PopoverView::refreshLockReason);
     connect(&store_, &AppStore::isSyncingMailChanged, this, [this] {
         refreshChrome();
         refreshEmptyStates();
     });
     connect(&store_, &AppStore::aiExtractingIdsChanged, this,
             [this] { refreshList(MainTab::email, false); });
-    connect(&store_, &AppStore::copiedIdChanged, this, [this] { refreshLists(false); });
+    connect(&store_.clipboard(), &ClipboardGuard::copiedTargetChanged, this,
+            &PopoverView::copiedTargetChanged);
     connect(&store_, &AppStore::toastMessageChanged, this,
             [this](const std::optional<std::string>& message) {
                 toast_->setToast(message, store_.toastKind());
@@ -258,10 +265,6 @@ void PopoverView::connectStore() {
             });
     connect(&store_, &AppStore::toastKindChanged, this,
             [this](ToastKind kind) { toast_->setToast(store_.toastMessage(), kind); });
-    // The 1 s tick also catches a reveal whose deadline passed while the
-    // machine slept (a timer does not count suspended time).
-    connect(&store_.ticker(), &TotpTicker::totpCodesChanged, this,
-            &PopoverView::hideExpiredReveals);
 }
 
 // ---- reacting to the store ----
@@ -309,8 +312,9 @@ void PopoverView::refreshChrome() {
 }
 
 void PopoverView::refreshLockReason() {
-    const auto& refusal = store_.ownerCheckRefusal();
-    lockView_->setReason(refusal ? qtText(store_.ownerCheckMessage(*refusal)) : QString());
+    const auto& refusal = store_.revealGate().ownerCheckRefusal();
+    lockView_->setReason(refusal ? qtText(store_.revealGate().ownerCheckMessage(*refusal))
+                                 : QString());
 }
 
 void PopoverView::refreshMainArea() {
@@ -437,8 +441,8 @@ void PopoverView::refreshSaveState() {
 void PopoverView::selectedIndexChanged() {
     const MainTab tab = store_.selectedTab();
     refreshList(tab, false);
-    if (const auto rowId = store_.selectedRowId()) {
-        lists_[rawValue(tab)]->scrollToRowCentred(QString::fromStdString(*rowId));
+    if (const auto rowId = store_.selectedRow()) {
+        lists_[rawValue(tab)]->scrollToRowCentred(rowKeyName(*rowId));
     }
 }
 
@@ -528,7 +532,7 @@ void PopoverView::layoutFooter() {
 void PopoverView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // A secret must not be on screen the next time the panel opens.
-    resetReveals();
+    store_.revealGate().hideAll();
 }
 
 void PopoverView::finishTransitions() {

@@ -3,8 +3,8 @@
 #include "core/model/EmailOtpRecord.hpp"
 #include "core/model/SecretItem.hpp"
 #include "core/model/TotpItem.hpp"
-#include "panel/PanelRowActions.hpp"
 #include "state/ActiveModal.hpp"
+#include "state/CopyTarget.hpp"
 #include "state/MainTab.hpp"
 
 #include <QPointer>
@@ -13,9 +13,8 @@
 #include <array>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 
 class QMenu;
@@ -37,24 +36,23 @@ class PanelLockView;
 class PanelTabBar;
 class PanelVaultUnreadableView;
 class PopoverHeaderTitleView;
+class PopoverRowBindings;
 class PopoverToastOverlay;
 class RevealTransitions;
-class ScheduledTimer;
 class SecretListSource;
 class StatusMarker;
 class TotpListSource;
 
 // The floating panel's content: header, the lock view or an editor or the tab
 // bar with the list of the selected tab, the footer, and the toast over the
-// bottom of the card. It owns nothing but a little view state (hover, which
-// secrets are revealed and their timers); everything shown comes from the
-// store and everything done goes through it. Widgets are created once and
+// bottom of the card. It owns nothing but a little view state (hover, the
+// reveal strips' transitions); everything shown comes from the store and
+// everything done goes through it. Widgets are created once and
 // updated in place as the store publishes.
 class PopoverView : public QWidget {
     Q_OBJECT
 public:
     static constexpr QSize panelCardSize{368, 444};
-    static constexpr std::chrono::seconds revealAutoHideDelay{15};
 
     // Builds the inline editor for an open `ActiveModal`; until one is set
     // the panel shows an empty page in the editor's place.
@@ -71,30 +69,11 @@ public:
     AppStore& store() const { return store_; }
     PanelHoverHeaderState& hoverHeader() const { return *hoverHeader_; }
 
-    // ---- reveals ----
-    bool isTotpRevealed(const std::string& id) const { return revealedTotpIds_.contains(id); }
-    bool isSecretRevealed(const std::string& id) const { return revealedSecretIds_.contains(id); }
-    bool hasRevealTimer(const std::string& key) const { return revealHideTasks_.contains(key); }
-    // How far the strip of a reveal key ("totp-" or "sec-" and the id) has
-    // come in: it eases in when revealed and out when hidden.
-    qreal revealShown(const std::string& key) const;
-    // Hides a shown secret at once; otherwise asks the store to authenticate
-    // and shows it for 15 s.
-    void toggleTotpReveal(const TotpItem& item);
-    void toggleSecretReveal(const SecretItem& sec);
-    // Hides every revealed entry and cancels their timers.
-    void resetReveals();
-
     // ---- header ----
     // The add menu as it would pop up now.
     std::unique_ptr<QMenu> buildAddMenu();
     // Pops the add menu up under the add button.
     void showAddMenu();
-
-    // ---- row closures, bound to one item ----
-    TotpRowActions totpRowActions(const TotpItem& item);
-    EmailRowActions emailRowActions(const EmailOtpRecord& record);
-    SecretRowActions secretRowActions(const SecretItem& sec);
 
     // ---- parts, for tests and for the render script ----
     PanelListView* list(MainTab tab) const { return lists_[rawValue(tab)]; }
@@ -120,12 +99,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class RevealKind { totp, secret };
-    struct RevealTimer {
-        std::unique_ptr<ScheduledTimer> timer;
-        std::chrono::nanoseconds deadline; // on the boot-time clock
-    };
-
     void buildHeader();
     void buildMain();
     void buildFooter();
@@ -144,23 +117,17 @@ private:
     void layoutHeader();
     void layoutFooter();
 
-    void hideReveal(const std::string& id, RevealKind kind);
     void refreshLockReason();
-    void revealAfterAuthentication(const std::string& id, RevealKind kind);
-    void scheduleRevealAutoHide(const std::string& id, RevealKind kind);
-    void hideExpiredReveals();
-    void retireTimer(std::unique_ptr<ScheduledTimer> timer);
-    void revealsChanged(RevealKind kind);
-    std::set<std::string>& revealedIds(RevealKind kind);
-    void openLink(const EmailOtpRecord& record, const QUrl& url);
+    void revealChanged(const RowKey& row, bool revealed);
+    void revealsCleared();
+    void copiedTargetChanged(const std::optional<CopyTarget>& previous,
+                             const std::optional<CopyTarget>& current);
 
     AppStore& store_;
     PanelHoverHeaderState* hoverHeader_;
     EditorFactory editorFactory_;
-    std::set<std::string> revealedTotpIds_;
-    std::set<std::string> revealedSecretIds_;
-    std::map<std::string, RevealTimer> revealHideTasks_;
     RevealTransitions* revealTransitions_;
+    std::unique_ptr<PopoverRowBindings> rowBindings_;
 
     PanelBackdrop* backdrop_;
     PopoverHeaderTitleView* headerTitle_ = nullptr;

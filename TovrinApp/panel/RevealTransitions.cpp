@@ -8,28 +8,27 @@ namespace tovrin {
 
 RevealTransitions::RevealTransitions(QObject* parent) : QObject(parent) {}
 
-qreal RevealTransitions::shown(const std::string& key) const {
+qreal RevealTransitions::shown(const RowKey& key) const {
     const auto it = entries_.find(key);
     return it == entries_.end() ? 0 : it->second.shown;
 }
 
-void RevealTransitions::show(const std::string& key) {
+void RevealTransitions::show(const RowKey& key) {
     move(key, 1, showMs);
 }
 
-void RevealTransitions::hide(const std::string& key) {
+void RevealTransitions::hide(const RowKey& key) {
     if (entries_.contains(key)) {
         move(key, 0, hideMs);
     }
 }
 
-void RevealTransitions::move(const std::string& key, qreal goal, int durationMs) {
+void RevealTransitions::move(const RowKey& key, qreal goal, int durationMs) {
     Entry& entry = entries_[key];
     if (!entry.animation) {
         entry.animation = new MotionAnimation(this);
-        const QString name = QString::fromStdString(key);
         connect(entry.animation, &QVariantAnimation::valueChanged, this,
-                [this, key, name](const QVariant& value) {
+                [this, key](const QVariant& value) {
                     const auto it = entries_.find(key);
                     if (it == entries_.end()) {
                         return;
@@ -42,19 +41,19 @@ void RevealTransitions::move(const std::string& key, qreal goal, int durationMs)
                         it->second.animation->deleteLater();
                         entries_.erase(it);
                     }
-                    emit changed(name);
+                    emit changed(key);
                 });
     }
     entry.animation->animate(entry.shown, goal, Motion::easeOut(durationMs));
 }
 
 void RevealTransitions::clear() {
-    std::map<std::string, Entry> gone;
+    std::map<RowKey, Entry> gone;
     gone.swap(entries_);
     for (auto& [key, entry] : gone) {
         entry.animation->stop();
         entry.animation->deleteLater();
-        emit changed(QString::fromStdString(key));
+        emit changed(key);
     }
 }
 

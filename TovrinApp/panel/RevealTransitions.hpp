@@ -1,16 +1,16 @@
 #pragma once
 
+#include "state/CopyTarget.hpp"
+
 #include <QObject>
-#include <QString>
 #include <map>
-#include <string>
 
 namespace tovrin {
 
 class MotionAnimation;
 
-// How far each revealed strip of the panel's rows has come in, by reveal key
-// ("totp-" or "sec-" and the item's id): 1 while it is shown, 0 when it is
+// How far each revealed strip of the panel's rows has come in, by the row's
+// key: 1 while it is shown, 0 when it is
 // gone, in between while it eases in (0.14 s) or out (0.12 s). The rows grow
 // and fade their strip by it.
 class RevealTransitions : public QObject {
@@ -21,16 +21,16 @@ public:
 
     explicit RevealTransitions(QObject* parent = nullptr);
 
-    qreal shown(const std::string& key) const;
-    void show(const std::string& key);
-    void hide(const std::string& key);
+    qreal shown(const RowKey& row) const;
+    void show(const RowKey& row);
+    void hide(const RowKey& row);
     // Every strip gone at once, without a transition.
     void clear();
     // Every running transition at its end.
     void finish();
 
 signals:
-    void changed(const QString& key);
+    void changed(const tovrin::RowKey& row);
 
 private:
     struct Entry {
@@ -38,9 +38,9 @@ private:
         MotionAnimation* animation = nullptr;
     };
 
-    void move(const std::string& key, qreal goal, int durationMs);
+    void move(const RowKey& row, qreal goal, int durationMs);
 
-    std::map<std::string, Entry> entries_;
+    std::map<RowKey, Entry> entries_;
 };
 
 } // namespace tovrin

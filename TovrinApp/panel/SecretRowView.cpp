@@ -8,6 +8,7 @@
 #include "core/base/Text.hpp"
 #include "panel/CopiedLabel.hpp"
 #include "panel/LoginTotpPillView.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/RowContextMenus.hpp"
@@ -107,11 +108,11 @@ int SecretRowView::heightFor(const SecretItem& sec, qreal valueShown, int width)
 }
 
 bool SecretRowView::anyCopied() const {
-    return inputs_.isPrimaryCopied || inputs_.isUserCopied || inputs_.isTotpCopied;
+    return inputs_.copied && inputs_.copied != CopyTargetKind::secretAiCommand;
 }
 
 void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions) {
-    const QString rowId = QString::fromStdString("sec-" + inputs.sec.id);
+    const QString rowId = rowKeyName({RowKind::secret, inputs.sec.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
@@ -139,8 +140,9 @@ void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions)
     username_->setHelpText(userHelp);
     username_->setAccessibleName(userHelp);
     username_->setVisible(isLogin && !inputs_.sec.username.empty() && !anyCopied());
-    terminal_->setSymbol(inputs_.isCmdCopied ? "checkmark" : "terminal");
-    terminal_->setHighlighted(inputs_.isCmdCopied);
+    const bool commandCopied = inputs_.copied == CopyTargetKind::secretAiCommand;
+    terminal_->setSymbol(commandCopied ? "checkmark" : "terminal");
+    terminal_->setHighlighted(commandCopied);
     const QString commandHelp = qtText(L_.copyAICommand());
     terminal_->setHelpText(commandHelp);
     terminal_->setAccessibleName(commandHelp);
@@ -155,13 +157,13 @@ void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions)
 }
 
 SecretRowView::Trailing SecretRowView::trailing() const {
-    if (inputs_.isPrimaryCopied) {
+    if (inputs_.copied == CopyTargetKind::secretValue) {
         return Trailing::primaryCopied;
     }
-    if (inputs_.isUserCopied) {
+    if (inputs_.copied == CopyTargetKind::secretUsername) {
         return Trailing::userCopied;
     }
-    if (inputs_.isTotpCopied) {
+    if (inputs_.copied == CopyTargetKind::secretTotpCode) {
         return Trailing::totpCopied;
     }
     if (inputs_.sec.kind == CredentialKind::kv && !inputs_.isRevealed) {

@@ -2,6 +2,7 @@
 
 #include "core/model/SecretItem.hpp"
 #include "panel/PanelRowBase.hpp"
+#include "state/CopyTarget.hpp"
 
 #include <optional>
 
@@ -23,10 +24,8 @@ public:
     struct Inputs {
         SecretItem sec;
         bool isSelected = false;
-        bool isPrimaryCopied = false;
-        bool isUserCopied = false;
-        bool isTotpCopied = false;
-        bool isCmdCopied = false;
+        // Which of the row's controls shows its copied state, if any.
+        std::optional<CopyTargetKind> copied = std::nullopt;
         bool isRevealed = false;
         // How far the value's strip has come in; none follows the flag.
         std::optional<qreal> valueShown = std::nullopt;

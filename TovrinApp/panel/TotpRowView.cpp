@@ -4,6 +4,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/IssuerAvatar.hpp"
 #include "DesignSystem/RowMiniIconButton.hpp"
+#include "panel/PanelRowKey.hpp"
 #include "panel/PanelText.hpp"
 #include "panel/RevealedPlaintextStripView.hpp"
 #include "panel/RowContextMenus.hpp"
@@ -55,8 +56,8 @@ std::optional<TotpCode> TotpRowView::currentCode() const {
 
 void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
     const bool repaint =
-        inputs.item != inputs_.item || inputs.isCopied != inputs_.isCopied || !(L == L_);
-    const QString rowId = QString::fromStdString("totp-" + inputs.item.id);
+        inputs.item != inputs_.item || inputs.copied != inputs_.copied || !(L == L_);
+    const QString rowId = rowKeyName({RowKind::totp, inputs.item.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
@@ -69,13 +70,14 @@ void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
     setAccessibleName(name);
     setAccessibleDescription(QString::fromStdString(L_.totpSubtitle(inputs_.item)));
     setSelected(inputs_.isSelected);
-    terminal_->setSymbol(inputs_.isCmdCopied ? "checkmark" : "terminal");
-    terminal_->setHighlighted(inputs_.isCmdCopied);
+    const bool commandCopied = inputs_.copied == CopyTargetKind::totpAiCommand;
+    terminal_->setSymbol(commandCopied ? "checkmark" : "terminal");
+    terminal_->setHighlighted(commandCopied);
     terminal_->setRowHovered(isHovered() || inputs_.isSelected);
     const QString help = qtText(L_.copyAICommand());
     terminal_->setHelpText(help);
     terminal_->setAccessibleName(help);
-    trailing_.set(currentCode(), inputs_.isCopied, L_);
+    trailing_.set(currentCode(), inputs_.copied == CopyTargetKind::totpCode, L_);
 
     bindStrip(
         inputs_.item.secret, stripShown(inputs_.isSecretRevealed, inputs_.secretShown), L_,
@@ -92,7 +94,7 @@ void TotpRowView::tickerChanged() {
     if (code == trailing_.code()) {
         return;
     }
-    const bool widthChanged = trailing_.set(code, inputs_.isCopied, L_);
+    const bool widthChanged = trailing_.set(code, inputs_.copied == CopyTargetKind::totpCode, L_);
     relayoutChildren();
     // A tick moves only the code and the ring; the rest of the row stays.
     update(widthChanged ? rect() : trailingRect().adjusted(-2, -2, 2, 2).toAlignedRect());

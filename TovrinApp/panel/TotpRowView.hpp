@@ -3,6 +3,7 @@
 #include "core/model/TotpItem.hpp"
 #include "panel/PanelRowBase.hpp"
 #include "panel/TotpCodeTrailingView.hpp"
+#include "state/CopyTarget.hpp"
 
 #include <optional>
 
@@ -23,8 +24,8 @@ public:
     struct Inputs {
         TotpItem item;
         bool isSelected = false;
-        bool isCopied = false;
-        bool isCmdCopied = false;
+        // Which of the row's controls shows its copied state, if any.
+        std::optional<CopyTargetKind> copied = std::nullopt;
         bool isSecretRevealed = false;
         // How far the secret's strip has come in; none follows the flag.
         std::optional<qreal> secretShown = std::nullopt;

@@ -185,7 +185,7 @@ void MailAccountsCard::revealOrHide(const std::string& id) {
         view_.viewStateChanged();
         return;
     }
-    view_.store().authenticateForReveal(whileAlive(this, [this, id](bool approved) {
+    view_.store().revealGate().authenticateForReveal(whileAlive(this, [this, id](bool approved) {
         if (!approved || !findAccount(view_.store().vault(), id)) {
             return;
         }
@@ -200,8 +200,8 @@ void MailAccountsCard::copyPassword(const std::string& id) {
     if (!account) {
         return;
     }
-    store.copyToClipboard(account->password, std::nullopt, std::string(store.l10n().password()),
-                          true);
+    store.clipboard().copy(account->password, std::nullopt, std::string(store.l10n().password()),
+                           AutoClear::afterDelay);
     view_.state().copiedImapPasswordId = id;
     view_.viewStateChanged();
     copiedResets_.push_back(store.services().scheduler->after(copiedStateDuration, [this, id] {

@@ -77,12 +77,12 @@ SettingsAiPage::SettingsAiPage(SettingsView& view, QWidget* parent) : SettingsPa
          .requireAuthToReveal = true,
          .onAuthorizeReveal =
              [this](std::function<void(bool)> answer) {
-                 store().authenticateForReveal(whileAlive(this, std::move(answer)));
+                 store().revealGate().authenticateForReveal(whileAlive(this, std::move(answer)));
              },
          .onCopy =
              [this](const QString& key) {
-                 store().copyToClipboard(key.toStdString(), std::nullopt,
-                                         std::string(l10n().apiKey()), true);
+                 store().clipboard().copy(key.toStdString(), std::nullopt,
+                                          std::string(l10n().apiKey()), AutoClear::afterDelay);
              },
          .scheduler = store().services().scheduler});
     apiKey_->setObjectName(QStringLiteral("aiApiKeyField"));

@@ -193,7 +193,7 @@ void SettingsBackupPage::exportBackup() {
     }
     // An export always asks: the reveal grace does not cover a copy of the
     // whole vault. A refusal's reason is shown by the store.
-    store().askDeviceOwner(
+    store().revealGate().askDeviceOwner(
         OwnerCheckPurpose::exportData, whileAlive(this, [this](const DeviceOwnerVerdict& verdict) {
             if (!verdict.approved()) {
                 return;
@@ -248,7 +248,7 @@ void SettingsBackupPage::exportPlaintext() {
     state().isExportingPlaintext = true;
     view().viewStateChanged();
 
-    store().askDeviceOwner(
+    store().revealGate().askDeviceOwner(
         OwnerCheckPurpose::exportData,
         whileAlive(this, [this, items = std::move(items), format, label = std::move(label),
                           count = std::move(count)](const DeviceOwnerVerdict& verdict) {
@@ -287,8 +287,8 @@ void SettingsBackupPage::finishPlaintextExport() {
 
 void SettingsBackupPage::copyAgentPrompt() {
     const L10n text = l10n();
-    store().copyToClipboard(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt, std::nullopt,
-                            false);
+    store().clipboard().copy(TovrinPrompt::agentPrompt(text.isEnglish()), std::nullopt,
+                             std::nullopt, AutoClear::never);
     store().showToast(std::string(text.copiedAIPrompt()), ToastKind::success);
     state().copiedAiPrompt = true;
     view().viewStateChanged();

@@ -255,7 +255,7 @@ void SettingsGeneralPage::setOption(bool AppSettings::*field, bool value) {
 
 void SettingsGeneralPage::setRequireLock(bool enabled) {
     // The switch follows the vault: it moves only once the owner approved.
-    store().setLockRequired(enabled);
+    store().revealGate().setLockRequired(enabled);
 }
 
 void SettingsGeneralPage::setLanguage(AppLanguage language) {

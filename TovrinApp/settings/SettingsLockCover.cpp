@@ -41,8 +41,9 @@ SettingsLockCover::SettingsLockCover(AppStore& store, QWidget* parent)
     reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(reason_);
     column->addStretch(1);
-    connect(unlock_, &QAbstractButton::clicked, this, [this] { store_.unlock(); });
-    connect(&store_, &AppStore::ownerCheckRefusalChanged, this, [this] { refresh(); });
+    connect(unlock_, &QAbstractButton::clicked, this, [this] { store_.revealGate().unlock(); });
+    connect(&store_.revealGate(), &RevealGate::ownerCheckRefusalChanged, this,
+            [this] { refresh(); });
     refresh();
 }
 
@@ -50,8 +51,9 @@ void SettingsLockCover::refresh() {
     const L10n l10n = store_.l10n();
     title_->setTextIfChanged(qtText(l10n.pick("Tovrin 已锁定", "Tovrin is locked")));
     unlock_->setTitle(qtText(l10n.unlock()));
-    const auto& refusal = store_.ownerCheckRefusal();
-    reason_->setTextIfChanged(refusal ? qtText(store_.ownerCheckMessage(*refusal)) : QString());
+    const auto& refusal = store_.revealGate().ownerCheckRefusal();
+    reason_->setTextIfChanged(refusal ? qtText(store_.revealGate().ownerCheckMessage(*refusal))
+                                      : QString());
     reason_->setVisible(refusal.has_value());
 }
 

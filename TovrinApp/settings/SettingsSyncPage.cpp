@@ -132,11 +132,11 @@ SettingsSecureFieldBox* SettingsSyncPage::addSecureField(std::string WebDavSyncC
     SettingsSecureFieldBox::Options options;
     options.requireAuthToReveal = true;
     options.onAuthorizeReveal = [this, texts](std::function<void(bool)> done) {
-        store().authenticateForReveal(std::move(done));
+        store().revealGate().authenticateForReveal(std::move(done));
     };
     options.onCopy = [this, label](const QString& value) {
-        store().copyToClipboard(value.toStdString(), std::nullopt, std::string((l10n().*label)()),
-                                true);
+        store().clipboard().copy(value.toStdString(), std::nullopt, std::string((l10n().*label)()),
+                                 AutoClear::afterDelay);
     };
     options.scheduler = view().scheduler();
     auto* box = new SettingsSecureFieldBox(std::move(options), card_);

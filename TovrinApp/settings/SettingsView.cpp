@@ -337,7 +337,7 @@ void SettingsView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (store_.isLocked()) {
         // The window opens on its cover; the owner is asked right away.
-        store_.unlock();
+        store_.revealGate().unlock();
         return;
     }
     if (SettingsPage* page = pageWidgets_[state_.selectedSection]) {

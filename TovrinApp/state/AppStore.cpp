@@ -11,6 +11,8 @@ namespace tovrin {
 
 AppStore::AppStore(AppStoreServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)),
+      clipboard_(services_.clipboard, services_.scheduler, services_.clock, clipboardHooks()),
+      revealGate_(services_.authenticator, services_.clock, services_.scheduler, revealGateHooks()),
       persistence_(services_.storage, services_.scheduler, persistenceHost()),
       mailDesk_({services_.mailSync, services_.clock, services_.scheduler, services_.notifier,
                  services_.urlOpener},
@@ -23,9 +25,12 @@ AppStore::AppStore(AppStoreServices services, QObject* parent)
     // The lock below must come from the vault on disk before any window can
     // show its contents.
     persistence_.loadAtStart();
-    isLocked_ = vault_.settings.requireTouchID;
-    if (isLocked_) {
-        checkUnlockAvailability();
+    connect(&revealGate_, &RevealGate::isLockedChanged, this, &AppStore::isLockedChanged);
+    // The panel's 1 s tick also catches a reveal whose time ran out while the
+    // machine slept.
+    connect(&ticker_, &TotpTicker::totpCodesChanged, &revealGate_, &RevealGate::hideExpired);
+    if (vault_.settings.requireTouchID) {
+        revealGate_.lock();
     }
     refreshCodes();
     backgroundPollTimer_ =
@@ -78,10 +83,6 @@ void AppStore::setSelectedIndex(int index) {
     assignPublished(this, selectedIndex_, index, &AppStore::selectedIndexChanged);
 }
 
-void AppStore::setIsLocked(bool locked) {
-    assignPublished(this, isLocked_, locked, &AppStore::isLockedChanged);
-}
-
 void AppStore::setIsSyncingMail(bool syncing) {
     assignPublished(this, isSyncingMail_, syncing, &AppStore::isSyncingMailChanged);
 }
@@ -92,10 +93,6 @@ void AppStore::setIsSyncingWebDav(bool syncing) {
 
 void AppStore::setAiExtractingIds(IdSet ids) {
     assignPublished(this, aiExtractingIds_, std::move(ids), &AppStore::aiExtractingIdsChanged);
-}
-
-void AppStore::setCopiedId(std::optional<std::string> id) {
-    assignPublished(this, copiedId_, std::move(id), &AppStore::copiedIdChanged);
 }
 
 void AppStore::setToastMessage(std::optional<std::string> message) {
@@ -145,7 +142,7 @@ void AppStore::showToast(std::string message, ToastKind kind) {
 }
 
 void AppStore::quit() {
-    clearPendingClipboardBeforeQuit();
+    clipboard_.clearBeforeQuit();
     flushPendingSave();
     if (onExplicitQuit) {
         onExplicitQuit();

@@ -9,13 +9,15 @@
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"
 #include "state/BackupActions.hpp"
-#include "state/ClipboardBannerState.hpp"
+#include "state/ClipboardGuard.hpp"
 #include "state/ConnectionTests.hpp"
+#include "state/CopyTarget.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/KeyPress.hpp"
 #include "state/MailDesk.hpp"
 #include "state/MainTab.hpp"
 #include "state/QrScanOutcome.hpp"
+#include "state/RevealGate.hpp"
 #include "state/TitleCollator.hpp"
 #include "state/ToastKind.hpp"
 #include "state/TotpTicker.hpp"
@@ -69,15 +71,13 @@ class AppStore final : public QObject {
                    panelOpenNonceChanged)
     Q_PROPERTY(
         int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(bool isLocked READ isLocked WRITE setIsLocked NOTIFY isLockedChanged)
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     Q_PROPERTY(
         bool isSyncingMail READ isSyncingMail WRITE setIsSyncingMail NOTIFY isSyncingMailChanged)
     Q_PROPERTY(bool isSyncingWebDav READ isSyncingWebDav WRITE setIsSyncingWebDav NOTIFY
                    isSyncingWebDavChanged)
     Q_PROPERTY(tovrin::IdSet aiExtractingIds READ aiExtractingIds WRITE setAiExtractingIds NOTIFY
                    aiExtractingIdsChanged)
-    Q_PROPERTY(
-        std::optional<std::string> copiedId READ copiedId WRITE setCopiedId NOTIFY copiedIdChanged)
     Q_PROPERTY(std::optional<std::string> toastMessage READ toastMessage WRITE setToastMessage
                    NOTIFY toastMessageChanged)
     Q_PROPERTY(tovrin::ToastKind toastKind READ toastKind NOTIFY toastKindChanged)
@@ -98,8 +98,10 @@ public:
     // ---- companions and services ----
     TotpTicker& ticker() { return ticker_; }
     const TotpTicker& ticker() const { return ticker_; }
-    ClipboardBannerState& clipboard() { return clipboard_; }
-    const ClipboardBannerState& clipboard() const { return clipboard_; }
+    ClipboardGuard& clipboard() { return clipboard_; }
+    const ClipboardGuard& clipboard() const { return clipboard_; }
+    RevealGate& revealGate() { return revealGate_; }
+    const RevealGate& revealGate() const { return revealGate_; }
     const AppStoreServices& services() const { return services_; }
     VaultStorage& storage() { return *services_.storage; }
     Date now() const { return services_.clock->now(); }
@@ -117,16 +119,14 @@ public:
     void setPanelOpenNonce(qint64 nonce);
     int selectedIndex() const { return selectedIndex_; }
     void setSelectedIndex(int index);
-    bool isLocked() const { return isLocked_; }
-    void setIsLocked(bool locked);
+    // The lock as the reveal gate holds it; the store's signal follows it.
+    bool isLocked() const { return revealGate_.isLocked(); }
     bool isSyncingMail() const { return isSyncingMail_; }
     void setIsSyncingMail(bool syncing);
     bool isSyncingWebDav() const { return isSyncingWebDav_; }
     void setIsSyncingWebDav(bool syncing);
     const IdSet& aiExtractingIds() const { return aiExtractingIds_; }
     void setAiExtractingIds(IdSet ids);
-    const std::optional<std::string>& copiedId() const { return copiedId_; }
-    void setCopiedId(std::optional<std::string> id);
     const std::optional<std::string>& toastMessage() const { return toastMessage_; }
     void setToastMessage(std::optional<std::string> message);
     // What the current toast reports; set with its message by showToast.
@@ -216,8 +216,8 @@ public:
     BackupActions& backupActions() { return backupActions_; }
     ConnectionTests& connectionTests() { return connectionTests_; }
 
-    // ---- lists and selection, clipboard, lock and reveal, item operations ----
-    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreAuth.cpp, AppStoreItems.cpp)
+    // ---- lists and selection, copies, item operations ----
+    // (AppStoreLists.cpp, AppStoreClipboard.cpp, AppStoreItems.cpp)
 
     // The panel's lists, derived from the vault on every call.
     std::vector<TotpItem> sortedTotps() const;
@@ -225,65 +225,24 @@ public:
     int visibleEmailCount() const;
     std::vector<SecretItem> sortedSecrets() const;
     int currentListCount() const;
-    // "totp-", "email-" or "sec-" and the id of the selected row of the
-    // current tab; none for an empty list.
-    std::optional<std::string> selectedRowId() const;
+    // The selected row of the current tab; none for an empty list.
+    std::optional<RowKey> selectedRow() const;
     // Brings the selection back into the current list after rows went away.
     void clampSelection();
     // Moves the selection by `delta` rows, wrapping around at both ends.
     void moveSelection(int delta);
 
-    static constexpr std::chrono::milliseconds copiedStateDuration{1'300};
-    static constexpr std::chrono::milliseconds clipboardTickInterval{1'000};
-    // Puts `text` on the clipboard. With `autoClear` the copy is marked
-    // sensitive and, when the settings ask for a delay, cleared after it
-    // unless something else was copied since; otherwise a given `label`
-    // shows in a toast. `copiedId` names the row that shows its copied state.
-    void copyToClipboard(std::string_view text, std::optional<std::string> copiedId,
-                         std::optional<std::string> label, bool autoClear);
-    // One second of the countdown.
-    void clipboardCountdownTick();
-    // Ends the countdown and clears the clipboard when it still holds what
-    // the store wrote last (or when the store wrote nothing since the last
-    // clear).
-    void clearClipboardNow();
-    // When a countdown is running: clears at once if the clipboard still
-    // holds the store's last copy. Quitting calls it; a copy must not
-    // outlive the program that promised to clear it.
-    void clearPendingClipboardBeforeQuit();
-    void copyTotpAiCommand(const TotpItem& item);
-    void copySecretAiCommand(const SecretItem& item);
-    const std::optional<std::uint64_t>& lastCopiedChangeCount() const {
-        return lastCopiedChangeCount_;
-    }
-    bool isClipboardCountdownRunning() const;
-
-    static constexpr std::chrono::seconds revealGracePeriod{60};
-    // Locks the panel and ends the reveal grace.
-    void lock();
-    // Asks the device owner and unlocks on approval; a refusal shows why.
-    void unlock();
-    // Turns the lock on or off once the owner approves: on asks as an unlock
-    // would (a lock that cannot be opened here is never set), off always
-    // asks. `done` hears whether the setting changed.
-    void setLockRequired(bool required, std::function<void(bool applied)> done = {});
-    // Asks the device owner to reveal or copy a secret, unless a prompt
-    // succeeded less than 60 s ago; `done` runs on the GUI thread with
-    // whether the caller may show or copy it (at once when the grace is open).
-    void authenticateForReveal(std::function<void(bool)> done);
-    bool isRevealGraceOpen() const;
-    // Asks the device owner off the GUI thread, grace or not; `done` gets the
-    // verdict back on it. For the actions that must always ask (exports, a
-    // new sync destination). Every refusal shows its reason in a toast.
-    void askDeviceOwner(OwnerCheckPurpose purpose,
-                        std::function<void(const DeviceOwnerVerdict&)> done);
-    // Why the last owner check did not approve, or why the owner cannot be
-    // asked at all while the panel is locked; none after an approval.
-    const std::optional<DeviceOwnerVerdict>& ownerCheckRefusal() const {
-        return ownerCheckRefusal_;
-    }
-    // The words for `verdict` in the interface's language.
-    std::string ownerCheckMessage(const DeviceOwnerVerdict& verdict) const;
+    // One way to each copy, for the click, the keyboard and the menu alike:
+    // each looks its item up now and copies what the row shows, marking
+    // that row's control copied. False when there is nothing to copy (the
+    // item went, no code can be computed). A mail code or link copied marks
+    // its record used.
+    bool copyTotpCode(const std::string& id);
+    bool copySecret(const std::string& id, SecretField field);
+    bool copyEmailCode(const std::string& id);
+    bool copyEmailLink(const std::string& id);
+    bool copyTotpAiCommand(const std::string& id);
+    bool copySecretAiCommand(const std::string& id);
 
     // Each of these changes the vault and saves it, unless the store takes
     // no change now: then the refusal shows and nothing changes (false, or
@@ -373,11 +332,9 @@ signals:
     void isSyncingMailChanged(bool syncing);
     void isSyncingWebDavChanged(bool syncing);
     void aiExtractingIdsChanged(const tovrin::IdSet& ids);
-    void copiedIdChanged(const std::optional<std::string>& id);
     void toastMessageChanged(const std::optional<std::string>& message);
     void toastKindChanged(tovrin::ToastKind kind);
     void menuBarFlashTextChanged(const std::optional<std::string>& text);
-    void ownerCheckRefusalChanged(const std::optional<tovrin::DeviceOwnerVerdict>& verdict);
     // vaultReadFailure, unsavedChangesReason or dataFolderProblem changed.
     void saveStateChanged();
     void hotKeyStateChanged(const std::optional<tovrin::HotKeyGrab>& state);
@@ -389,21 +346,23 @@ private:
     void takeLoadedVault(VaultData vault);
 
     template <class Function> void onGuiThread(Function function);
+    // What the companions ask of the store (AppStoreClipboard.cpp).
+    ClipboardGuard::Hooks clipboardHooks();
+    RevealGate::Hooks revealGateHooks();
 
     AppStoreServices services_;
     TotpTicker ticker_;
-    ClipboardBannerState clipboard_;
+    ClipboardGuard clipboard_;
+    RevealGate revealGate_;
 
     VaultData vault_;
     MainTab selectedTab_ = MainTab::totp;
     ActiveModal activeModal_;
     qint64 panelOpenNonce_ = 0;
     int selectedIndex_ = 0;
-    bool isLocked_ = false;
     bool isSyncingMail_ = false;
     bool isSyncingWebDav_ = false;
     IdSet aiExtractingIds_;
-    std::optional<std::string> copiedId_;
     std::optional<std::string> toastMessage_;
     ToastKind toastKind_ = ToastKind::success;
     std::optional<std::string> menuBarFlashText_;
@@ -427,45 +386,14 @@ private:
     template <class Item>
     void deleteItem(std::vector<Item> VaultData::*list, const std::string& id);
 
-    void writeClipboard(std::string_view text, bool sensitive);
-    void showCopiedState(std::string id);
-    void copyAiCommand(const std::string& command, std::string copiedId, std::string_view toast);
-    bool clipboardHoldsLastCopy() const;
-
-    void setAuthPromptOpen(bool open);
-    void setOwnerCheckRefusal(std::optional<DeviceOwnerVerdict> verdict);
-    void settleOwnerCheck(const DeviceOwnerVerdict& verdict);
-    void checkUnlockAvailability();
-
     TitleCollator collator_ = TitleCollator::forSessionLocale();
-
-    std::optional<std::uint64_t> lastCopiedChangeCount_;
-    // SHA-256 of the store's last copy: a clipboard manager that takes the
-    // content over moves the count without changing the text, and the text
-    // itself is not kept.
-    std::optional<QByteArray> lastCopiedTextHash_;
-    std::unique_ptr<ScheduledTimer> clipboardTimer_;
-    std::chrono::nanoseconds clipboardDeadline_{};
-    // Each copy's reset of its copied state runs to its end; see showCopiedState.
-    std::vector<std::unique_ptr<ScheduledTimer>> copiedStateTimers_;
-
-    std::optional<std::chrono::nanoseconds> lastRevealAuthAt_; // boot time
-    // Counts locks, so that a prompt answered after a lock opens no grace.
-    std::uint64_t lockCount_ = 0;
-    bool isUnlocking_ = false;
-    bool isChangingLock_ = false;
-    std::optional<DeviceOwnerVerdict> ownerCheckRefusal_;
-    // Counts the owner's answers, so that an availability check that was
-    // overtaken by one does not undo what the answer said.
-    int ownerAnswers_ = 0;
-    int openAuthPrompts_ = 0;
 
     std::unique_ptr<ScheduledTimer> qrScanDelayTimer_;
 
     // ---- private state of mail operations, WebDAV triggers, keyboard ----
     MailDesk::Host mailDeskHost();
     WebDavAutoSync::Host webDavAutoSyncHost();
-    bool activateSelectedEmail();
+    bool activateEmail(const std::string& id);
 
     MailDesk mailDesk_;
     WebDavAutoSync webDavAutoSync_;

@@ -1,144 +1,144 @@
-// Copies to the clipboard: sensitive marking, the rows' copied state, and
-// the auto-clear countdown that empties the clipboard unless something else
-// was copied since.
+// The store's side of its clipboard guard and reveal gate: what they ask of
+// it, and the copy actions, each of which looks the item up in the vault and
+// hands the text to the guard with the control that offered it. The panel's
+// click, the keyboard and the context menu all come here.
 #include "state/AppStore.hpp"
 
-#include <QCryptographicHash>
+#include <algorithm>
 
 namespace tovrin {
 namespace {
 
-QByteArray textHash(std::string_view text) {
-    return QCryptographicHash::hash(
-        QByteArrayView(text.data(), static_cast<qsizetype>(text.size())),
-        QCryptographicHash::Sha256);
+template <class Item> const Item* findById(const std::vector<Item>& items, const std::string& id) {
+    const auto it = std::ranges::find(items, id, &Item::id);
+    return it == items.end() ? nullptr : &*it;
 }
 
-// Whole seconds left until `deadline`, rounded up: a tick that comes a little
-// late still shows the second it stands for.
-qint64 secondsLeft(std::chrono::nanoseconds deadline, std::chrono::nanoseconds now) {
-    if (now >= deadline) {
-        return 0;
+std::optional<std::string> codeFor(const TotpCodeMap& codes, const std::string& id) {
+    const auto it = codes.find(id);
+    if (it == codes.end()) {
+        return std::nullopt;
     }
-    return std::chrono::ceil<std::chrono::seconds>(deadline - now).count();
+    return it->second.code;
 }
 
 } // namespace
 
-void AppStore::writeClipboard(std::string_view text, bool sensitive) {
-    services_.clipboard->writeText(text, sensitive);
-    lastCopiedChangeCount_ = services_.clipboard->changeCount();
-    lastCopiedTextHash_ = textHash(text);
+ClipboardGuard::Hooks AppStore::clipboardHooks() {
+    return {.clearSeconds = [this] { return vault_.settings.clipboardClearSeconds; },
+            .l10n = [this] { return l10n(); },
+            .showToast =
+                [this](std::string message) { showToast(std::move(message), ToastKind::success); }};
 }
 
-void AppStore::showCopiedState(std::string id) {
-    setCopiedId(id);
-    // Never cancelled: a later copy simply leaves a different id for this
-    // reset to find, and a copy of the same row again is reset by the first.
-    std::erase_if(copiedStateTimers_, [](const auto& timer) { return !timer->isActive(); });
-    copiedStateTimers_.push_back(
-        services_.scheduler->after(copiedStateDuration, [this, id = std::move(id)] {
-            if (copiedId_ == id) {
-                setCopiedId(std::nullopt);
-            }
-        }));
+RevealGate::Hooks AppStore::revealGateHooks() {
+    return {.runInBackground =
+                [this](std::function<void(std::stop_token)> work, std::function<void()> then) {
+                    runInBackground(std::move(work), std::move(then));
+                },
+            .showToast = [this](std::string message,
+                                ToastKind kind) { showToast(std::move(message), kind); },
+            .l10n = [this] { return l10n(); },
+            .suppressAutoDismiss =
+                [this](bool suppress) {
+                    if (onRequestSuppressAutoDismiss) {
+                        onRequestSuppressAutoDismiss(suppress);
+                    }
+                },
+            .lockRequired = [this] { return vault_.settings.requireTouchID; },
+            .applyLockRequired =
+                [this](bool required) {
+                    return changeVault(
+                        [&](VaultData& vault) { vault.settings.requireTouchID = required; }, false);
+                }};
 }
 
-void AppStore::copyToClipboard(std::string_view text, std::optional<std::string> copiedId,
-                               std::optional<std::string> label, bool autoClear) {
-    writeClipboard(text, autoClear);
-    if (copiedId) {
-        showCopiedState(std::move(*copiedId));
-    }
-    const std::int64_t seconds = vault_.settings.clipboardClearSeconds;
-    if (autoClear && seconds > 0) {
-        // The deadline runs on boot time, which goes on while the machine
-        // sleeps: a copy made before a suspend is cleared on the first tick
-        // after it. The timer only paces the banner.
-        clipboardDeadline_ = services_.clock->sinceBoot() + std::chrono::seconds(seconds);
-        clipboard_.setRemaining(seconds);
-        clipboard_.setStatus(l10n().clearsIn(seconds));
-        clipboardTimer_ =
-            services_.scheduler->every(clipboardTickInterval, [this] { clipboardCountdownTick(); });
-        return;
-    }
-    if (label) {
-        showToast(l10n().pick("已复制 ", "Copied ") + *label, ToastKind::success);
-    }
-}
-
-bool AppStore::isClipboardCountdownRunning() const {
-    return clipboardTimer_ != nullptr && clipboardTimer_->isActive();
-}
-
-void AppStore::clipboardCountdownTick() {
-    if (clipboard_.remaining() < 1) {
-        if (clipboardTimer_) {
-            clipboardTimer_->cancel();
-        }
-        return;
-    }
-    const qint64 remaining = secondsLeft(clipboardDeadline_, services_.clock->sinceBoot());
-    clipboard_.setRemaining(remaining);
-    if (remaining == 0) {
-        clearClipboardNow();
-        return;
-    }
-    clipboard_.setStatus(l10n().clearsIn(remaining));
-}
-
-bool AppStore::clipboardHoldsLastCopy() const {
-    if (!lastCopiedChangeCount_) {
+bool AppStore::copyTotpCode(const std::string& id) {
+    const TotpItem* item = findById(vault_.totps, id);
+    const auto code = item ? codeFor(ticker_.totpCodes(), id) : std::nullopt;
+    if (!code) {
         return false;
     }
-    if (*lastCopiedChangeCount_ == services_.clipboard->changeCount()) {
+    clipboard_.copy(*code, CopyTarget{CopyTargetKind::totpCode, id}, item->displayName(),
+                    AutoClear::afterDelay);
+    return true;
+}
+
+bool AppStore::copySecret(const std::string& id, SecretField field) {
+    const SecretItem* secret = findById(vault_.secrets, id);
+    if (!secret) {
+        return false;
+    }
+    const L10n text = l10n();
+    switch (field) {
+    case SecretField::value: {
+        const std::string label =
+            secret->kind == CredentialKind::login
+                ? text.pick(secret->name + " 密码", secret->name + " Password")
+                : secret->name;
+        clipboard_.copy(secret->value, CopyTarget{CopyTargetKind::secretValue, id}, label,
+                        AutoClear::afterDelay);
         return true;
     }
-    // Asked only now: reading another program's clipboard is a round trip to
-    // it.
-    const auto text = services_.clipboard->text();
-    return lastCopiedTextHash_ && text && textHash(*text) == *lastCopiedTextHash_;
-}
-
-void AppStore::clearClipboardNow() {
-    // Cancelled, not destroyed: this may run inside the timer's own tick.
-    if (clipboardTimer_) {
-        clipboardTimer_->cancel();
+    case SecretField::username:
+        clipboard_.copy(secret->username, CopyTarget{CopyTargetKind::secretUsername, id},
+                        std::string(text.username()), AutoClear::never);
+        return true;
+    case SecretField::totpCode:
+        if (const auto code = codeFor(ticker_.secretTotpCodes(), id)) {
+            clipboard_.copy(*code, CopyTarget{CopyTargetKind::secretTotpCode, id},
+                            secret->name + " 2FA", AutoClear::afterDelay);
+            return true;
+        }
+        return false;
     }
-    if (!lastCopiedChangeCount_ || clipboardHoldsLastCopy()) {
-        services_.clipboard->clear();
+    return false;
+}
+
+bool AppStore::copyEmailCode(const std::string& id) {
+    const EmailOtpRecord* record = findById(vault_.emails, id);
+    const auto code = record ? record->bestOtpCode() : std::nullopt;
+    if (!code) {
+        return false;
     }
-    lastCopiedChangeCount_.reset();
-    lastCopiedTextHash_.reset();
-    clipboard_.setRemaining(0);
-    clipboard_.setStatus("");
+    clipboard_.copy(*code, CopyTarget{CopyTargetKind::emailCode, id}, record->displayIssuer(),
+                    AutoClear::afterDelay);
+    markEmailUsed(id);
+    return true;
 }
 
-void AppStore::clearPendingClipboardBeforeQuit() {
-    if (isClipboardCountdownRunning()) {
-        clearClipboardNow();
+bool AppStore::copyEmailLink(const std::string& id) {
+    const EmailOtpRecord* record = findById(vault_.emails, id);
+    const auto link = record ? record->bestMagicLink() : std::nullopt;
+    if (!link) {
+        return false;
     }
+    clipboard_.copy(*link, std::nullopt, l10n().pick("链接", "Link"), AutoClear::afterDelay);
+    markEmailUsed(id);
+    return true;
 }
 
-void AppStore::copyAiCommand(const std::string& command, std::string copiedId,
-                             std::string_view toast) {
-    // Not a secret: the command names an item, and the tool asks for its
-    // own approval. No countdown starts and a running one goes on, now
-    // clearing this command.
-    writeClipboard(command, false);
-    showCopiedState(std::move(copiedId));
-    showToast(std::string(toast), ToastKind::success);
+bool AppStore::copyTotpAiCommand(const std::string& id) {
+    const TotpItem* item = findById(vault_.totps, id);
+    if (!item) {
+        return false;
+    }
+    clipboard_.copyCommand(item->cliCommand(), CopyTarget{CopyTargetKind::totpAiCommand, id},
+                           std::string(l10n().copiedAICommand()));
+    return true;
 }
 
-void AppStore::copyTotpAiCommand(const TotpItem& item) {
-    copyAiCommand(item.cliCommand(), "totp-cmd-" + item.id, l10n().copiedAICommand());
-}
-
-void AppStore::copySecretAiCommand(const SecretItem& item) {
+bool AppStore::copySecretAiCommand(const std::string& id) {
+    const SecretItem* secret = findById(vault_.secrets, id);
+    if (!secret) {
+        return false;
+    }
     const L10n text = l10n();
-    copyAiCommand(item.cliCommand(), "sec-cmd-" + item.id,
-                  item.aiPolicy == AiAccessPolicy::deny ? text.copiedAIDenied()
-                                                        : text.copiedAICommand());
+    clipboard_.copyCommand(secret->cliCommand(), CopyTarget{CopyTargetKind::secretAiCommand, id},
+                           std::string(secret->aiPolicy == AiAccessPolicy::deny
+                                           ? text.copiedAIDenied()
+                                           : text.copiedAICommand()));
+    return true;
 }
 
 } // namespace tovrin

@@ -7,20 +7,6 @@
 
 namespace tovrin {
 
-namespace {
-
-// The row Return acts on: the selection held to the list.
-template <class List> const auto* selectedRow(const List& rows, int selectedIndex) {
-    using Row = typename List::value_type;
-    if (rows.empty()) {
-        return static_cast<const Row*>(nullptr);
-    }
-    const auto last = static_cast<int>(rows.size()) - 1;
-    return &rows[static_cast<std::size_t>(std::clamp(selectedIndex, 0, last))];
-}
-
-} // namespace
-
 void AppStore::handleEscape() {
     if (!activeModal_.isNone()) {
         setActiveModal(ActiveModal::none());
@@ -35,7 +21,7 @@ void AppStore::handleEscape() {
 
 bool AppStore::handleKeyDown(const KeyPress& press) {
     const KeyboardContext context{
-        .isLocked = isLocked_, .editorOpen = !activeModal_.isNone(), .selectedTab = selectedTab_};
+        .isLocked = isLocked(), .editorOpen = !activeModal_.isNone(), .selectedTab = selectedTab_};
     const auto showTab = [this](MainTab tab) {
         setSelectedTab(tab);
         setSelectedIndex(0);
@@ -78,7 +64,7 @@ bool AppStore::handleKeyDown(const KeyPress& press) {
         onGuiThread([this] { syncMail(true, false); });
         return true;
     case KeyboardCommand::unlock:
-        onGuiThread([this] { unlock(); });
+        onGuiThread([this] { revealGate_.unlock(); });
         return true;
     case KeyboardCommand::activateSelected:
         return activateSelected();
@@ -93,38 +79,24 @@ bool AppStore::handleKeyDown(const KeyPress& press) {
 }
 
 bool AppStore::activateSelected() {
-    switch (selectedTab_) {
-    case MainTab::totp: {
-        const auto items = sortedTotps();
-        const TotpItem* item = selectedRow(items, selectedIndex_);
-        if (!item) {
-            return false;
-        }
-        const auto code = ticker_.totpCodes().find(item->id);
-        if (code == ticker_.totpCodes().end()) {
-            return false;
-        }
-        copyToClipboard(code->second.code, "totp-" + item->id, item->displayName(), true);
-        break;
+    const std::optional<RowKey> row = selectedRow();
+    if (!row) {
+        return false;
     }
-    case MainTab::email:
-        if (!activateSelectedEmail()) {
+    switch (row->kind) {
+    case RowKind::totp:
+        if (!copyTotpCode(row->id)) {
             return false;
         }
         break;
-    case MainTab::secrets: {
-        const auto secrets = sortedSecrets();
-        const SecretItem* secret = selectedRow(secrets, selectedIndex_);
-        if (!secret) {
+    case RowKind::email:
+        if (!activateEmail(row->id)) {
             return false;
         }
-        const std::string label =
-            secret->kind == CredentialKind::login
-                ? l10n().pick(secret->name + " 密码", secret->name + " Password")
-                : secret->name;
-        copyToClipboard(secret->value, "sec-" + secret->id, label, true);
         break;
-    }
+    case RowKind::secret:
+        copySecret(row->id, SecretField::value);
+        break;
     }
     if (onRequestDismissPanel) {
         onRequestDismissPanel();
@@ -132,19 +104,14 @@ bool AppStore::activateSelected() {
     return true;
 }
 
-bool AppStore::activateSelectedEmail() {
-    const auto emails = visibleEmails();
-    const EmailOtpRecord* record = selectedRow(emails, selectedIndex_);
-    if (!record) {
-        return false;
-    }
-    if (const auto code = record->bestOtpCode()) {
-        copyToClipboard(*code, "email-" + record->id, record->displayIssuer(), true);
-        markEmailUsed(record->id);
+bool AppStore::activateEmail(const std::string& id) {
+    if (copyEmailCode(id)) {
         return true;
     }
     // A link that cannot be opened keeps the panel up for the toast.
-    return record->bestMagicLink() && openEmailLink(*record);
+    const auto records = visibleEmails();
+    const auto record = std::ranges::find(records, id, &EmailOtpRecord::id);
+    return record != records.end() && record->bestMagicLink() && openEmailLink(*record);
 }
 
 } // namespace tovrin

@@ -37,25 +37,24 @@ int AppStore::currentListCount() const {
 namespace {
 
 template <class Item>
-std::optional<std::string> rowIdAt(const std::vector<Item>& rows, int index,
-                                   std::string_view prefix) {
+std::optional<RowKey> rowKeyAt(const std::vector<Item>& rows, int index, RowKind kind) {
     if (rows.empty()) {
         return std::nullopt;
     }
     const int last = static_cast<int>(rows.size()) - 1;
-    return std::string(prefix) + rows[static_cast<std::size_t>(std::clamp(index, 0, last))].id;
+    return RowKey{kind, rows[static_cast<std::size_t>(std::clamp(index, 0, last))].id};
 }
 
 } // namespace
 
-std::optional<std::string> AppStore::selectedRowId() const {
+std::optional<RowKey> AppStore::selectedRow() const {
     switch (selectedTab_) {
     case MainTab::totp:
-        return rowIdAt(sortedTotps(), selectedIndex_, "totp-");
+        return rowKeyAt(sortedTotps(), selectedIndex_, RowKind::totp);
     case MainTab::email:
-        return rowIdAt(visibleEmails(), selectedIndex_, "email-");
+        return rowKeyAt(visibleEmails(), selectedIndex_, RowKind::email);
     case MainTab::secrets:
-        return rowIdAt(sortedSecrets(), selectedIndex_, "sec-");
+        return rowKeyAt(sortedSecrets(), selectedIndex_, RowKind::secret);
     }
     return std::nullopt;
 }

@@ -21,10 +21,11 @@ MailDesk::Host AppStore::mailDeskHost() {
         .text = [this] { return l10n(); },
         .showToast = [this](std::string message,
                             ToastKind kind) { showToast(std::move(message), kind); },
-        .isLocked = [this] { return isLocked_; },
+        .isLocked = [this] { return isLocked(); },
         .copyCode =
             [this](const std::string& code, const EmailOtpRecord& record) {
-                copyToClipboard(code, "email-" + record.id, record.displayIssuer(), true);
+                clipboard_.copy(code, CopyTarget{CopyTargetKind::emailCode, record.id},
+                                record.displayIssuer(), AutoClear::afterDelay);
             },
         .isSyncing = [this] { return isSyncingMail_; },
         .setSyncing = [this](bool syncing) { setIsSyncingMail(syncing); },

@@ -16,10 +16,11 @@ WebDavAutoSync::Host AppStore::webDavAutoSyncHost() {
         .setSyncing = [this](bool syncing) { setIsSyncingWebDav(syncing); },
         .askOwner =
             [this](std::function<void(bool)> answer) {
-                askDeviceOwner(OwnerCheckPurpose::changeSyncDestination,
-                               [answer = std::move(answer)](const DeviceOwnerVerdict& verdict) {
-                                   answer(verdict.approved());
-                               });
+                revealGate_.askDeviceOwner(
+                    OwnerCheckPurpose::changeSyncDestination,
+                    [answer = std::move(answer)](const DeviceOwnerVerdict& verdict) {
+                        answer(verdict.approved());
+                    });
             },
         .changeVault =
             [this](const std::function<void(VaultData&)>& edit) {

@@ -78,7 +78,7 @@ TEST_F(PanelMotionTest, ThePressedRowShrinksAndFadesWithItsAvatarAndRing) {
 
 TEST_F(PanelMotionTest, ARevealedStripEasesInAndOutAndTheRowGrowsWithIt) {
     RevealTransitions reveals;
-    const std::string key = "totp-gh";
+    const RowKey key{RowKind::totp, "gh"};
     const Transition transitions[] = {
         {"in", [&] { reveals.show(key); }, [&] { return reveals.shown(key); }, 140, 0, 1,
          easeOutHalf},

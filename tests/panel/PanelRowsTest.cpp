@@ -193,7 +193,8 @@ TEST_F(TotpRowTest, trailingFollowsTheTickerAndTheCopiedState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setCode(c.code);
-        bind({.item = item, .isCopied = c.copied});
+        bind({.item = item,
+              .copied = c.copied ? std::optional(CopyTargetKind::totpCode) : std::nullopt});
         EXPECT_EQ(row.trailing().content(), c.content);
         EXPECT_EQ(row.trailing().ring()->isVisibleTo(&row), c.ringShown);
     }
@@ -309,7 +310,7 @@ TEST_F(TotpRowTest, theTerminalButtonIsOpaqueWhenSelectedAndGreenWhenCopied) {
     terminal->finishTransitions();
     EXPECT_DOUBLE_EQ(terminal->restingOpacity(), 1.0);
     EXPECT_TRUE(row.isSelected());
-    bind({.item = item, .isCmdCopied = true});
+    bind({.item = item, .copied = CopyTargetKind::totpAiCommand});
     EXPECT_EQ(terminal->symbol(), "checkmark");
     EXPECT_TRUE(terminal->isHighlighted());
     QTest::mouseClick(terminal, Qt::LeftButton, {}, terminal->faceRect().center().toPoint());
@@ -324,7 +325,7 @@ protected:
     void bind(EmailOtpRecord record, bool extracting = false, bool copied = false, bool ai = true) {
         row.bind({.email = std::move(record),
                   .isExtracting = extracting,
-                  .isCopied = copied,
+                  .copied = copied ? std::optional(CopyTargetKind::emailCode) : std::nullopt,
                   .isAiConfigured = ai,
                   .now = now},
                  english, recorder.email());
@@ -494,22 +495,22 @@ TEST_F(SecretRowTest, controlsAndTrailingPerKindAndCopiedState) {
     const Case cases[] = {
         {"login", {.sec = login}, true, true, Trailing::nothing},
         {"loginPasswordCopied",
-         {.sec = login, .isPrimaryCopied = true},
+         {.sec = login, .copied = CopyTargetKind::secretValue},
          false,
          false,
          Trailing::primaryCopied},
         {"loginUsernameCopied",
-         {.sec = login, .isUserCopied = true},
+         {.sec = login, .copied = CopyTargetKind::secretUsername},
          false,
          false,
          Trailing::userCopied},
         {"loginTotpCopied",
-         {.sec = login, .isTotpCopied = true},
+         {.sec = login, .copied = CopyTargetKind::secretTotpCode},
          false,
          false,
          Trailing::totpCopied},
         {"loginCommandCopiedKeepsControls",
-         {.sec = login, .isCmdCopied = true},
+         {.sec = login, .copied = CopyTargetKind::secretAiCommand},
          true,
          true,
          Trailing::nothing},

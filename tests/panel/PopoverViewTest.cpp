@@ -71,7 +71,7 @@ struct CopyCase {
     MainTab tab;
     std::function<void(PanelFixture&)> act;
     std::function<std::string(PanelFixture&)> expectedText;
-    std::optional<std::string> copiedId;
+    std::optional<CopyTarget> copied;
     std::optional<std::string> toast; // "Copied " + label when the copy has a label
     bool autoClear;
 };
@@ -87,7 +87,7 @@ TEST_P(PanelCopyTest, reachesTheStoreWithItsCopiedIdLabelAndAutoClear) {
     c.act(panel);
     panel.waitUntil([&] { return panel.clipboard->text().has_value(); });
     EXPECT_EQ(panel.clipboard->text(), c.expectedText(panel));
-    EXPECT_EQ(panel.store().copiedId(), c.copiedId);
+    EXPECT_EQ(panel.store().clipboard().copiedTarget(), c.copied);
     EXPECT_EQ(panel.store().toastMessage(), c.toast);
     EXPECT_EQ(panel.clipboard->dataOf("org.nspasteboard.ConcealedType").has_value(), c.autoClear);
     (void)view;
@@ -110,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                      row<TotpRowView>(p.view(), MainTab::totp, "totp-gh")->activateMain();
                  },
                  [](PanelFixture& p) { return p.store().ticker().totpCodes().at("gh").code; },
-                 "totp-gh", "Copied GitHub", true},
+                 CopyTarget{CopyTargetKind::totpCode, "gh"}, "Copied GitHub", true},
         CopyCase{"totpAiCommand", MainTab::totp,
                  [](PanelFixture& p) { trigger(p, MainTab::totp, "totp-gh", "copyAiCommand"); },
                  [](PanelFixture& p) { return p.store().vault().totps[0].cliCommand(); },
-                 "totp-cmd-gh", "Copied AI Command", false},
+                 CopyTarget{CopyTargetKind::totpAiCommand, "gh"}, "Copied AI Command", false},
         CopyCase{"totpUriAfterAuthentication", MainTab::totp,
                  [](PanelFixture& p) { trigger(p, MainTab::totp, "totp-gh", "copyOtpauthUri"); },
                  [](PanelFixture& p) { return p.store().vault().totps[0].otpauthURI(); },
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PanelFixture& p) {
                      row<EmailRowView>(p.view(), MainTab::email, "email-acct:1")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("482913"); }, "email-acct:1",
-                 "Copied service.example", true},
+                 [](PanelFixture&) { return std::string("482913"); },
+                 CopyTarget{CopyTargetKind::emailCode, "acct:1"}, "Copied service.example", true},
         CopyCase{"mailLink", MainTab::email,
                  [](PanelFixture& p) { trigger(p, MainTab::email, "email-acct:1", "copyLink"); },
                  [](PanelFixture&) { return std::string("https://service.example/magic?k=1"); },
@@ -133,29 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("hunter2"); }, "sec-mail",
-                 "Copied Mail Password", true},
+                 [](PanelFixture&) { return std::string("hunter2"); },
+                 CopyTarget{CopyTargetKind::secretValue, "mail"}, "Copied Mail Password", true},
         CopyCase{"kvValue", MainTab::secrets,
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-token")->activateMain();
                  },
-                 [](PanelFixture&) { return std::string("sk-live-123"); }, "sec-token",
-                 "Copied Token", true},
+                 [](PanelFixture&) { return std::string("sk-live-123"); },
+                 CopyTarget{CopyTargetKind::secretValue, "token"}, "Copied Token", true},
         CopyCase{"loginUsername", MainTab::secrets,
                  [](PanelFixture& p) {
                      row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")
                          ->usernameButton()
                          ->click();
                  },
-                 [](PanelFixture&) { return std::string("me@example.com"); }, "sec-user-mail",
-                 "Copied Username", false},
+                 [](PanelFixture&) { return std::string("me@example.com"); },
+                 CopyTarget{CopyTargetKind::secretUsername, "mail"}, "Copied Username", false},
         CopyCase{
             "loginTotp", MainTab::secrets,
             [](PanelFixture& p) {
                 row<SecretRowView>(p.view(), MainTab::secrets, "sec-mail")->totpPill()->click();
             },
             [](PanelFixture& p) { return p.store().ticker().secretTotpCodes().at("mail").code; },
-            "sec-totp-mail", "Copied Mail 2FA", true},
+            CopyTarget{CopyTargetKind::secretTotpCode, "mail"}, "Copied Mail 2FA", true},
         CopyCase{
             "loginReference", MainTab::secrets,
             [](PanelFixture& p) { trigger(p, MainTab::secrets, "sec-mail", "referencePassword"); },
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
             "secretAiCommand", MainTab::secrets,
             [](PanelFixture& p) { trigger(p, MainTab::secrets, "sec-token", "copyAiCommand"); },
             [](PanelFixture& p) { return p.store().vault().secrets[1].cliCommand(); },
-            "sec-cmd-token", "Copied · AI Denied", false}),
+            CopyTarget{CopyTargetKind::secretAiCommand, "token"}, "Copied · AI Denied", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PanelActionsTest, copyOtpauthUriCopiesNothingWhenAuthenticationIsRefused) {
@@ -241,7 +241,9 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     auto* totpRow = row<TotpRowView>(view, MainTab::totp, "totp-gh");
     QMenu menu;
     menuEntry(*totpRow, menu, "toggleReveal")->trigger();
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
+    ASSERT_TRUE(panel.waitUntil([&] {
+        return panel.store().revealGate().isRevealed({RowKind::totp, "gh"});
+    }));
     EXPECT_EQ(panel.authenticator->promptedPurposes(),
               std::vector{OwnerCheckPurpose::revealSecret});
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-gh"), totpRow);
@@ -251,10 +253,10 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     EXPECT_GT(totpRow->height(), PanelRowBase::baseHeight());
 
     panel.advance(14'900ms);
-    EXPECT_TRUE(view.isTotpRevealed("gh"));
+    EXPECT_TRUE(panel.store().revealGate().isRevealed({RowKind::totp, "gh"}));
     panel.advance(100ms);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("totp-gh"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::totp, "gh"}));
+    EXPECT_FALSE(panel.store().revealGate().hasHideTimer({RowKind::totp, "gh"}));
     // The strip eases out, and the row shrinks with it.
     testing::seekMotions(view, RevealTransitions::hideMs / 2);
     EXPECT_TRUE(totpRow->strip()->isVisibleTo(totpRow));
@@ -264,67 +266,30 @@ TEST(PanelRevealTest, revealAuthenticatesShowsTheStripAndHidesItAfterFifteenSeco
     EXPECT_EQ(totpRow->height(), PanelRowBase::baseHeight());
 }
 
-TEST(PanelRevealTest, aSecondRevealRestartsTheTimeAndAHideCancelsIt) {
-    PanelFixture panel;
-    PopoverView& view = panel.start(sampleVault());
-    const TotpItem item = panel.store().vault().totps[0];
-    view.toggleTotpReveal(item);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    panel.advance(10s);
-    // A credential with the same id has a timer of its own.
-    SecretItem sameId = panel.store().vault().secrets[1];
-    sameId.id = "gh";
-    view.toggleSecretReveal(sameId);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isSecretRevealed("gh"); }));
-    panel.advance(5s);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_TRUE(view.isSecretRevealed("gh"));
-    view.toggleSecretReveal(sameId); // hide, without a prompt
-    EXPECT_FALSE(view.isSecretRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("sec-gh"));
-    // Within the grace no prompt is shown again; the new reveal runs 15 s.
-    view.toggleTotpReveal(item);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isTotpRevealed("gh"); }));
-    EXPECT_EQ(panel.authenticator->promptedPurposes().size(), 1u);
-    panel.advance(14s);
-    EXPECT_TRUE(view.isTotpRevealed("gh"));
-    panel.advance(1s);
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-}
-
-TEST(PanelRevealTest, aRefusedPromptRevealsNothing) {
-    PanelFixture panel(OwnerCheckOutcome::refused);
-    PopoverView& view = panel.start(sampleVault());
-    view.toggleTotpReveal(panel.store().vault().totps[0]);
-    ASSERT_TRUE(
-        panel.waitUntil([&] { return panel.authenticator->promptedPurposes().size() == 1; }));
-    panel.settle();
-    EXPECT_FALSE(view.isTotpRevealed("gh"));
-    EXPECT_FALSE(view.hasRevealTimer("totp-gh"));
-}
-
 TEST(PanelRevealTest, lockingHidesEveryRevealAndUnlockingBringsNoneBack) {
     PanelFixture panel;
     PopoverView& view = panel.start(sampleVault());
     panel.store().setSelectedTab(MainTab::secrets);
     panel.settle();
-    view.toggleSecretReveal(panel.store().vault().secrets[0]);
-    ASSERT_TRUE(panel.waitUntil([&] { return view.isSecretRevealed("mail"); }));
+    panel.store().revealGate().toggleReveal({RowKind::secret, "mail"});
+    ASSERT_TRUE(panel.waitUntil([&] {
+        return panel.store().revealGate().isRevealed({RowKind::secret, "mail"});
+    }));
     auto* secretRow = row<SecretRowView>(view, MainTab::secrets, "sec-mail");
     testing::seekMotions(view, RevealTransitions::showMs);
     ASSERT_NE(secretRow->strip(), nullptr);
     EXPECT_TRUE(secretRow->strip()->isVisibleTo(secretRow));
 
-    panel.store().lock();
+    panel.store().revealGate().lock();
     panel.settle();
-    EXPECT_FALSE(view.isSecretRevealed("mail"));
-    EXPECT_FALSE(view.hasRevealTimer("sec-mail"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::secret, "mail"}));
+    EXPECT_FALSE(panel.store().revealGate().hasHideTimer({RowKind::secret, "mail"}));
     EXPECT_TRUE(view.lockView()->isVisibleTo(&view));
     EXPECT_FALSE(view.list(MainTab::secrets)->isVisibleTo(&view));
 
-    panel.store().unlock();
+    panel.store().revealGate().unlock();
     ASSERT_TRUE(panel.waitUntil([&] { return !panel.store().isLocked(); }));
-    EXPECT_FALSE(view.isSecretRevealed("mail"));
+    EXPECT_FALSE(panel.store().revealGate().isRevealed({RowKind::secret, "mail"}));
     EXPECT_FALSE(secretRow->strip()->isVisibleTo(secretRow));
 }
 
@@ -354,9 +319,9 @@ TEST(PanelChromeTest, headerAndFooterPerState) {
         panel.store().setSelectedTab(c.tab);
         // A vault that asks for the lock starts locked.
         if (c.locked) {
-            panel.store().lock();
+            panel.store().revealGate().lock();
         } else if (panel.store().isLocked()) {
-            panel.store().unlock();
+            panel.store().revealGate().unlock();
             ASSERT_TRUE(panel.waitUntil([&] { return !panel.store().isLocked(); }));
         }
         panel.settle();
@@ -484,7 +449,7 @@ TEST(PanelChromeTest, addMenuEntriesOpenTheirEditorsAndTheLockHidesAnOpenEditor)
     EXPECT_TRUE(view.editor()->isVisibleTo(&view));
     EXPECT_FALSE(view.tabBar()->isVisibleTo(&view));
 
-    panel.store().lock();
+    panel.store().revealGate().lock();
     panel.settle();
     EXPECT_TRUE(view.lockView()->isVisibleTo(&view));
     EXPECT_FALSE(view.editor()->isVisibleTo(&view));
@@ -518,12 +483,51 @@ TEST(PanelListTest, aPublishKeepsTheHoveredRowsWidgetAndTheScrollPosition) {
 
     // A change elsewhere in the vault, a copy and a tick each publish.
     panel.store().editVault([](VaultData& v) { v.totps[3].issuer = "Renamed"; });
-    panel.store().setCopiedId(std::string("totp-") + id);
+    panel.store().copyTotpCode(id);
     panel.advance(1s);
     EXPECT_EQ(row<TotpRowView>(view, MainTab::totp, "totp-" + id), hovered);
     EXPECT_TRUE(hovered->isHovered());
     EXPECT_EQ(hovered->trailing().content(), TotpCodeTrailingView::Content::copied);
     EXPECT_EQ(list->verticalScrollBar()->value(), scroll);
+}
+
+TEST(PanelListTest, aCopyBindsAgainOnlyTheRowsWhoseCopiedStateChanged) {
+    PanelFixture panel;
+    PopoverView& view = panel.start(manyItems(20));
+    PanelListView* list = view.list(MainTab::totp);
+    panel.settle();
+    ASSERT_GT(list->liveRowCount(), 3);
+    const auto rowOf = [&](const char* id) {
+        return row<TotpRowView>(view, MainTab::totp, std::string("totp-") + id);
+    };
+    const auto content = [&](const char* id) { return rowOf(id)->trailing().content(); };
+    using Content = TotpCodeTrailingView::Content;
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::uint64_t binds;
+        std::vector<const char*> copied;
+    };
+    const Step steps[] = {
+        {"copy one", [&] { panel.store().copyTotpCode("id0001"); }, 1, {"id0001"}},
+        {"copy another", [&] { panel.store().copyTotpCode("id0002"); }, 2, {"id0002"}},
+        {"its command", [&] { panel.store().copyTotpAiCommand("id0002"); }, 1, {}},
+        {"the state ends", [&] { panel.advance(2s); }, 1, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = list->bindCount();
+        step.act();
+        EXPECT_EQ(list->bindCount() - before, step.binds);
+        for (const char* id : {"id0000", "id0001", "id0002", "id0003"}) {
+            const bool copied = std::find_if(step.copied.begin(), step.copied.end(), [&](auto c) {
+                                    return std::string(c) == id;
+                                }) != step.copied.end();
+            EXPECT_EQ(content(id) == Content::copied, copied) << id;
+        }
+    }
+    EXPECT_FALSE(rowOf("id0002")->inputs().copied);
 }
 
 TEST(PanelListTest, theSelectedRowIsScrolledToTheCentre) {

@@ -286,7 +286,7 @@ TEST_F(SettingsBackupPageTest, TheGuideTextIsShownAndCopiedPlainly) {
 
     click(fixture, "copyPromptButton");
     EXPECT_EQ(fixture.harness.clipboard->text(), guide);
-    EXPECT_FALSE(store.isClipboardCountdownRunning());
+    EXPECT_FALSE(store.clipboard().isCountdownRunning());
     EXPECT_EQ(store.toastMessage(), "Copied AI prompt");
     EXPECT_EQ(copy->title(), "Copied");
     fixture.harness.advance(1000ms);

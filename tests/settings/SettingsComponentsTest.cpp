@@ -94,7 +94,7 @@ protected:
         options.placeholder = QStringLiteral("Password");
         options.requireAuthToReveal = true;
         options.onAuthorizeReveal = [this](std::function<void(bool)> done) {
-            harness.store().authenticateForReveal(std::move(done));
+            harness.store().revealGate().authenticateForReveal(std::move(done));
         };
         options.onCopy = [this](const QString& text) { copies.push_back(text); };
         options.scheduler = harness.time;

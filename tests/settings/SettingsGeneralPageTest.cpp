@@ -209,7 +209,7 @@ TEST_F(SettingsGeneralPageTest, TheLockSwitchesOnlyWhenTheOwnerApproves) {
         if (c.lockedBefore) {
             // Opening the window on a locked store asked to unlock first.
             ASSERT_TRUE(harness.waitUntil([&] { return prompts() == 1; }));
-            harness.store().setIsLocked(false);
+            harness.store().revealGate().setLocked(false);
         }
         const std::size_t asked = prompts();
         clickRow("requireTouchIDRow");

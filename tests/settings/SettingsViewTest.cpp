@@ -183,7 +183,7 @@ TEST_F(SettingsViewTest, ALockedStoreCoversTheWindowAndOpeningItAsksToUnlock) {
     ASSERT_TRUE(harness.waitUntil([&] { return !harness.store().isLocked(); }));
     EXPECT_EQ(harness.authenticator->promptedPurposes().size(), 1u);
     EXPECT_FALSE(view->showsLockCover());
-    harness.store().lock();
+    harness.store().revealGate().lock();
     EXPECT_TRUE(view->showsLockCover());
 }
 

@@ -9,230 +9,119 @@ namespace {
 using namespace std::chrono_literals;
 using testing::StoreHarness;
 
-// A store on an English vault with the given clear delay.
-class AppStoreClipboardTest : public ::testing::Test {
-protected:
-    AppStore& start(std::int64_t clearSeconds = 30) {
-        VaultData vault;
-        vault.settings.language = AppLanguage::en;
-        vault.settings.clipboardClearSeconds = clearSeconds;
-        harness.storage->writeAsOtherProcess(vault);
-        return harness.start();
-    }
-
-    StoreHarness harness;
-    testing::InProcessClipboard& clipboard = *harness.clipboard;
-    const L10n en{AppLanguage::en};
-};
-
-TEST_F(AppStoreClipboardTest, anAutoClearCopyIsMarkedCountsDownAndClearsAtZero) {
-    auto& store = start(30);
-    store.copyToClipboard("492817", "totp-1", "GitHub", true);
-
-    EXPECT_EQ(clipboard.text(), "492817");
-    EXPECT_EQ(clipboard.dataOf(concealedClipboardType), "");
-    EXPECT_EQ(clipboard.dataOf(transientClipboardType), "");
-    EXPECT_EQ(clipboard.dataOf(passwordManagerHintType), "secret");
-    EXPECT_EQ(store.clipboard().remaining(), 30);
-    EXPECT_EQ(store.clipboard().status(), en.clearsIn(30));
-    EXPECT_FALSE(store.toastMessage()) << "a countdown replaces the toast";
-
-    harness.advance(1s);
-    EXPECT_EQ(store.clipboard().remaining(), 29);
-    // The language of the moment names each tick.
-    store.editVault([](VaultData& vault) { vault.settings.language = AppLanguage::zh; });
-    harness.advance(1s);
-    EXPECT_EQ(store.clipboard().status(), L10n(AppLanguage::zh).clearsIn(28));
-
-    harness.advance(27s);
-    EXPECT_EQ(clipboard.text(), "492817");
-    EXPECT_EQ(store.clipboard().remaining(), 1);
-    harness.advance(1s);
-    EXPECT_TRUE(clipboard.isEmpty());
-    EXPECT_EQ(store.clipboard().remaining(), 0);
-    EXPECT_EQ(store.clipboard().status(), "");
-    EXPECT_FALSE(store.isClipboardCountdownRunning());
-    EXPECT_FALSE(store.lastCopiedChangeCount());
+// An English vault with one item of each kind the panel copies from.
+VaultData copyVault(const Date now) {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    vault.settings.clipboardClearSeconds = 30;
+    vault.totps = {TotpItem("t1", "GitHub", "", "JBSWY3DPEHPK3PXP", 6, 30, TotpAlgorithm::sha1,
+                            false, {}, {}, {})};
+    vault.secrets = {SecretItem("login", CredentialKind::login, "Mail", "mail.example", "alice",
+                                "hunter2", "JBSWY3DPEHPK3PXP", AiAccessPolicy::prompt, "", {},
+                                false, {}, {}),
+                     SecretItem("kv", CredentialKind::kv, "Token", "", "", "sk-123", "",
+                                AiAccessPolicy::deny, "", {}, false, {}, {})};
+    vault.emails = {EmailOtpRecord::make({.id = "work:1",
+                                          .senderDomain = "shop.example",
+                                          .receivedAt = now,
+                                          .regexOtpCode = "551177",
+                                          .regexMagicLink = "https://shop.example/login?t=1"})};
+    return vault;
 }
 
-TEST_F(AppStoreClipboardTest, theCopiedStateLasts1point3sFromItsOwnCopy) {
-    auto& store = start();
-    store.copyToClipboard("a", "totp-A", std::nullopt, true);
-    harness.advance(500ms);
-    store.copyToClipboard("b", "totp-B", std::nullopt, true);
-    EXPECT_EQ(store.copiedId(), "totp-B") << "A's state ends when B is set";
-
-    harness.advance(1299ms);
-    EXPECT_EQ(store.copiedId(), "totp-B");
-    harness.advance(1ms);
-    EXPECT_FALSE(store.copiedId());
-}
-
-// What the clipboard holds when the countdown ends, by what happened to it
-// meanwhile.
-struct AtZeroCase {
-    const char* name;
-    std::function<void(testing::InProcessClipboard&)> meanwhile;
-    std::optional<std::string> expectedText; // none: cleared
-};
-
-class AppStoreClipboardAtZeroTest : public AppStoreClipboardTest,
-                                    public ::testing::WithParamInterface<AtZeroCase> {};
-
-TEST_P(AppStoreClipboardAtZeroTest, clearsOnlyWhatIsStillTheStoresCopy) {
-    auto& store = start(30);
-    store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
-    harness.advance(10s);
-    GetParam().meanwhile(clipboard);
-    harness.advance(20s);
-
-    EXPECT_EQ(clipboard.text(), GetParam().expectedText);
-    // The banner ends either way.
-    EXPECT_EQ(store.clipboard().remaining(), 0);
-    EXPECT_EQ(store.clipboard().status(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AppStoreClipboardAtZeroTest,
-    ::testing::Values(
-        AtZeroCase{"unchanged", [](auto&) {}, std::nullopt},
-        AtZeroCase{"anotherProgramCopied",
-                   [](auto& clipboard) { clipboard.copyFromOtherProgram("meeting notes"); },
-                   "meeting notes"},
-        // A manager re-offering our text moves the count, not the content.
-        AtZeroCase{"aManagerTookItOver", [](auto& clipboard) { clipboard.takeOverByManager(); },
-                   std::nullopt},
-        AtZeroCase{"anotherProgramCopiedTheSameText",
-                   [](auto& clipboard) { clipboard.copyFromOtherProgram("492817"); },
-                   std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(AppStoreClipboardTest, aSecondCopyRestartsTheCountdownAndIsTheOneCleared) {
-    auto& store = start(30);
-    store.copyToClipboard("first", std::nullopt, std::nullopt, true);
-    harness.advance(10s);
-    store.copyToClipboard("second", std::nullopt, std::nullopt, true);
-    EXPECT_EQ(store.clipboard().remaining(), 30);
-
-    harness.advance(29s);
-    EXPECT_EQ(clipboard.text(), "second");
-    harness.advance(1s);
-    EXPECT_TRUE(clipboard.isEmpty());
-}
-
-TEST_F(AppStoreClipboardTest, copiesWithoutACountdown) {
+// Each copy action of the store: the text it takes from the vault, the
+// control it marks copied, its toast, whether it is sensitive and whether
+// it uses up a mail record.
+TEST(AppStoreClipboardTest, eachCopyActionCopiesWhatItsRowShows) {
     struct Case {
         const char* name;
-        std::int64_t clearSeconds;
-        bool autoClear;
-        std::optional<std::string> label;
-        bool marked;
+        std::function<bool(AppStore&)> copy;
+        std::function<std::string(AppStore&)> expectedText;
+        std::optional<CopyTarget> copied;
         std::optional<std::string> toast;
+        bool sensitive;
+        bool marksMailUsed;
     };
+    using Kind = CopyTargetKind;
     const Case cases[] = {
-        {"autoClearWithDelayZero", 0, true, "GitHub", true, "Copied GitHub"},
-        {"plainWithLabel", 30, false, "alice", false, "Copied alice"},
-        {"plainWithoutLabel", 30, false, std::nullopt, false, std::nullopt},
+        {"totpCode", [](AppStore& s) { return s.copyTotpCode("t1"); },
+         [](AppStore& s) { return s.ticker().totpCodes().at("t1").code; },
+         CopyTarget{Kind::totpCode, "t1"}, std::nullopt, true, false},
+        {"totpAiCommand", [](AppStore& s) { return s.copyTotpAiCommand("t1"); },
+         [](AppStore& s) { return s.vault().totps[0].cliCommand(); },
+         CopyTarget{Kind::totpAiCommand, "t1"}, "Copied AI Command", false, false},
+        {"loginPassword", [](AppStore& s) { return s.copySecret("login", SecretField::value); },
+         [](AppStore&) { return std::string("hunter2"); }, CopyTarget{Kind::secretValue, "login"},
+         std::nullopt, true, false},
+        {"loginUsername", [](AppStore& s) { return s.copySecret("login", SecretField::username); },
+         [](AppStore&) { return std::string("alice"); }, CopyTarget{Kind::secretUsername, "login"},
+         "Copied Username", false, false},
+        {"loginTotp", [](AppStore& s) { return s.copySecret("login", SecretField::totpCode); },
+         [](AppStore& s) { return s.ticker().secretTotpCodes().at("login").code; },
+         CopyTarget{Kind::secretTotpCode, "login"}, std::nullopt, true, false},
+        {"deniedSecretAiCommand", [](AppStore& s) { return s.copySecretAiCommand("kv"); },
+         [](AppStore& s) { return s.vault().secrets[1].cliCommand(); },
+         CopyTarget{Kind::secretAiCommand, "kv"}, "Copied · AI Denied", false, false},
+        {"promptSecretAiCommand", [](AppStore& s) { return s.copySecretAiCommand("login"); },
+         [](AppStore& s) { return s.vault().secrets[0].cliCommand(); },
+         CopyTarget{Kind::secretAiCommand, "login"}, "Copied AI Command", false, false},
+        {"mailCode", [](AppStore& s) { return s.copyEmailCode("work:1"); },
+         [](AppStore&) { return std::string("551177"); }, CopyTarget{Kind::emailCode, "work:1"},
+         std::nullopt, true, true},
+        {"mailLink", [](AppStore& s) { return s.copyEmailLink("work:1"); },
+         [](AppStore&) { return std::string("https://shop.example/login?t=1"); }, std::nullopt,
+         std::nullopt, true, true},
     };
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreHarness local;
-        VaultData vault;
-        vault.settings.language = AppLanguage::en;
-        vault.settings.clipboardClearSeconds = c.clearSeconds;
-        local.storage->writeAsOtherProcess(vault);
-        auto& store = local.start();
+        StoreHarness harness;
+        harness.storage->writeAsOtherProcess(copyVault(harness.time->now()));
+        AppStore& store = harness.start();
 
-        store.copyToClipboard("value", std::nullopt, c.label, c.autoClear);
-        EXPECT_EQ(local.clipboard->text(), "value");
-        EXPECT_EQ(local.clipboard->dataOf(concealedClipboardType).has_value(), c.marked);
-        EXPECT_EQ(local.clipboard->dataOf(passwordManagerHintType).has_value(), c.marked);
+        EXPECT_TRUE(c.copy(store));
+        EXPECT_EQ(harness.clipboard->text(), c.expectedText(store));
+        EXPECT_EQ(store.clipboard().copiedTarget(), c.copied);
         EXPECT_EQ(store.toastMessage(), c.toast);
-        EXPECT_FALSE(store.isClipboardCountdownRunning());
-        local.advance(60s);
-        EXPECT_EQ(local.clipboard->text(), "value") << "nothing clears it";
+        EXPECT_EQ(harness.clipboard->dataOf(concealedClipboardType).has_value(), c.sensitive);
+        EXPECT_EQ(store.clipboard().isCountdownRunning(), c.sensitive);
+        EXPECT_EQ(store.vault().emails.at(0).usedAt.has_value(), c.marksMailUsed);
     }
 }
 
-TEST_F(AppStoreClipboardTest, aPlainCopyDuringACountdownLeavesItRunning) {
-    auto& store = start(30);
-    store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
-    harness.advance(5s);
-    store.copyToClipboard("tovrin://totp/GitHub", std::nullopt, std::nullopt, false);
-    harness.advance(1s);
-    EXPECT_EQ(store.clipboard().remaining(), 24);
-    // The plain copy is now the store's last write, so it is the one cleared.
-    harness.advance(24s);
-    EXPECT_TRUE(clipboard.isEmpty());
+TEST(AppStoreClipboardTest, aCopyOfWhatIsNotThereCopiesNothing) {
+    StoreHarness harness;
+    VaultData vault = copyVault(harness.time->now());
+    vault.totps.push_back(
+        TotpItem("broken", "Broken", "", "1", 6, 30, TotpAlgorithm::sha1, false, {}, {}, {}));
+    vault.secrets[1].totpSecret.clear();
+    vault.emails.push_back(EmailOtpRecord::make(
+        {.id = "work:2", .senderDomain = "shop.example", .receivedAt = harness.time->now()}));
+    harness.storage->writeAsOtherProcess(vault);
+    AppStore& store = harness.start();
+
+    EXPECT_FALSE(store.copyTotpCode("gone"));
+    EXPECT_FALSE(store.copyTotpCode("broken")) << "no code can be computed";
+    EXPECT_FALSE(store.copyTotpAiCommand("gone"));
+    EXPECT_FALSE(store.copySecret("gone", SecretField::value));
+    EXPECT_FALSE(store.copySecret("kv", SecretField::totpCode));
+    EXPECT_FALSE(store.copySecretAiCommand("gone"));
+    EXPECT_FALSE(store.copyEmailCode("work:2"));
+    EXPECT_FALSE(store.copyEmailLink("work:2"));
+    EXPECT_FALSE(harness.clipboard->text());
+    EXPECT_FALSE(store.clipboard().copiedTarget());
+    EXPECT_FALSE(store.vault().emails.at(1).usedAt);
 }
 
-TEST_F(AppStoreClipboardTest, anAiCommandIsCopiedPlainAndClearedByARunningCountdown) {
-    auto& store = start(30);
-    TotpItem item("t1", "GitHub", "", "JBSWY3DPEHPK3PXP", 6, 30, TotpAlgorithm::sha1, false, {}, {},
-                  {});
-    store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
-    harness.advance(10s);
-
-    store.copyTotpAiCommand(item);
-    EXPECT_EQ(clipboard.text(), item.cliCommand());
-    EXPECT_FALSE(clipboard.dataOf(concealedClipboardType));
-    EXPECT_EQ(store.copiedId(), "totp-cmd-t1");
-    EXPECT_EQ(store.toastMessage(), std::string(en.copiedAICommand()));
-    EXPECT_EQ(store.clipboard().remaining(), 20) << "the countdown goes on";
-
-    harness.advance(20s);
-    EXPECT_TRUE(clipboard.isEmpty());
-}
-
-TEST_F(AppStoreClipboardTest, aCredentialsAiCommandWarnsWhenAiIsDenied) {
-    auto& store = start();
-    for (const auto& [policy, toast] : {std::pair{AiAccessPolicy::deny, en.copiedAIDenied()},
-                                        std::pair{AiAccessPolicy::prompt, en.copiedAICommand()},
-                                        std::pair{AiAccessPolicy::allow, en.copiedAICommand()}}) {
-        SecretItem item("s1", CredentialKind::login, "bank", "bank.example", "alice", "pw", "",
-                        policy, "", {}, false, {}, {});
-        store.copySecretAiCommand(item);
-        EXPECT_EQ(clipboard.text(), item.cliCommand());
-        EXPECT_EQ(store.copiedId(), "sec-cmd-s1");
-        EXPECT_EQ(store.toastMessage(), std::string(toast));
-    }
-    EXPECT_FALSE(store.isClipboardCountdownRunning());
-}
-
-TEST_F(AppStoreClipboardTest, clearNowClearsAnythingWhenTheStoreWroteNothingSince) {
-    auto& store = start();
-    store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
-    store.clearClipboardNow();
-    EXPECT_TRUE(clipboard.isEmpty());
-
-    clipboard.copyFromOtherProgram("someone else's");
-    store.clearClipboardNow();
-    EXPECT_TRUE(clipboard.isEmpty());
-}
-
-TEST_F(AppStoreClipboardTest, quittingClearsAPendingCopyThatIsStillOurs) {
-    auto& store = start(30);
-    store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
+TEST(AppStoreClipboardTest, quittingClearsAPendingCopyThatIsStillOurs) {
+    StoreHarness harness;
+    harness.storage->writeAsOtherProcess(copyVault(harness.time->now()));
+    AppStore& store = harness.start();
+    store.copySecret("login", SecretField::value);
     harness.advance(3s);
-    clipboard.takeOverByManager();
+    harness.clipboard->takeOverByManager();
     store.quit();
-    EXPECT_TRUE(clipboard.isEmpty());
-    EXPECT_EQ(store.clipboard().remaining(), 0);
-}
-
-TEST_F(AppStoreClipboardTest, quittingLeavesAnotherProgramsCopyAndCopiesWithoutCountdown) {
-    {
-        auto& store = start(30);
-        store.copyToClipboard("492817", std::nullopt, std::nullopt, true);
-        clipboard.copyFromOtherProgram("meeting notes");
-        store.quit();
-        EXPECT_EQ(clipboard.text(), "meeting notes");
-    }
-    StoreHarness local;
-    auto& store = local.start();
-    store.copyToClipboard("alice", std::nullopt, std::nullopt, false);
-    store.quit();
-    EXPECT_EQ(local.clipboard->text(), "alice");
+    EXPECT_TRUE(harness.clipboard->isEmpty());
+    EXPECT_EQ(store.clipboard().banner().remaining(), 0);
 }
 
 } // namespace

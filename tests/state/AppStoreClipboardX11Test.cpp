@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(AppStoreClipboardX11Test, anotherProgramSeesTheMarkedCopyUntilTheCountdownEmptiesIt) {
-    store->copyToClipboard("492817", "totp-1", "GitHub", true);
+    store->clipboard().copy("492817", CopyTarget{CopyTargetKind::totpCode, "1"}, "GitHub",
+                            AutoClear::afterDelay);
     const auto targets = readClipboardWithXclip("TARGETS");
     EXPECT_TRUE(targets.output.contains("org.nspasteboard.ConcealedType"));
     EXPECT_TRUE(targets.output.contains("org.nspasteboard.TransientType"));
@@ -52,7 +53,7 @@ TEST_F(AppStoreClipboardX11Test, anotherProgramSeesTheMarkedCopyUntilTheCountdow
 }
 
 TEST_F(AppStoreClipboardX11Test, aManagerHoldingTheSameTextIsClearedAnotherProgramsCopyIsNot) {
-    store->copyToClipboard("492817", std::nullopt, std::nullopt, true);
+    store->clipboard().copy("492817", std::nullopt, std::nullopt, AutoClear::afterDelay);
     {
         const auto manager = takeClipboardWithXclip(*clipboard, "492817");
         countDown(30s);
@@ -60,11 +61,11 @@ TEST_F(AppStoreClipboardX11Test, aManagerHoldingTheSameTextIsClearedAnotherProgr
         EXPECT_NE(readClipboardWithXclip("UTF8_STRING").exitCode, 0);
     }
 
-    store->copyToClipboard("735102", std::nullopt, std::nullopt, true);
+    store->clipboard().copy("735102", std::nullopt, std::nullopt, AutoClear::afterDelay);
     const auto other = takeClipboardWithXclip(*clipboard, "meeting notes");
     countDown(30s);
     EXPECT_EQ(readClipboardWithXclip("UTF8_STRING").output, "meeting notes");
-    EXPECT_EQ(store->clipboard().remaining(), 0);
+    EXPECT_EQ(store->clipboard().banner().remaining(), 0);
 }
 
 } // namespace

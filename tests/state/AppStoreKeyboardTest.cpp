@@ -87,7 +87,7 @@ TEST_F(AppStoreKeyboardTest, CommandsChangeTabsOpenEditorsAndAskTheShell) {
     EXPECT_EQ(store.activeModal(), ActiveModal::addTotp());
 
     store.setActiveModal(ActiveModal::none());
-    store.setIsLocked(true);
+    store.revealGate().setLocked(true);
     EXPECT_FALSE(store.handleKeyDown({.characters = "2", .control = true}));
     EXPECT_EQ(store.selectedTab(), MainTab::totp);
     EXPECT_TRUE(store.handleKeyDown({.characters = ",", .control = true}));
@@ -133,13 +133,13 @@ TEST_F(AppStoreKeyboardTest, ReturnCopiesTheSelectedCodeOrCredential) {
     store.setSelectedIndex(1);
     EXPECT_TRUE(store.handleKeyDown(returnKey));
     EXPECT_EQ(harness.clipboard->text(), store.ticker().totpCodes().at("b").code);
-    EXPECT_EQ(store.copiedId(), "totp-b");
+    EXPECT_EQ(store.clipboard().copiedTarget(), (CopyTarget{CopyTargetKind::totpCode, "b"}));
     EXPECT_EQ(dismissals, 1);
 
     store.setSelectedTab(MainTab::secrets);
     EXPECT_TRUE(store.activateSelected());
     EXPECT_EQ(harness.clipboard->text(), "hunter2");
-    EXPECT_EQ(store.copiedId(), "sec-s1");
+    EXPECT_EQ(store.clipboard().copiedTarget(), (CopyTarget{CopyTargetKind::secretValue, "s1"}));
     EXPECT_EQ(dismissals, 2);
 
     // An editor takes Return for itself.

@@ -157,7 +157,7 @@ TEST(AppStoreToastTest, EachToastWearsTheKindOfWhatHappened) {
     const Case cases[] = {
         {"copy with a label", AppLanguage::en,
          [](StoreHarness& harness) {
-             harness.store().copyToClipboard("123456", std::nullopt, "GitHub", false);
+             harness.store().clipboard().copy("123456", std::nullopt, "GitHub", AutoClear::never);
          },
          "Copied GitHub", ToastKind::success},
         // The core's Chinese description shows in the interface's language.
@@ -167,8 +167,8 @@ TEST(AppStoreToastTest, EachToastWearsTheKindOfWhatHappened) {
          "保存失败：写入文件失败：No space left on device", ToastKind::failure},
         {"refused unlock", AppLanguage::en,
          [](StoreHarness& harness) {
-             harness.store().lock();
-             harness.store().unlock();
+             harness.store().revealGate().lock();
+             harness.store().revealGate().unlock();
              harness.settle();
          },
          "Authentication failed: your identity was not confirmed", ToastKind::failure},

@@ -49,9 +49,9 @@ TEST(AppStoreSelectionTest, theSelectedRowIsClampedIntoTheCurrentList) {
     StoreHarness harness;
     auto& store = startWith(harness, 3);
     store.setSelectedIndex(7);
-    EXPECT_EQ(store.selectedRowId(), "totp-t2");
+    EXPECT_EQ(store.selectedRow(), (RowKey{RowKind::totp, "t2"}));
     store.setSelectedIndex(-2);
-    EXPECT_EQ(store.selectedRowId(), "totp-t0");
+    EXPECT_EQ(store.selectedRow(), (RowKey{RowKind::totp, "t0"}));
 
     store.setSelectedIndex(7);
     store.clampSelection();
@@ -62,7 +62,7 @@ TEST(AppStoreSelectionTest, theSelectedRowIsClampedIntoTheCurrentList) {
 
     store.setSelectedTab(MainTab::secrets); // empty
     store.setSelectedIndex(4);
-    EXPECT_EQ(store.selectedRowId(), std::nullopt);
+    EXPECT_EQ(store.selectedRow(), std::nullopt);
     store.clampSelection();
     EXPECT_EQ(store.selectedIndex(), 0);
 }
@@ -89,14 +89,14 @@ TEST(AppStoreSelectionTest, eachTabNamesItsRowsInItsOwnOrder) {
         v.emails = {stale, empty, fresh};
     });
 
-    EXPECT_EQ(store.selectedRowId(), "totp-p");
+    EXPECT_EQ(store.selectedRow(), (RowKey{RowKind::totp, "p"}));
     EXPECT_EQ(store.currentListCount(), 3);
     store.setSelectedTab(MainTab::email);
     EXPECT_EQ(store.currentListCount(), 1);
     EXPECT_EQ(store.visibleEmailCount(), 1);
-    EXPECT_EQ(store.selectedRowId(), "email-acct:7");
+    EXPECT_EQ(store.selectedRow(), (RowKey{RowKind::email, "acct:7"}));
     store.setSelectedTab(MainTab::secrets);
-    EXPECT_EQ(store.selectedRowId(), "sec-s");
+    EXPECT_EQ(store.selectedRow(), (RowKey{RowKind::secret, "s"}));
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST_F(AppStoreMailServerTest, ACodeArrivingWhileLockedWaitsForTheUnlock) {
     EXPECT_EQ(posted[0].title.find("639204"), std::string::npos);
     EXPECT_EQ(posted[0].body, "");
 
-    store.unlock();
+    store.revealGate().unlock();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             store.drainIoQueue();
