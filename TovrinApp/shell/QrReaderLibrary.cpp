@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <dlfcn.h>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -15,23 +16,28 @@ std::string unavailable(const char* name, const std::string& reason) {
     return std::string("无法加载二维码识别模块 ") + name + (reason.empty() ? "" : "：" + reason);
 }
 
-// The folders the dynamic linker searches for the program's own libraries:
-// LD_LIBRARY_PATH, the program's run path (with its private library folder),
-// the system's folders. dlopen would search them too, but only for a caller
-// that is the program itself; under a sanitizer the caller is the sanitizer's
-// runtime, whose run path names nothing.
-std::vector<std::string> programSearchFolders() {
+// The folders the module may lie in: the program's private library folder,
+// beside its own folder as installed (and as tovrin-app lies in the build
+// tree), then those the dynamic linker searches for the program's libraries
+// (LD_LIBRARY_PATH, a run path, the system's), where test programs find it.
+// dlopen would search the latter itself, but only for a caller that is the
+// program; under a sanitizer the caller is the sanitizer's runtime.
+std::vector<std::string> moduleFolders() {
     std::vector<std::string> folders;
-    void* program = dlopen(nullptr, RTLD_NOW);
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back((program.parent_path() / TOVRIN_MODULE_DIR_FROM_PROGRAM).string());
+    }
+    void* self = dlopen(nullptr, RTLD_NOW);
     Dl_serinfo size{};
-    if (program == nullptr || dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) {
+    if (self == nullptr || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
         return folders;
     }
     std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
     auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
     *info = size;
-    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) != 0 ||
-        dlinfo(program, RTLD_DI_SERINFO, info) != 0) {
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, info) != 0 || dlinfo(self, RTLD_DI_SERINFO, info) != 0) {
         return folders;
     }
     for (unsigned i = 0; i < info->dls_cnt; ++i) {
@@ -46,7 +52,7 @@ std::string modulePath(const char* name) {
     if (std::string_view(name).find('/') != std::string_view::npos) {
         return name;
     }
-    for (const std::string& folder : programSearchFolders()) {
+    for (const std::string& folder : moduleFolders()) {
         std::string path = folder + "/" + name;
         struct stat status {};
         if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {

@@ -19,8 +19,7 @@ private:
 };
 
 // The QR reader module, opened the first time a code is looked for. It is
-// installed in the program's private library folder, which the program's
-// run path names, and found there as the dynamic linker finds libraries.
+// installed in the program's private library folder.
 struct QrReaderLibrary {
     static constexpr const char* moduleName = "tovrin-qr-reader.so";
 
