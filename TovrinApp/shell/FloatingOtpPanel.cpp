@@ -1,6 +1,7 @@
 #include "shell/FloatingOtpPanel.hpp"
 
 #include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/SurfaceImageCache.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/ReducedMotion.hpp"
@@ -217,6 +218,7 @@ void FloatingOtpPanel::dismiss() {
     removeMonitors();
     stopEntrance();
     hide();
+    SurfaceImageCache::clear();
     if (onDismiss) {
         onDismiss();
     }
@@ -235,6 +237,7 @@ void FloatingOtpPanel::prewarm() {
     scratch.setDevicePixelRatio(devicePixelRatio());
     scratch.fill(Qt::transparent);
     render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    SurfaceImageCache::clear();
 }
 
 void FloatingOtpPanel::installMonitors() {
