@@ -17,6 +17,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVariantAnimation>
+#include <malloc.h>
 
 namespace tovrin {
 namespace {
@@ -218,7 +219,10 @@ void FloatingOtpPanel::dismiss() {
     removeMonitors();
     stopEntrance();
     hide();
+    // The surfaces' images go with the window, and their pages back to the
+    // system: the heap would otherwise keep them resident while idle.
     SurfaceImageCache::clear();
+    malloc_trim(0);
     if (onDismiss) {
         onDismiss();
     }
