@@ -1,8 +1,8 @@
 # The Debian package (scripts/package.sh): build/package/tovrin_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the program links, as
-# dpkg-shlibdeps finds them, and what it opens or reads at run time: libcurl
-# (loaded at the first HTTP request), the fonts its interface draws with, and
-# polkit for the device-owner check.
+# dpkg-shlibdeps finds them (its QR reader module's among them), and what it
+# opens or reads at run time: libcurl (loaded at the first HTTP request), the
+# fonts its interface draws with, and polkit for the device-owner check.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tovrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,5 +1,7 @@
 #include "DesignSystem/SurfaceShape.hpp"
 
+#include "DesignSystem/SurfaceImageCache.hpp"
+
 #include <QColor>
 #include <QPainter>
 #include <algorithm>
@@ -84,10 +86,16 @@ void SurfaceShape::fill(QPainter& painter, const QRectF& rect, const QColor& col
     if (color.alpha() == 0) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path(rect), color);
-    painter.restore();
+    const QPainterPath shape = path(rect);
+    const SurfaceImageCache::Key key{0, int(m_kind),    m_cornerRadius,
+                                     0, color.rgba64(), rect.size()};
+    SurfaceImageCache::paint(painter, key, rect.topLeft(), shape.boundingRect(),
+                             [&](QPainter& target) {
+                                 target.save();
+                                 target.setRenderHint(QPainter::Antialiasing);
+                                 target.fillPath(shape, color);
+                                 target.restore();
+                             });
 }
 
 void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& color,
@@ -95,14 +103,20 @@ void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QCo
     if (color.alpha() == 0 || width <= 0) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path(rect, width / 2));
-    painter.restore();
+    const QPainterPath shape = path(rect, width / 2);
+    const SurfaceImageCache::Key key{1,     int(m_kind),    m_cornerRadius,
+                                     width, color.rgba64(), rect.size()};
+    const QRectF bounds = shape.boundingRect().adjusted(-width, -width, width, width);
+    SurfaceImageCache::paint(painter, key, rect.topLeft(), bounds, [&](QPainter& target) {
+        target.save();
+        target.setRenderHint(QPainter::Antialiasing);
+        QPen pen(color, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        target.setPen(pen);
+        target.setBrush(Qt::NoBrush);
+        target.drawPath(shape);
+        target.restore();
+    });
 }
 
 } // namespace tovrin

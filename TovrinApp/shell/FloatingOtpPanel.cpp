@@ -1,11 +1,11 @@
 #include "shell/FloatingOtpPanel.hpp"
 
 #include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/SurfaceImageCache.hpp"
 #include "DesignSystem/SurfaceShape.hpp"
 #include "platform/GlobalClickMonitor.hpp"
 #include "platform/ReducedMotion.hpp"
 #include "platform/X11Workspaces.hpp"
-#include "shell/PanelEntranceEffect.hpp"
 #include "shell/PanelGeometry.hpp"
 
 #include <QApplication>
@@ -17,14 +17,13 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVariantAnimation>
+#include <malloc.h>
 
 namespace tovrin {
 namespace {
 
 constexpr int entranceMotionMs = 170;
 constexpr int entranceFadeMs = 150;
-// How far below the window's top edge the entrance grows from.
-constexpr double entrancePivotDepth = 14;
 constexpr int prewarmOffset = 20;
 
 QEasingCurve entranceCurve() {
@@ -93,11 +92,8 @@ FloatingOtpPanel::FloatingOtpPanel(QWidget* content, QSize cardSize,
     entranceMotion_->setEndValue(1.0);
     entranceMotion_->setDuration(entranceMotionMs);
     entranceMotion_->setEasingCurve(entranceCurve());
-    connect(entranceMotion_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        if (entrance_) {
-            entrance_->setProgress(value.toDouble());
-        }
-    });
+    connect(entranceMotion_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { liftBy(entranceStartLift * (1 - value.toDouble())); });
     connect(entranceMotion_, &QVariantAnimation::finished, this, &FloatingOtpPanel::stopEntrance);
     entranceFade_->setStartValue(0.0);
     entranceFade_->setEndValue(1.0);
@@ -110,7 +106,8 @@ FloatingOtpPanel::~FloatingOtpPanel() {
 }
 
 QRect FloatingOtpPanel::cardRectOnScreen() const {
-    return cardOnly_ ? geometry() : PanelGeometry::cardRectOnScreen(geometry());
+    const QRect resting = geometry().translated(0, lift_);
+    return cardOnly_ ? resting : PanelGeometry::cardRectOnScreen(resting);
 }
 
 QRect FloatingOtpPanel::cardRectInWindow() const {
@@ -151,7 +148,7 @@ void FloatingOtpPanel::followCompositor(bool compositing) {
     }
     const QRect card = cardRectOnScreen();
     cardOnly_ = !compositing;
-    setGeometry(windowFrameFor(card));
+    setGeometry(windowFrameFor(card).translated(0, -lift_));
     placeContent();
 }
 
@@ -162,11 +159,11 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
     const auto screens = currentScreens(primary);
     const QRect frame(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
                       PanelGeometry::windowSize(cardSize));
+    stopEntrance();
     setGeometry(windowFrameFor(PanelGeometry::cardRectOnScreen(frame)));
     shown_ = true;
     shownAt_ = clock_();
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    stopEntrance();
     if (animate) {
         startEntrance();
     } else {
@@ -184,26 +181,34 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
     installMonitors();
 }
 
+// The window itself moves and fades in: the compositor does the blending, and
+// the content paints its first frame exactly as it rests, with nothing drawn
+// through an offscreen image on the way.
 void FloatingOtpPanel::startEntrance() {
-    const QRect card = cardRectInWindow();
-    const QPointF pivot(width() > 0 ? card.left() + card.width() / 2.0 : 0,
-                        height() > 0 ? entrancePivotDepth : 0);
-    entrance_ = new PanelEntranceEffect(pivot, content_);
-    content_->setGraphicsEffect(entrance_);
     setWindowOpacity(0);
+    liftBy(entranceStartLift);
     entranceMotion_->start();
     entranceFade_->start();
 }
 
-// Also the end of a finished entrance: drawing through the effect costs a
-// pixmap per frame, so it goes as soon as it is no longer needed.
 void FloatingOtpPanel::stopEntrance() {
     entranceMotion_->stop();
     entranceFade_->stop();
-    if (entrance_) {
-        content_->setGraphicsEffect(nullptr);
-    }
+    liftBy(0);
     setWindowOpacity(1);
+}
+
+bool FloatingOtpPanel::isEntering() const {
+    return entranceMotion_->state() == QAbstractAnimation::Running ||
+           entranceFade_->state() == QAbstractAnimation::Running;
+}
+
+void FloatingOtpPanel::liftBy(double lift) {
+    const int pixels = qRound(lift);
+    if (pixels != lift_) {
+        move(x(), y() + lift_ - pixels);
+        lift_ = pixels;
+    }
 }
 
 void FloatingOtpPanel::dismiss() {
@@ -214,6 +219,10 @@ void FloatingOtpPanel::dismiss() {
     removeMonitors();
     stopEntrance();
     hide();
+    // The surfaces' images go with the window, and their pages back to the
+    // system: the heap would otherwise keep them resident while idle.
+    SurfaceImageCache::clear();
+    malloc_trim(0);
     if (onDismiss) {
         onDismiss();
     }
@@ -232,6 +241,7 @@ void FloatingOtpPanel::prewarm() {
     scratch.setDevicePixelRatio(devicePixelRatio());
     scratch.fill(Qt::transparent);
     render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    SurfaceImageCache::clear();
 }
 
 void FloatingOtpPanel::installMonitors() {

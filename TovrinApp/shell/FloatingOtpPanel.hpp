@@ -4,7 +4,6 @@
 #include "platform/GlobalClickMonitor.hpp"
 #include "shell/PanelDismissRules.hpp"
 
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -18,7 +17,6 @@ class QPropertyAnimation;
 
 namespace tovrin {
 
-class PanelEntranceEffect;
 class ReducedMotion;
 
 // The window that carries the panel: frameless, translucent, above other
@@ -67,10 +65,16 @@ public:
     // Does the work of a first show ahead of time, without showing anything.
     void prewarm();
 
+    // How far above its resting place the window starts its entrance.
+    static constexpr double entranceStartLift = 5;
+
+    // Where the card rests, also while the entrance still lifts the window.
     QRect cardRectOnScreen() const;
     QRect cardRectInWindow() const;
     // True while the window is the card alone (no compositor).
     bool isCardOnly() const { return cardOnly_; }
+    // True while the window moves and fades into place.
+    bool isEntering() const;
 
     // Applies the dismissal rules to `trigger` with the pointer at `pointer`.
     void handle(PanelTrigger trigger, QPoint pointer);
@@ -84,6 +88,8 @@ private:
     PanelSituation situation(QPoint pointer) const;
     void startEntrance();
     void stopEntrance();
+    // Puts the window `lift` above its resting place.
+    void liftBy(double lift);
     void installMonitors();
     void removeMonitors();
     bool handleKey(QKeyEvent& event);
@@ -102,7 +108,8 @@ private:
     bool suppressAutoDismiss_ = false;
     bool monitoring_ = false;
     double shownAt_ = 0;
-    QPointer<PanelEntranceEffect> entrance_;
+    // How many pixels above its resting place the window is now.
+    int lift_ = 0;
     QVariantAnimation* entranceMotion_;
     QPropertyAnimation* entranceFade_;
     QMetaObject::Connection applicationStateWatch_;

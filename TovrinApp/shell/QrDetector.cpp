@@ -1,42 +1,31 @@
 #include "shell/QrDetector.hpp"
 
 #include "core/base/Text.hpp"
+#include "shell/QrReaderLibrary.hpp"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <ZXing/ReadBarcode.h>
 #include <algorithm>
 
 namespace tovrin::QrDetector {
 namespace {
 
-// The quick look comes first: most codes on a screen are crisp, upright and
-// dark on light, and the quick reader finds them in a fraction of the time
-// of the thorough search.
-ZXing::DecodeHints qrHints(bool thorough) {
-    return ZXing::DecodeHints()
-        .setFormats(ZXing::BarcodeFormat::QRCode)
-        .setTryHarder(thorough)
-        .setTryRotate(thorough)
-        .setTryDownscale(true);
-}
-
-void collect(const QImage& luminance, const ZXing::DecodeHints& hints,
-             std::vector<std::string>& payloads) {
+void collect(const QImage& luminance, bool thorough, std::vector<std::string>& payloads) {
+    const auto found = [](void* context, const char* text, std::size_t length) {
+        auto& into = *static_cast<std::vector<std::string>*>(context);
+        std::optional<std::string> payload = trimmedNonEmpty(std::string(text, length));
+        if (payload && std::find(into.begin(), into.end(), *payload) == into.end()) {
+            into.push_back(std::move(*payload));
+        }
+    };
     // The row stride matters: Qt pads every row to 4 bytes, and a reader
     // that assumed packed rows would read skewed garbage for odd widths.
-    const ZXing::ImageView view(luminance.constBits(), luminance.width(), luminance.height(),
-                                ZXing::ImageFormat::Lum,
-                                static_cast<int>(luminance.bytesPerLine()));
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-        if (!result.isValid()) {
-            continue;
-        }
-        std::optional<std::string> payload = trimmedNonEmpty(result.text());
-        if (payload && std::find(payloads.begin(), payloads.end(), *payload) == payloads.end()) {
-            payloads.push_back(std::move(*payload));
-        }
+    const int status = QrReaderLibrary::get().read(
+        luminance.constBits(), luminance.width(), luminance.height(),
+        static_cast<int>(luminance.bytesPerLine()), thorough ? 1 : 0, found, &payloads);
+    if (status != 0) {
+        throw QrReaderError("二维码识别失败");
     }
 }
 
@@ -57,18 +46,21 @@ std::vector<std::string> payloadsInImage(const QImage& image) {
         QPainter(&opaque).drawImage(0, 0, image);
     }
     QImage luminance = opaque.convertToFormat(QImage::Format_Grayscale8);
-    collect(luminance, qrHints(false), payloads);
+    // The quick look comes first: most codes on a screen are crisp, upright
+    // and dark on light, and the quick reader finds them in a fraction of
+    // the time of the thorough search.
+    collect(luminance, false, payloads);
     if (!payloads.empty()) {
         return payloads;
     }
-    collect(luminance, qrHints(true), payloads);
+    collect(luminance, true, payloads);
     if (!payloads.empty()) {
         return payloads;
     }
     // This reader only looks for dark modules on a light ground; a code in
     // a dark theme is light on dark and shows up only once inverted.
     luminance.invertPixels();
-    collect(luminance, qrHints(true), payloads);
+    collect(luminance, true, payloads);
     return payloads;
 }
 

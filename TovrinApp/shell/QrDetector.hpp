@@ -7,7 +7,8 @@
 
 // Finding QR codes in images. Each function gives the codes' texts in the
 // order the reader reports them, trimmed, without empty texts and without a
-// text seen before (compared exactly). Safe to call from any thread.
+// text seen before (compared exactly). Safe to call from any thread. The
+// reader is loaded on the first call; QrReaderError when it cannot be.
 namespace tovrin::QrDetector {
 
 std::vector<std::string> payloadsInImage(const QImage& image);

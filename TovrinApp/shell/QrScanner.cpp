@@ -5,6 +5,7 @@
 #include "core/totp/TotpPlaintext.hpp"
 #include "shell/ClipboardFileReader.hpp"
 #include "shell/QrDetector.hpp"
+#include "shell/QrReaderLibrary.hpp"
 
 #include <QMimeData>
 #include <QUrl>
@@ -46,7 +47,11 @@ QrScanOutcome outcomeFromPayloads(const std::vector<std::string>& payloads, cons
 }
 
 QrScanOutcome scanCapturedImage(const QImage& image, const Clock& clock) {
-    return outcomeFromPayloads(QrDetector::payloadsInImage(image), clock);
+    try {
+        return outcomeFromPayloads(QrDetector::payloadsInImage(image), clock);
+    } catch (const QrReaderError& error) {
+        return QrScanOutcome::failure(error.description());
+    }
 }
 
 std::vector<std::string> clipboardPayloads(const QMimeData& data) {
@@ -97,7 +102,11 @@ QrScanOutcome scanClipboard(const QMimeData* data, const Clock& clock) {
     if (data == nullptr) {
         return QrScanOutcome::nothingFound();
     }
-    return outcomeFromPayloads(clipboardPayloads(*data), clock);
+    try {
+        return outcomeFromPayloads(clipboardPayloads(*data), clock);
+    } catch (const QrReaderError& error) {
+        return QrScanOutcome::failure(error.description());
+    }
 }
 
 } // namespace tovrin::QrScanner

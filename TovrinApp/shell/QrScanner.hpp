@@ -23,13 +23,15 @@ inline constexpr const char* noOtpauthPayloadText = "二维码中未包含有效
 QrScanOutcome outcomeFromPayloads(const std::vector<std::string>& payloads,
                                   const Clock& clock = systemNow);
 
-// The QR codes of a captured screen region.
+// The QR codes of a captured screen region. A reader that cannot be loaded
+// is a failure with its text, here and for the clipboard.
 QrScanOutcome scanCapturedImage(const QImage& image, const Clock& clock = systemNow);
 
 // The payloads of the clipboard's content, from the first source that has
 // any: files named by file URLs, images, encoded image data (PNG, TIFF,
 // JPEG), then the plain text itself (not searched for a code: a copied
-// otpauth:// URI or export goes straight to the parser).
+// otpauth:// URI or export goes straight to the parser). QrReaderError when
+// an image is to be read and the reader cannot be loaded.
 std::vector<std::string> clipboardPayloads(const QMimeData& data);
 
 // The clipboard's content as one outcome; `data` may be null.

@@ -160,6 +160,84 @@ TEST(SlicedShadowTest, PiecesMakeUpTheWholeShadow) {
     }
 }
 
+namespace {
+
+// The largest difference of one channel between two images of one size.
+int largestDifference(const QImage& one, const QImage& other) {
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest =
+                std::max({largest, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                          std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// A surface is drawn once into an image and blitted after that; the pixels
+// are the ones a direct fill or stroke gives, at every subpixel place and
+// through every translation, the first time and from the cache.
+TEST(SurfaceShapeTest, ADrawingFromTheCacheHasTheDirectDrawingsPixels) {
+    const struct Case {
+        const char* name;
+        SurfaceShape shape;
+        qreal strokeWidth; // 0: a fill
+        QColor color;
+    } cases[] = {
+        {"row surface", SurfaceShape::roundedRect(12), 0, QColor(255, 255, 255, 26)},
+        {"row hairline", SurfaceShape::roundedRect(12), 0.5, QColor(0, 0, 0, 14)},
+        {"selected hairline", SurfaceShape::roundedRect(12), 1, QColor(10, 132, 255, 158)},
+        {"capsule", SurfaceShape::capsule(), 0, QColor(10, 132, 255, 235)},
+        {"circle", SurfaceShape::circle(), 0.5, QColor(255, 59, 48, 200)},
+    };
+    // The last stands a whole number of pixels from the second: drawn from the
+    // second's image.
+    const QPointF places[] = {{8, 6}, {8.25, 6.5}, {3.7, 11.35}, {18.25, 16.5}};
+    const QSizeF size(150, 44);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPointF place : places) {
+            SCOPED_TRACE(QString("%1,%2").arg(place.x()).arg(place.y()).toStdString());
+            QImage cached(190, 80, QImage::Format_ARGB32_Premultiplied);
+            cached.fill(QColor(40, 44, 52, 180));
+            QImage direct = cached;
+            // Through a translation, as a child widget paints into its window.
+            const QPointF shift(1.5, 2);
+            const QRectF rect(place - shift, size);
+            {
+                QPainter painter(&cached);
+                painter.translate(shift);
+                if (c.strokeWidth > 0) {
+                    c.shape.strokeInside(painter, rect, c.color, c.strokeWidth);
+                } else {
+                    c.shape.fill(painter, rect, c.color);
+                }
+            }
+            {
+                QPainter painter(&direct);
+                painter.translate(shift);
+                painter.setRenderHint(QPainter::Antialiasing);
+                if (c.strokeWidth > 0) {
+                    QPen pen(c.color, c.strokeWidth);
+                    pen.setJoinStyle(Qt::MiterJoin);
+                    painter.strokePath(c.shape.path(rect, c.strokeWidth / 2), pen);
+                } else {
+                    painter.fillPath(c.shape.path(rect), c.color);
+                }
+            }
+            // A hairline's stroker covers some pixels twice; those blend
+            // twice into the image instead of into the ground below.
+            const int tolerance = c.strokeWidth > 0 ? 1 : 0;
+            EXPECT_LE(largestDifference(cached, direct), tolerance);
+        }
+    }
+}
+
 TEST(GlassSubtleSurfaceTest, TintFollowsSchemeSelectionAndEmphasis) {
     const DesignPalette dark = DesignPalette::of(schemePalette(true));
     const DesignPalette light = DesignPalette::of(schemePalette(false));

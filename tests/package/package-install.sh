@@ -51,9 +51,10 @@ step "the package's metadata"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # libcurl is opened at run time, so only the explicit dependency brings it;
-# the Qt libraries come from dpkg-shlibdeps.
+# the Qt libraries come from dpkg-shlibdeps, and so does the barcode library,
+# which the QR reader module links.
 for needed in libcurl4 polkitd fonts-noto-cjk fonts-noto-color-emoji \
-  fonts-material-design-icons-iconfont libqt6widgets6 libqt6dbus6 libc6; do
+  fonts-material-design-icons-iconfont libqt6widgets6 libqt6dbus6 libc6 libzxing2; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 
@@ -78,10 +79,18 @@ done <"$work/shots"
 zcat "$work/root/usr/share/man/man1/tovrin-app.1.gz" | grep -q '^\.TH TOVRIN-APP 1' || fail "man page"
 (cd "$work/root" && find . ! -type d | sed 's|^\.||' | sort) >"$work/files"
 
+# The QR reader module, which the program opens at its first scan from its
+# private library folder.
+qr_module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tovrin/tovrin-qr-reader.so
+grep -qxF "$qr_module" "$work/files" || fail "the package holds no $qr_module"
+
 step "dpkg -i"
 "${as_root[@]}" dpkg -i "$deb"
 installed=true
 [ "$(/usr/bin/tovrin-app --version)" = "Tovrin $version" ] || fail "installed --version"
+if ldd "$qr_module" | grep -q 'not found'; then
+  fail "the installed QR reader module lacks a library: $(ldd "$qr_module" | grep 'not found')"
+fi
 
 step "the installed program shows its tray icon"
 home=$work/home

@@ -150,6 +150,35 @@ TEST_F(FloatingOtpPanelTest, WhileSuppressedOnlyAnExplicitDismissCloses) {
     EXPECT_TRUE(panel->suppressAutoDismiss());
 }
 
+// The window comes in from a little above its place, fading in; the content
+// paints as it rests, never through an offscreen image. The card's place is
+// where it comes to rest all along, for the dismissal rules, and a dismissal
+// mid-way leaves the window there too.
+TEST_F(FloatingOtpPanelTest, TheEntranceMovesAndFadesTheWindowIntoPlace) {
+    // The card centred under the anchor, 4 below it; the window round it.
+    const QPoint card(311 - 184, 27);
+    const QPoint resting = card - QPoint(24, 6);
+    const int lift = int(FloatingOtpPanel::entranceStartLift);
+    for (const bool dismissMidway : {false, true}) {
+        SCOPED_TRACE(dismissMidway ? "dismissed mid-way" : "played to its end");
+        panel->show(QRect(300, 1, 22, 22), panelCardSize);
+        ASSERT_TRUE(panel->isEntering());
+        EXPECT_EQ(panel->pos(), resting - QPoint(0, lift));
+        EXPECT_EQ(panel->windowOpacity(), 0);
+        EXPECT_EQ(panel->cardRectOnScreen().topLeft(), card);
+        EXPECT_EQ(content->graphicsEffect(), nullptr);
+        if (dismissMidway) {
+            panel->dismiss();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isEntering(); }, 5000));
+        }
+        EXPECT_FALSE(panel->isEntering());
+        EXPECT_EQ(panel->pos(), resting);
+        EXPECT_EQ(panel->windowOpacity(), 1);
+        panel->dismiss();
+    }
+}
+
 TEST_F(FloatingOtpPanelTest, ShowingAgainMovesTheShownPanel) {
     showAt(QRect(100, 0, 22, 22));
     const QRect first = panel->geometry();
@@ -216,8 +245,7 @@ TEST(FloatingOtpPanelCompositorTest, WithoutACompositorTheWindowIsTheCardItself)
                            std::move(watch));
     panel.show(QRect(300, 1, 22, 22), panelCardSize);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    // Past the entrance, which draws the card growing.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backdrop->graphicsEffect() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isEntering(); }, 5000));
     const QRect card(311 - 184, 27, 368, 444);
 
     const struct Step {
@@ -262,6 +290,8 @@ TEST(FloatingOtpPanelCompositorTest, WithoutACompositorTheWindowIsTheCardItself)
     // The next showing keeps the card's place rules.
     panel.dismiss();
     panel.show(QRect(300, 1, 22, 22), panelCardSize);
+    EXPECT_EQ(panel.cardRectOnScreen(), card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isEntering(); }, 5000));
     EXPECT_EQ(panel.geometry(), card);
 }
 

@@ -1,8 +1,10 @@
 #include "shell/QrDetector.hpp"
 
+#include "shell/QrReaderLibrary.hpp"
 #include "support/app/QrImages.hpp"
 
 #include <QBuffer>
+#include <QLibraryInfo>
 #include <gtest/gtest.h>
 
 namespace tovrin {
@@ -100,6 +102,33 @@ TEST(QrDetectorTest, ReadsEncodedImagesAndIgnoresDataThatIsNoImage) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(QrDetector::payloadsInImageData(testCase.data), testCase.expected);
+    }
+}
+
+// The reader is a module opened on the first scan; one that is missing, or a
+// library that is not this program's reader, is an error that names it.
+TEST(QrReaderLibraryTest, AMissingOrForeignModuleIsAnErrorThatNamesIt) {
+    EXPECT_NO_THROW(QrReaderLibrary::get());
+    const std::string qtCore =
+        QLibraryInfo::path(QLibraryInfo::LibrariesPath).toStdString() + "/libQt6Core.so.6";
+    const struct Case {
+        const char* name;
+        std::string module;
+        const char* reason;
+    } cases[] = {
+        {"missing", "tovrin-no-such-reader.so", "cannot open shared object file"},
+        {"another library", qtCore, "版本不符"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        try {
+            QrReaderLibrary::open(testCase.module.c_str());
+            ADD_FAILURE() << "opened";
+        } catch (const QrReaderError& error) {
+            EXPECT_NE(error.description().find(testCase.module), std::string::npos);
+            EXPECT_NE(error.description().find(testCase.reason), std::string::npos)
+                << error.description();
+        }
     }
 }
 

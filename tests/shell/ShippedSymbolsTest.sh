@@ -5,7 +5,8 @@
 # program, so that a renamed seam cannot slip past), and it is built as Debian
 # builds its packages: position-independent, with a read-only relocation
 # table bound at start, the stack protector and, when optimised, glibc's
-# checked string and memory functions.
+# checked string and memory functions. The libraries it opens on first use
+# are not linked.
 #   ShippedSymbolsTest.sh APP FORTIFIED(0|1) TEST_PROGRAM...
 set -euo pipefail
 app=$1
@@ -46,6 +47,12 @@ headers=$(readelf -W --file-header --program-headers --dynamic "$app")
 grep -qE 'Type:[[:space:]]+DYN' <<<"$headers" || fail "not a position-independent executable"
 grep -q 'GNU_RELRO' <<<"$headers" || fail "no read-only relocations (RELRO)"
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$headers" || fail "symbols not bound at start"
+# Opened on first use, so never linked: a linked library loads at every start.
+for lazy in libcurl libZXing; do
+  if grep -qE "\(NEEDED\).*\[$lazy" <<<"$headers"; then
+    fail "the program links $lazy, which it opens on first use"
+  fi
+done
 undefined=$(nm -D --undefined-only "$app")
 grep -q '__stack_chk_fail' <<<"$undefined" || fail "built without the stack protector"
 if [ "$fortified" = 1 ]; then
