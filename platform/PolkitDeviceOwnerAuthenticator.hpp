@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "gallery/StillTime.hpp"
 
-#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 
 #include <memory>
 

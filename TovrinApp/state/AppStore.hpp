@@ -4,7 +4,7 @@
 #include "core/model/VaultData.hpp"
 #include "core/sync/WebDavSyncMode.hpp"
 #include "core/text/L10n.hpp"
-#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 #include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/L10n.hpp"
-#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 #include "state/CopyTarget.hpp"
 #include "state/ToastKind.hpp"
 

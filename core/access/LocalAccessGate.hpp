@@ -2,7 +2,7 @@
 
 #include "core/access/AccessGateError.hpp"
 #include "core/model/SecretItem.hpp"
-#include "platform/DeviceOwnerAuthenticator.hpp"
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 
 #include <string>
 
