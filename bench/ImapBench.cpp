@@ -1,4 +1,4 @@
-#include "core/mail/ImapClient.hpp"
+#include "core/imap/ImapClient.hpp"
 #include "core/model/ImapAccount.hpp"
 #include "support/Maildir.hpp"
 #include "support/ServerEnvironment.hpp"

@@ -5,7 +5,7 @@
 #include "BesideFloor.hpp"
 #include "core/base/Base64.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
-#include "core/mail/MimeParser.hpp"
+#include "core/mime/MimeParser.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

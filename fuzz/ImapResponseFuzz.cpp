@@ -1,6 +1,6 @@
-#include "core/mail/ImapError.hpp"
-#include "core/mail/ImapMailboxSession.hpp"
-#include "core/mail/ImapResponseReader.hpp"
+#include "core/imap/ImapError.hpp"
+#include "core/imap/ImapMailboxSession.hpp"
+#include "core/imap/ImapResponseReader.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "core/base/Text.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
-#include "core/mail/MimeParser.hpp"
+#include "core/mime/MimeParser.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/base/ItemId.hpp"
 #include "core/base/Text.hpp"
-#include "core/mail/ImapClient.hpp"
+#include "core/imap/ImapClient.hpp"
 #include "core/text/L10n.hpp"
 #include "settings/SettingsViewState.hpp"
 

@@ -1,6 +1,6 @@
 #include "state/ConnectionTester.hpp"
 
-#include "core/mail/ImapClient.hpp"
+#include "core/imap/ImapClient.hpp"
 #include "core/sync/WebDavSyncService.hpp"
 
 namespace tovrin {

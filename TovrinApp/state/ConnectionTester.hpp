@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ai/AIExtractor.hpp"
-#include "core/mail/ImapTestResult.hpp"
+#include "core/imap/ImapTestResult.hpp"
 #include "core/model/AIConfig.hpp"
 #include "core/model/EmailFilterConfig.hpp"
 #include "core/model/ImapAccount.hpp"

@@ -1,8 +1,8 @@
-#include "core/mail/ImapClient.hpp"
+#include "core/imap/ImapClient.hpp"
 
 #include "ImapErrorOf.hpp"
 #include "ScriptedImapServer.hpp"
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 #include "core/model/ImapAccount.hpp"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "core/mail/ImapMailboxSession.hpp"
+#include "core/imap/ImapMailboxSession.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Fetches message 1 from the IMAP server on 127.0.0.1 at the given port, in a
 // process of its own so that its peak resident size is the fetch's alone.
 // Prints "<peak KiB before connecting> <peak KiB at the end> <how it ended>".
-#include "core/mail/ImapClient.hpp"
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapClient.hpp"
+#include "core/imap/ImapError.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "core/mail/ImapResponseReader.hpp"
+#include "core/imap/ImapResponseReader.hpp"
 
 #include "ImapErrorOf.hpp"
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 
 #include <gtest/gtest.h>
 

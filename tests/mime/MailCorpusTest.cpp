@@ -2,7 +2,7 @@
 // code and a sign-in link the way the mail sync does.
 #include "core/base/Json.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
-#include "core/mail/MimeParser.hpp"
+#include "core/mime/MimeParser.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>

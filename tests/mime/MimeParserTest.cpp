@@ -1,4 +1,4 @@
-#include "core/mail/MimeParser.hpp"
+#include "core/mime/MimeParser.hpp"
 
 #include "core/base/Text.hpp"
 

@@ -1,6 +1,6 @@
 #include "core/text/L10n.hpp"
 
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 #include "core/net/HttpClient.hpp"
 #include "core/sync/WebDavSyncError.hpp"
 #include "core/totp/TotpError.hpp"

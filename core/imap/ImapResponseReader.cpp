@@ -1,8 +1,8 @@
-#include "core/mail/ImapResponseReader.hpp"
+#include "core/imap/ImapResponseReader.hpp"
 
 #include "core/base/Text.hpp"
-#include "core/mail/ImapError.hpp"
-#include "core/mail/ImapNumber.hpp"
+#include "core/imap/ImapError.hpp"
+#include "core/imap/ImapNumber.hpp"
 
 #include <algorithm>
 #include <optional>

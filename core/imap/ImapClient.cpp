@@ -1,9 +1,9 @@
-#include "core/mail/ImapClient.hpp"
+#include "core/imap/ImapClient.hpp"
 
 #include "core/base/Text.hpp"
-#include "core/mail/ImapConnection.hpp"
-#include "core/mail/ImapError.hpp"
-#include "core/mail/ImapMailboxSession.hpp"
+#include "core/imap/ImapConnection.hpp"
+#include "core/imap/ImapError.hpp"
+#include "core/imap/ImapMailboxSession.hpp"
 #include "core/model/ImapAccount.hpp"
 
 #include <algorithm>

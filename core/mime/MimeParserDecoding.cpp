@@ -1,7 +1,7 @@
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
-#include "core/mail/MimeParser.hpp"
-#include "core/mail/MimeParserSupport.hpp"
+#include "core/mime/MimeParser.hpp"
+#include "core/mime/MimeParserSupport.hpp"
 
 #include <algorithm>
 #include <limits>

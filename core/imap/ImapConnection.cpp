@@ -1,6 +1,6 @@
-#include "core/mail/ImapConnection.hpp"
+#include "core/imap/ImapConnection.hpp"
 
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>

@@ -1,4 +1,4 @@
-#include "core/mail/ImapError.hpp"
+#include "core/imap/ImapError.hpp"
 
 namespace tovrin {
 

@@ -1,9 +1,9 @@
-#include "core/mail/MimeParser.hpp"
+#include "core/mime/MimeParser.hpp"
 
 #include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
-#include "core/mail/MimeParserSupport.hpp"
+#include "core/mime/MimeParserSupport.hpp"
 
 #include <algorithm>
 #include <array>

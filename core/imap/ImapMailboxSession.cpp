@@ -1,9 +1,9 @@
-#include "core/mail/ImapMailboxSession.hpp"
+#include "core/imap/ImapMailboxSession.hpp"
 
 #include "core/base/ObjectPool.hpp"
 #include "core/base/Regex.hpp"
 #include "core/base/Text.hpp"
-#include "core/mail/ImapNumber.hpp"
+#include "core/imap/ImapNumber.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/base/Date.hpp"
-#include "core/mail/ImapFetchedMessage.hpp"
-#include "core/mail/ImapResponseReader.hpp"
-#include "core/mail/ImapTestResult.hpp"
+#include "core/imap/ImapFetchedMessage.hpp"
+#include "core/imap/ImapResponseReader.hpp"
+#include "core/imap/ImapTestResult.hpp"
 
 #include <cstdint>
 #include <map>

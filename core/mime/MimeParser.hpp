@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Date.hpp"
-#include "core/mail/ParsedEmail.hpp"
+#include "core/mime/ParsedEmail.hpp"
 
 #include <functional>
 #include <map>
