@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/access/DeviceOwnerAuthenticator.hpp"
 #include "core/mail/MailSyncReport.hpp"
 #include "core/model/VaultData.hpp"
 #include "core/sync/WebDavSyncMode.hpp"
 #include "core/text/L10n.hpp"
-#include "core/access/DeviceOwnerAuthenticator.hpp"
 #include "platform/GlobalHotKey.hpp"
 #include "state/ActiveModal.hpp"
 #include "state/AppStoreServices.hpp"

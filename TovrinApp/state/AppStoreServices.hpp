@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Clipboard.hpp"
 #include "core/access/DeviceOwnerAuthenticator.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/UrlOpener.hpp"
 #include "platform/UserNotifier.hpp"
 #include "state/AppClock.hpp"

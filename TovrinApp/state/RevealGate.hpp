@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/text/L10n.hpp"
 #include "core/access/DeviceOwnerAuthenticator.hpp"
+#include "core/text/L10n.hpp"
 #include "state/CopyTarget.hpp"
 #include "state/ToastKind.hpp"
 

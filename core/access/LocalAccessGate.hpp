@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/access/AccessGateError.hpp"
-#include "core/model/SecretItem.hpp"
 #include "core/access/DeviceOwnerAuthenticator.hpp"
+#include "core/model/SecretItem.hpp"
 
 #include <string>
 

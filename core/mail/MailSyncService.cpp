@@ -2,9 +2,9 @@
 
 #include "core/ai/AIExtractor.hpp"
 #include "core/base/CoreError.hpp"
+#include "core/imap/ImapClient.hpp"
 #include "core/mail/EmailFilterEvaluator.hpp"
 #include "core/mail/EmailOtpExtractor.hpp"
-#include "core/imap/ImapClient.hpp"
 #include "core/mail/MailSyncError.hpp"
 #include "core/mime/MimeParser.hpp"
 #include "core/model/EmailRecordOrder.hpp"
