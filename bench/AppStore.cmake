@@ -1,2 +1,3 @@
-# The store's benchmarks run the real store, which lives in the application.
-target_link_libraries(bench_AppStore PRIVATE tovrin_app_state)
+# The store's benchmarks run the real store on the production services,
+# which the shell assembles.
+target_link_libraries(bench_AppStore PRIVATE tovrin_app)

@@ -4,6 +4,7 @@
 #include "core/base/SecureRandom.hpp"
 #include "core/totp/TotpEngine.hpp"
 #include "core/vault/VaultRepository.hpp"
+#include "shell/ProductionServices.hpp"
 #include "state/AppStore.hpp"
 
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "core/totp/TotpEngine.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "panel/PopoverView.hpp"
+#include "shell/ProductionServices.hpp"
 #include "state/AppStore.hpp"
 
 #include <QApplication>

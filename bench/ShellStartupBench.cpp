@@ -13,6 +13,7 @@
 #include "platform/DesktopServices.hpp"
 #include "shell/AppDelegate.hpp"
 #include "shell/FloatingOtpPanel.hpp"
+#include "shell/ProductionServices.hpp"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 #include "gallery/StillTime.hpp"
 
 #include "core/access/DeviceOwnerAuthenticator.hpp"
+#include "shell/ProductionServices.hpp"
 
 #include <memory>
 

@@ -9,6 +9,7 @@
 #include "shell/GlobalHotKeyService.hpp"
 #include "shell/PanelGeometry.hpp"
 #include "shell/PermissionDragHelper/PermissionDragHelperController.hpp"
+#include "shell/ProductionServices.hpp"
 #include "shell/ScreenRecordingRelaunchGuard.hpp"
 #include "shell/ShellContent.hpp"
 #include "shell/ShellQrScanService.hpp"

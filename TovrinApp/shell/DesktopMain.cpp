@@ -2,6 +2,7 @@
 
 #include "shell/AppDelegate.hpp"
 #include "shell/CommandLine.hpp"
+#include "shell/ProductionServices.hpp"
 #include "shell/SingleInstance.hpp"
 
 #include <QApplication>

@@ -13,9 +13,7 @@
 #include "state/VaultStorage.hpp"
 #include "state/WebDavSyncRunner.hpp"
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace tovrin {
 
@@ -40,12 +38,5 @@ struct AppStoreServices {
     // The servers the settings window tries out.
     std::shared_ptr<ConnectionTester> connectionTester;
 };
-
-// The real core on the data folder (TOVRIN_DATA_DIR or the default one when
-// `dataDirectory` is none), the system clock and QTimer, the desktop's
-// clipboard (needs a QGuiApplication), polkit, desktop notifications and the
-// default browser. The QR services are left to the shell.
-AppStoreServices
-productionAppStoreServices(std::optional<std::filesystem::path> dataDirectory = std::nullopt);
 
 } // namespace tovrin

@@ -4,6 +4,7 @@
 #include "platform/testing/ScriptedGlobalClickMonitor.hpp"
 #include "platform/testing/ScriptedGlobalHotKey.hpp"
 #include "shell/AppDelegate.hpp"
+#include "shell/ProductionServices.hpp"
 #include "support/app/RecordingScreenRecordingHelper.hpp"
 #include "support/app/ScriptedQrScanService.hpp"
 

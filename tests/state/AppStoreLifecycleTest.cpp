@@ -1,4 +1,5 @@
 #include "core/vault/VaultRepository.hpp"
+#include "shell/ProductionServices.hpp"
 #include "state/AppStore.hpp"
 #include "state/CoreVaultStorage.hpp"
 #include "support/app/StoreHarness.hpp"

@@ -1,9 +1,10 @@
-#include "state/AppStoreServices.hpp"
+#include "shell/ProductionServices.hpp"
 
 #include "platform/DBusUserNotifier.hpp"
 #include "platform/DesktopUrlOpener.hpp"
 #include "platform/PolkitDeviceOwnerAuthenticator.hpp"
 #include "platform/QtClipboard.hpp"
+#include "state/ConnectionTester.hpp"
 #include "state/CoreVaultStorage.hpp"
 #include "state/QtScheduler.hpp"
 
