@@ -9,40 +9,40 @@
 namespace tovrin {
 
 CountdownRing::CountdownRing(QWidget* parent)
-    : QWidget(parent), m_sweep(new QVariantAnimation(this)) {
+    : QWidget(parent), sweep_(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_sweep->setDuration(kSweepMs);
-    m_sweep->setEasingCurve(QEasingCurve::Linear);
-    connect(m_sweep, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_displayedProgress = value.toReal();
+    sweep_->setDuration(sweepMs);
+    sweep_->setEasingCurve(QEasingCurve::Linear);
+    connect(sweep_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        displayedProgress_ = value.toReal();
         update();
     });
 }
 
 void CountdownRing::setCountdown(int remainingSeconds, int period) {
-    if (m_remainingSeconds == remainingSeconds && m_period == period) {
+    if (remainingSeconds_ == remainingSeconds && period_ == period) {
         return;
     }
-    const bool secondsChanged = m_remainingSeconds != remainingSeconds;
-    m_remainingSeconds = remainingSeconds;
-    m_period = period;
+    const bool secondsChanged = remainingSeconds_ != remainingSeconds;
+    remainingSeconds_ = remainingSeconds;
+    period_ = period;
     const qreal goal = progress(remainingSeconds, period);
-    m_sweep->stop();
+    sweep_->stop();
     // Only a change of the seconds sweeps; a hidden ring just takes the value.
-    if (secondsChanged && isVisible() && goal != m_displayedProgress) {
-        m_sweep->setStartValue(m_displayedProgress);
-        m_sweep->setEndValue(goal);
-        m_sweep->start();
+    if (secondsChanged && isVisible() && goal != displayedProgress_) {
+        sweep_->setStartValue(displayedProgress_);
+        sweep_->setEndValue(goal);
+        sweep_->start();
     } else {
-        m_displayedProgress = goal;
+        displayedProgress_ = goal;
     }
     setAccessibleName(QString::number(remainingSeconds));
     update();
 }
 
 void CountdownRing::finishTransitions() {
-    m_sweep->stop();
-    m_displayedProgress = progress(m_remainingSeconds, m_period);
+    sweep_->stop();
+    displayedProgress_ = progress(remainingSeconds_, period_);
     update();
 }
 
@@ -77,35 +77,35 @@ QColor CountdownRing::labelColor(const DesignPalette& palette, int remainingSeco
 }
 
 QSize CountdownRing::sizeHint() const {
-    return {kSize, kSize};
+    return {size, size};
 }
 
 void CountdownRing::paintEvent(QPaintEvent*) {
     const DesignPalette palette = DesignPalette::of(*this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF frame(0, 0, kSize, kSize);
+    QRectF frame(0, 0, size, size);
     frame.moveCenter(QRectF(rect()).center());
     const QRectF circle =
-        frame.adjusted(kLineWidth / 2, kLineWidth / 2, -kLineWidth / 2, -kLineWidth / 2);
+        frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
 
-    QPen track(DesignPalette::withOpacity(palette.primary, 0.12), kLineWidth);
+    QPen track(DesignPalette::withOpacity(palette.primary, 0.12), lineWidth);
     track.setCapStyle(Qt::FlatCap);
     painter.setPen(track);
     painter.drawEllipse(circle);
 
-    if (m_displayedProgress > 0) {
-        QPen arc(ringColor(palette, m_remainingSeconds), kLineWidth);
+    if (displayedProgress_ > 0) {
+        QPen arc(ringColor(palette, remainingSeconds_), lineWidth);
         arc.setCapStyle(Qt::RoundCap);
         painter.setPen(arc);
         // Qt's angles run counter-clockwise from three o'clock in 1/16 degree;
         // the arc starts at twelve and runs clockwise.
-        painter.drawArc(circle, 90 * 16, -qRound(m_displayedProgress * 360 * 16));
+        painter.drawArc(circle, 90 * 16, -qRound(displayedProgress_ * 360 * 16));
     }
 
     painter.setFont(DesignFont::rounded(8.5, QFont::DemiBold));
-    painter.setPen(labelColor(palette, m_remainingSeconds));
-    painter.drawText(frame, Qt::AlignCenter, QString::number(m_remainingSeconds));
+    painter.setPen(labelColor(palette, remainingSeconds_));
+    painter.drawText(frame, Qt::AlignCenter, QString::number(remainingSeconds_));
 }
 
 } // namespace tovrin

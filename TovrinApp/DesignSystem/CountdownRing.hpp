@@ -16,21 +16,21 @@ class CountdownRing : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kSize = 22;
-    static constexpr qreal kLineWidth = 2.2;
-    static constexpr int kSweepMs = 250;
+    static constexpr int size = 22;
+    static constexpr qreal lineWidth = 2.2;
+    static constexpr int sweepMs = 250;
 
     enum class Tone { Accent, Orange, Red };
 
     explicit CountdownRing(QWidget* parent = nullptr);
 
-    int remainingSeconds() const { return m_remainingSeconds; }
-    int period() const { return m_period; }
+    int remainingSeconds() const { return remainingSeconds_; }
+    int period() const { return period_; }
     void setCountdown(int remainingSeconds, int period);
 
     // The drawn fraction of the ring (it may still be sweeping towards
     // `progress(remainingSeconds(), period())`).
-    qreal displayedProgress() const { return m_displayedProgress; }
+    qreal displayedProgress() const { return displayedProgress_; }
     void finishTransitions();
 
     // remaining / period clamped to 0...1, 0 when the period is below 1.
@@ -46,10 +46,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_remainingSeconds = 0;
-    int m_period = 30;
-    qreal m_displayedProgress = 0;
-    QVariantAnimation* m_sweep;
+    int remainingSeconds_ = 0;
+    int period_ = 30;
+    qreal displayedProgress_ = 0;
+    QVariantAnimation* sweep_;
 };
 
 } // namespace tovrin

@@ -10,20 +10,20 @@
 namespace tovrin {
 
 HeaderIconButton::HeaderIconButton(const QString& symbol, const QString& helpText, QWidget* parent)
-    : PanelSpringControlButton(parent), m_glyph{symbol, 13, QFont::Medium, kFrameSize},
-      m_spinner(new SpinningActionBarIconGlyph(m_glyph, this)) {
+    : PanelSpringControlButton(parent), glyph_{symbol, 13, QFont::Medium, frameSize},
+      spinner_(new SpinningActionBarIconGlyph(glyph_, this)) {
     setHelpText(helpText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_spinner, &SpinningActionBarIconGlyph::angleChanged, this,
+    connect(spinner_, &SpinningActionBarIconGlyph::angleChanged, this,
             qOverload<>(&QWidget::update));
 }
 
 void HeaderIconButton::setSymbol(const QString& symbol) {
-    if (m_glyph.symbolName == symbol) {
+    if (glyph_.symbolName == symbol) {
         return;
     }
-    m_glyph.symbolName = symbol;
-    m_spinner->setSymbolName(symbol);
+    glyph_.symbolName = symbol;
+    spinner_->setSymbolName(symbol);
     update();
 }
 
@@ -33,32 +33,32 @@ void HeaderIconButton::setHelpText(const QString& helpText) {
 }
 
 void HeaderIconButton::setEmphasized(bool emphasized) {
-    if (m_emphasized == emphasized) {
+    if (emphasized_ == emphasized) {
         return;
     }
-    m_emphasized = emphasized;
+    emphasized_ = emphasized;
     update();
 }
 
 void HeaderIconButton::setSpinning(bool spinning) {
-    if (m_spinning == spinning) {
+    if (spinning_ == spinning) {
         return;
     }
-    m_spinning = spinning;
+    spinning_ = spinning;
     if (spinning && isVisible()) {
-        m_spinner->start();
+        spinner_->start();
     } else {
-        m_spinner->stop();
+        spinner_->stop();
     }
     update();
 }
 
 qreal HeaderIconButton::spinAngle() const {
-    return m_spinning ? m_spinner->angle() : 0;
+    return spinning_ ? spinner_->angle() : 0;
 }
 
 QSizeF HeaderIconButton::faceSize() const {
-    return {kFrameSize, kFrameSize};
+    return {frameSize, frameSize};
 }
 
 bool HeaderIconButton::hitButton(const QPoint& pos) const {
@@ -67,26 +67,26 @@ bool HeaderIconButton::hitButton(const QPoint& pos) const {
 
 void HeaderIconButton::showEvent(QShowEvent* event) {
     PanelSpringControlButton::showEvent(event);
-    if (m_spinning) {
-        m_spinner->start();
+    if (spinning_) {
+        spinner_->start();
     }
 }
 
 // A hidden panel runs no animation.
 void HeaderIconButton::hideEvent(QHideEvent* event) {
     PanelSpringControlButton::hideEvent(event);
-    m_spinner->stop();
+    spinner_->stop();
 }
 
 void HeaderIconButton::paintFace(QPainter& painter, const QRectF& face) {
     const DesignPalette palette = DesignPalette::of(*this);
     GlassSubtleSurface::paint(painter, SurfaceShape::circle(), face, palette,
-                              {isHovered(), m_emphasized, false});
-    const QColor color = m_emphasized ? palette.accent : palette.primary;
-    if (m_spinning) {
-        m_spinner->paint(painter, face.center(), color);
+                              {isHovered(), emphasized_, false});
+    const QColor color = emphasized_ ? palette.accent : palette.primary;
+    if (spinning_) {
+        spinner_->paint(painter, face.center(), color);
     } else {
-        m_glyph.paint(painter, face.center(), color);
+        glyph_.paint(painter, face.center(), color);
     }
 }
 

@@ -15,18 +15,18 @@ class HeaderIconButton : public PanelSpringControlButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal kFrameSize = 30;
+    static constexpr qreal frameSize = 30;
 
     HeaderIconButton(const QString& symbol, const QString& helpText, QWidget* parent = nullptr);
 
-    QString symbol() const { return m_glyph.symbolName; }
+    QString symbol() const { return glyph_.symbolName; }
     void setSymbol(const QString& symbol);
     QString helpText() const { return toolTip(); }
     void setHelpText(const QString& helpText);
 
-    bool isEmphasized() const { return m_emphasized; }
+    bool isEmphasized() const { return emphasized_; }
     void setEmphasized(bool emphasized);
-    bool isSpinning() const { return m_spinning; }
+    bool isSpinning() const { return spinning_; }
     void setSpinning(bool spinning);
     // The turn of the glyph in degrees; 0 while not spinning.
     qreal spinAngle() const;
@@ -39,10 +39,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    ActionBarIconGlyph m_glyph;
-    bool m_emphasized = false;
-    bool m_spinning = false;
-    SpinningActionBarIconGlyph* m_spinner;
+    ActionBarIconGlyph glyph_;
+    bool emphasized_ = false;
+    bool spinning_ = false;
+    SpinningActionBarIconGlyph* spinner_;
 };
 
 } // namespace tovrin

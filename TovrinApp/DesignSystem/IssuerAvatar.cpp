@@ -11,42 +11,42 @@
 
 namespace tovrin {
 
-IssuerAvatar::IssuerAvatar(QWidget* parent) : IssuerAvatar(QString(), kRowSize, parent) {}
+IssuerAvatar::IssuerAvatar(QWidget* parent) : IssuerAvatar(QString(), rowSize, parent) {}
 
 IssuerAvatar::IssuerAvatar(const QString& title, qreal size, QWidget* parent)
-    : QWidget(parent), m_title(title), m_size(size) {
+    : QWidget(parent), title_(title), size_(size) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void IssuerAvatar::setTitle(const QString& title) {
-    if (m_title == title) {
+    if (title_ == title) {
         return;
     }
-    m_title = title;
+    title_ = title;
     update();
 }
 
 void IssuerAvatar::setSymbol(const QString& symbolName) {
-    if (m_symbol == symbolName) {
+    if (symbol_ == symbolName) {
         return;
     }
-    m_symbol = symbolName;
+    symbol_ = symbolName;
     update();
 }
 
 void IssuerAvatar::setTintOverride(std::optional<QColor> tint) {
-    if (m_tintOverride == tint) {
+    if (tintOverride_ == tint) {
         return;
     }
-    m_tintOverride = tint;
+    tintOverride_ = tint;
     update();
 }
 
 void IssuerAvatar::setAvatarSize(qreal size) {
-    if (m_size == size) {
+    if (size_ == size) {
         return;
     }
-    m_size = size;
+    size_ = size;
     updateGeometry();
     update();
 }
@@ -108,26 +108,26 @@ qreal IssuerAvatar::cornerRadius(qreal size) {
 }
 
 QSize IssuerAvatar::sizeHint() const {
-    const int side = int(std::ceil(m_size));
+    const int side = int(std::ceil(size_));
     return {side, side};
 }
 
 void IssuerAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF frame(0, 0, m_size, m_size);
+    QRectF frame(0, 0, size_, size_);
     frame.moveCenter(QRectF(rect()).center());
     const QColor color = tint();
-    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius(m_size));
+    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius(size_));
     shape.fill(painter, frame, DesignPalette::withOpacity(color, 0.16));
     shape.strokeInside(painter, frame, DesignPalette::withOpacity(color, 0.28), 0.6);
-    if (!m_symbol.isEmpty()) {
-        SymbolTable::paint(painter, frame, m_symbol, m_size * 0.43, color);
+    if (!symbol_.isEmpty()) {
+        SymbolTable::paint(painter, frame, symbol_, size_ * 0.43, color);
         return;
     }
-    painter.setFont(DesignFont::rounded(m_size * 0.46, QFont::DemiBold));
+    painter.setFont(DesignFont::rounded(size_ * 0.46, QFont::DemiBold));
     painter.setPen(color);
-    painter.drawText(frame, Qt::AlignCenter, initial(m_title));
+    painter.drawText(frame, Qt::AlignCenter, initial(title_));
 }
 
 } // namespace tovrin

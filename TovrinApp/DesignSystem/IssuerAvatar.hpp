@@ -15,22 +15,22 @@ class IssuerAvatar : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr qreal kRowSize = 30;
+    static constexpr qreal rowSize = 30;
 
     explicit IssuerAvatar(QWidget* parent = nullptr);
     IssuerAvatar(const QString& title, qreal size, QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
+    QString title() const { return title_; }
     void setTitle(const QString& title);
     // A symbol name shown instead of the initial; empty for none.
-    QString symbol() const { return m_symbol; }
+    QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbolName);
-    std::optional<QColor> tintOverride() const { return m_tintOverride; }
+    std::optional<QColor> tintOverride() const { return tintOverride_; }
     void setTintOverride(std::optional<QColor> tint);
-    qreal avatarSize() const { return m_size; }
+    qreal avatarSize() const { return size_; }
     void setAvatarSize(qreal size);
 
-    QColor tint() const { return tintFor(m_title, m_tintOverride); }
+    QColor tint() const { return tintFor(title_, tintOverride_); }
 
     static const std::array<QColor, 6>& palette();
     // h = h * 31 + scalar over the title's Unicode scalars, wrapping in
@@ -51,10 +51,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_title;
-    QString m_symbol;
-    std::optional<QColor> m_tintOverride;
-    qreal m_size = kRowSize;
+    QString title_;
+    QString symbol_;
+    std::optional<QColor> tintOverride_;
+    qreal size_ = rowSize;
 };
 
 } // namespace tovrin

@@ -9,9 +9,9 @@
 namespace tovrin {
 
 OtpInputSurface::OtpInputSurface(QWidget* content, QWidget* parent, qreal cornerRadius, int height)
-    : QWidget(parent), m_content(content), m_cornerRadius(cornerRadius) {
+    : QWidget(parent), content_(content), cornerRadius_(cornerRadius) {
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
+    layout->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
     layout->setSpacing(0);
     layout->addWidget(content, 1, Qt::AlignVCenter);
     setMinimumHeight(height);
@@ -21,7 +21,7 @@ OtpInputSurface::OtpInputSurface(QWidget* content, QWidget* parent, qreal corner
 void OtpInputSurface::paintEvent(QPaintEvent*) {
     const DesignPalette palette = DesignPalette::of(*this);
     QPainter painter(this);
-    const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
+    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius_);
     const QRectF bounds(rect());
     shape.fill(painter, bounds,
                palette.isDark ? DesignPalette::white(0.08) : DesignPalette::black(0.045));

@@ -11,23 +11,22 @@ class OtpInputSurface : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr qreal kDefaultCornerRadius = 9;
-    static constexpr int kDefaultHeight = 32;
-    static constexpr int kHorizontalPadding = 10;
+    static constexpr qreal defaultCornerRadius = 9;
+    static constexpr int defaultHeight = 32;
+    static constexpr int horizontalPadding = 10;
 
     explicit OtpInputSurface(QWidget* content, QWidget* parent = nullptr,
-                             qreal cornerRadius = kDefaultCornerRadius,
-                             int height = kDefaultHeight);
+                             qreal cornerRadius = defaultCornerRadius, int height = defaultHeight);
 
-    QWidget* content() const { return m_content; }
-    qreal cornerRadius() const { return m_cornerRadius; }
+    QWidget* content() const { return content_; }
+    qreal cornerRadius() const { return cornerRadius_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QWidget* m_content;
-    qreal m_cornerRadius;
+    QWidget* content_;
+    qreal cornerRadius_;
 };
 
 } // namespace tovrin

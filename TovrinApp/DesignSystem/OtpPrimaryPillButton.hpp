@@ -19,14 +19,14 @@ public:
         bool fullWidth = false;
     };
 
-    static constexpr qreal kPressedScale = 0.97;
-    static constexpr qreal kPressedOpacity = 0.88;
+    static constexpr qreal scaleWhenPressed = 0.97;
+    static constexpr qreal opacityWhenPressed = 0.88;
 
     explicit OtpPrimaryPillButton(const QString& text, QWidget* parent = nullptr);
     OtpPrimaryPillButton(const QString& text, const Style& style, QWidget* parent = nullptr);
 
-    const Style& style() const { return m_style; }
-    QString symbol() const { return m_symbol; }
+    const Style& style() const { return style_; }
+    QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbolName);
 
 protected:
@@ -34,8 +34,8 @@ protected:
     QSizeF faceSize() const override;
 
 private:
-    Style m_style;
-    QString m_symbol;
+    Style style_;
+    QString symbol_;
 };
 
 } // namespace tovrin

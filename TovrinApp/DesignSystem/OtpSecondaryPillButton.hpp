@@ -19,15 +19,15 @@ public:
         bool isEmphasized = false;
     };
 
-    static constexpr qreal kPressedScale = 0.97;
-    static constexpr qreal kPressedOpacity = 0.86;
+    static constexpr qreal scaleWhenPressed = 0.97;
+    static constexpr qreal opacityWhenPressed = 0.86;
 
     explicit OtpSecondaryPillButton(const QString& text, QWidget* parent = nullptr);
     OtpSecondaryPillButton(const QString& text, const Style& style, QWidget* parent = nullptr);
 
-    const Style& style() const { return m_style; }
+    const Style& style() const { return style_; }
     void setEmphasized(bool emphasized);
-    QString symbol() const { return m_symbol; }
+    QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbolName);
 
 protected:
@@ -35,8 +35,8 @@ protected:
     QSizeF faceSize() const override;
 
 private:
-    Style m_style;
-    QString m_symbol;
+    Style style_;
+    QString symbol_;
 };
 
 } // namespace tovrin

@@ -10,8 +10,8 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kHairlineWidth = 0.75;
-constexpr QPointF kShadowOffset{0, 4};
+constexpr qreal hairlineWidth = 0.75;
+constexpr QPointF shadowOffset{0, 4};
 
 struct ShadowStyle {
     qreal opacity;
@@ -40,10 +40,10 @@ PanelBackdrop::PanelBackdrop(QWidget* parent) : QWidget(parent) {
 }
 
 void PanelBackdrop::setCornerRadius(qreal radius) {
-    if (m_cornerRadius == radius) {
+    if (cornerRadius_ == radius) {
         return;
     }
-    m_cornerRadius = radius;
+    cornerRadius_ = radius;
     update();
 }
 
@@ -63,18 +63,18 @@ QRectF PanelBackdrop::cardRect() const {
 // larger radius has no shape to follow.
 const SlicedShadow& PanelBackdrop::shadow(qreal devicePixelRatio, bool isDark) {
     const QRectF card = cardRect();
-    const qreal radius = std::min(m_cornerRadius, std::min(card.width(), card.height()) / 2);
-    if (m_shadow.isNull() || m_shadowMargins != cardMargins() || m_shadowRadius != radius ||
-        m_shadowDark != isDark || m_shadow.devicePixelRatio() != devicePixelRatio) {
+    const qreal radius = std::min(cornerRadius_, std::min(card.width(), card.height()) / 2);
+    if (shadow_.isNull() || shadowMargins_ != cardMargins() || shadowRadius_ != radius ||
+        shadowDark_ != isDark || shadow_.devicePixelRatio() != devicePixelRatio) {
         const ShadowStyle style = shadowStyle(isDark);
-        m_shadow = SlicedShadow(cardMargins(), radius, devicePixelRatio, kShadowOffset,
-                                style.opacity, style.radius);
-        m_shadowMargins = cardMargins();
-        m_shadowRadius = radius;
-        m_shadowDark = isDark;
-        ++m_shadowBuildCount;
+        shadow_ = SlicedShadow(cardMargins(), radius, devicePixelRatio, shadowOffset, style.opacity,
+                               style.radius);
+        shadowMargins_ = cardMargins();
+        shadowRadius_ = radius;
+        shadowDark_ = isDark;
+        ++shadowBuildCount_;
     }
-    return m_shadow;
+    return shadow_;
 }
 
 void PanelBackdrop::paintEvent(QPaintEvent*) {
@@ -91,9 +91,9 @@ void PanelBackdrop::paintEvent(QPaintEvent*) {
     if (!cardMargins().isNull()) {
         shadow(target->devicePixelRatioF(), isDark).draw(painter, size());
     }
-    const SurfaceShape shape = SurfaceShape::roundedRect(m_cornerRadius);
+    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius_);
     shape.fill(painter, card, cardFill(isDark));
-    shape.strokeInside(painter, card, hairline(isDark), kHairlineWidth);
+    shape.strokeInside(painter, card, hairline(isDark), hairlineWidth);
 }
 
 } // namespace tovrin

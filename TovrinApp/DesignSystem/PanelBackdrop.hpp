@@ -19,11 +19,11 @@ class PanelBackdrop : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr qreal kDefaultCornerRadius = 24;
+    static constexpr qreal defaultCornerRadius = 24;
 
     explicit PanelBackdrop(QWidget* parent = nullptr);
 
-    qreal cornerRadius() const { return m_cornerRadius; }
+    qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal radius);
 
     // The transparent margin between the widget's edge and the card.
@@ -34,7 +34,7 @@ public:
 
     // How many times the shadow has been blurred (once per change of margin,
     // radius, scheme or pixel ratio).
-    int shadowBuildCount() const { return m_shadowBuildCount; }
+    int shadowBuildCount() const { return shadowBuildCount_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,12 +42,12 @@ protected:
 private:
     const SlicedShadow& shadow(qreal devicePixelRatio, bool isDark);
 
-    qreal m_cornerRadius = kDefaultCornerRadius;
-    SlicedShadow m_shadow;
-    QMargins m_shadowMargins;
-    qreal m_shadowRadius = -1;
-    bool m_shadowDark = false;
-    int m_shadowBuildCount = 0;
+    qreal cornerRadius_ = defaultCornerRadius;
+    SlicedShadow shadow_;
+    QMargins shadowMargins_;
+    qreal shadowRadius_ = -1;
+    bool shadowDark_ = false;
+    int shadowBuildCount_ = 0;
 };
 
 } // namespace tovrin

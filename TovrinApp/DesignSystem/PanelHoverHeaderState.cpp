@@ -7,7 +7,7 @@ PanelHoverHeaderState::PanelHoverHeaderState(QObject* parent) : QObject(parent) 
 void PanelHoverHeaderState::setHover(const QString& id, bool hovering) {
     if (hovering) {
         assign(id);
-    } else if (m_hoveredControlId == id) {
+    } else if (hoveredControlId_ == id) {
         assign(std::nullopt);
     }
 }
@@ -17,11 +17,11 @@ void PanelHoverHeaderState::clearHover() {
 }
 
 void PanelHoverHeaderState::assign(std::optional<QString> id) {
-    if (m_hoveredControlId == id) {
+    if (hoveredControlId_ == id) {
         return;
     }
-    m_hoveredControlId = std::move(id);
-    emit hoveredControlIdChanged(m_hoveredControlId);
+    hoveredControlId_ = std::move(id);
+    emit hoveredControlIdChanged(hoveredControlId_);
 }
 
 } // namespace tovrin

@@ -16,7 +16,7 @@ class PanelHoverHeaderState : public QObject {
 public:
     explicit PanelHoverHeaderState(QObject* parent = nullptr);
 
-    const std::optional<QString>& hoveredControlId() const { return m_hoveredControlId; }
+    const std::optional<QString>& hoveredControlId() const { return hoveredControlId_; }
 
     void setHover(const QString& id, bool hovering);
     void clearHover();
@@ -27,7 +27,7 @@ signals:
 private:
     void assign(std::optional<QString> id);
 
-    std::optional<QString> m_hoveredControlId;
+    std::optional<QString> hoveredControlId_;
 };
 
 } // namespace tovrin

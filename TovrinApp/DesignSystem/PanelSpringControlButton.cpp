@@ -6,9 +6,9 @@ namespace {
 
 ScaledButton::Response springResponse() {
     ScaledButton::Response response;
-    response.pressedScale = PanelSpringControlButton::kPressedScale;
-    response.hoveredScale = PanelSpringControlButton::kHoveredScale;
-    response.pressedOpacity = PanelSpringControlButton::kPressedOpacity;
+    response.pressedScale = PanelSpringControlButton::scaleWhenPressed;
+    response.hoveredScale = PanelSpringControlButton::scaleWhenHovered;
+    response.pressedOpacity = PanelSpringControlButton::opacityWhenPressed;
     response.hover = Motion::spring(0.2, 0.76);
     response.press = Motion::spring(0.16, 0.78);
     return response;

@@ -11,9 +11,9 @@ class PanelSpringControlButton : public ScaledButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal kPressedScale = 0.94;
-    static constexpr qreal kHoveredScale = 1.04;
-    static constexpr qreal kPressedOpacity = 0.86;
+    static constexpr qreal scaleWhenPressed = 0.94;
+    static constexpr qreal scaleWhenHovered = 1.04;
+    static constexpr qreal opacityWhenPressed = 0.86;
 
 protected:
     explicit PanelSpringControlButton(QWidget* parent = nullptr);

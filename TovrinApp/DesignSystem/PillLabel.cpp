@@ -21,7 +21,7 @@ QSizeF PillLabel::size() const {
     qreal height = metrics.height();
     if (hasSymbol(symbol)) {
         const qreal extent = SymbolTable::glyphExtent(symbolSize);
-        width += extent + (text.isEmpty() ? 0 : kSymbolSpacing);
+        width += extent + (text.isEmpty() ? 0 : symbolSpacing);
         height = std::max(height, extent);
     }
     return {width, height};
@@ -34,7 +34,7 @@ void PillLabel::paint(QPainter& painter, const QRectF& rect, const QColor& color
         const qreal extent = SymbolTable::glyphExtent(symbolSize);
         SymbolTable::paint(painter, QRectF(x, rect.center().y() - extent / 2, extent, extent),
                            symbol, symbolSize, color);
-        x += extent + kSymbolSpacing;
+        x += extent + symbolSpacing;
     }
     if (!text.isEmpty()) {
         painter.save();

@@ -11,7 +11,7 @@ namespace tovrin {
 
 // A button label: an optional leading symbol and a line of text, centred.
 struct PillLabel {
-    static constexpr qreal kSymbolSpacing = 5;
+    static constexpr qreal symbolSpacing = 5;
 
     QString symbol;
     QString text;

@@ -12,30 +12,30 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kCornerRadius = 7;
-constexpr qreal kSymbolSize = 10.5;
-constexpr int kRowFadeMs = 120;
+constexpr qreal cornerRadius = 7;
+constexpr qreal symbolSize = 10.5;
+constexpr int rowFadeMs = 120;
 
 } // namespace
 
 RowMiniIconButton::RowMiniIconButton(const QString& symbol, const QString& helpText,
                                      QWidget* parent)
-    : PanelSpringControlButton(parent), m_symbol(symbol), m_rowFade(new QVariantAnimation(this)) {
+    : PanelSpringControlButton(parent), symbol_(symbol), rowFade_(new QVariantAnimation(this)) {
     setHelpText(helpText);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_rowFade->setDuration(kRowFadeMs);
-    m_rowFade->setEasingCurve(QEasingCurve::OutQuad);
-    connect(m_rowFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_rowOpacity = value.toReal();
+    rowFade_->setDuration(rowFadeMs);
+    rowFade_->setEasingCurve(QEasingCurve::OutQuad);
+    connect(rowFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        rowOpacity_ = value.toReal();
         update();
     });
 }
 
 void RowMiniIconButton::setSymbol(const QString& symbol) {
-    if (m_symbol == symbol) {
+    if (symbol_ == symbol) {
         return;
     }
-    m_symbol = symbol;
+    symbol_ = symbol;
     update();
 }
 
@@ -45,37 +45,37 @@ void RowMiniIconButton::setHelpText(const QString& helpText) {
 }
 
 void RowMiniIconButton::setHighlighted(bool highlighted) {
-    if (m_highlighted == highlighted) {
+    if (highlighted_ == highlighted) {
         return;
     }
-    m_highlighted = highlighted;
-    m_rowFade->stop();
-    m_rowOpacity = restingOpacity();
+    highlighted_ = highlighted;
+    rowFade_->stop();
+    rowOpacity_ = restingOpacity();
     update();
 }
 
 void RowMiniIconButton::setRowHovered(bool rowHovered) {
-    if (m_rowHovered == rowHovered) {
+    if (rowHovered_ == rowHovered) {
         return;
     }
-    m_rowHovered = rowHovered;
-    m_rowFade->stop();
+    rowHovered_ = rowHovered;
+    rowFade_->stop();
     const qreal goal = restingOpacity();
-    if (goal == m_rowOpacity) {
+    if (goal == rowOpacity_) {
         return;
     }
-    m_rowFade->setStartValue(m_rowOpacity);
-    m_rowFade->setEndValue(goal);
-    m_rowFade->start();
+    rowFade_->setStartValue(rowOpacity_);
+    rowFade_->setEndValue(goal);
+    rowFade_->start();
 }
 
 qreal RowMiniIconButton::restingOpacity() const {
-    return m_rowHovered || isHovered() || m_highlighted ? 1.0 : kIdleOpacity;
+    return rowHovered_ || isHovered() || highlighted_ ? 1.0 : idleOpacity;
 }
 
 QColor RowMiniIconButton::symbolColor() const {
     const DesignPalette palette = DesignPalette::of(*this);
-    if (m_highlighted) {
+    if (highlighted_) {
         return palette.green;
     }
     return isHovered() ? palette.accent : palette.secondary;
@@ -83,29 +83,29 @@ QColor RowMiniIconButton::symbolColor() const {
 
 void RowMiniIconButton::finishTransitions() {
     PanelSpringControlButton::finishTransitions();
-    m_rowFade->stop();
-    m_rowOpacity = restingOpacity();
+    rowFade_->stop();
+    rowOpacity_ = restingOpacity();
 }
 
 void RowMiniIconButton::hoverStateChanged() {
-    m_rowFade->stop();
-    m_rowOpacity = restingOpacity();
+    rowFade_->stop();
+    rowOpacity_ = restingOpacity();
 }
 
 QSizeF RowMiniIconButton::faceSize() const {
-    return {kFrameSize, kFrameSize};
+    return {frameSize, frameSize};
 }
 
 bool RowMiniIconButton::hitButton(const QPoint& pos) const {
-    return SurfaceShape::roundedRect(kCornerRadius).path(faceRect()).contains(pos);
+    return SurfaceShape::roundedRect(cornerRadius).path(faceRect()).contains(pos);
 }
 
 void RowMiniIconButton::paintFace(QPainter& painter, const QRectF& face) {
     const DesignPalette palette = DesignPalette::of(*this);
-    painter.setOpacity(painter.opacity() * m_rowOpacity);
-    GlassSubtleSurface::paint(painter, SurfaceShape::roundedRect(kCornerRadius), face, palette,
+    painter.setOpacity(painter.opacity() * rowOpacity_);
+    GlassSubtleSurface::paint(painter, SurfaceShape::roundedRect(cornerRadius), face, palette,
                               {isHovered(), isHovered(), false});
-    SymbolTable::paint(painter, face, m_symbol, kSymbolSize, symbolColor());
+    SymbolTable::paint(painter, face, symbol_, symbolSize, symbolColor());
 }
 
 } // namespace tovrin

@@ -15,19 +15,19 @@ class RowMiniIconButton : public PanelSpringControlButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal kFrameSize = 24;
-    static constexpr qreal kIdleOpacity = 0.55;
+    static constexpr qreal frameSize = 24;
+    static constexpr qreal idleOpacity = 0.55;
 
     RowMiniIconButton(const QString& symbol, const QString& helpText, QWidget* parent = nullptr);
 
-    QString symbol() const { return m_symbol; }
+    QString symbol() const { return symbol_; }
     void setSymbol(const QString& symbol);
     QString helpText() const { return toolTip(); }
     void setHelpText(const QString& helpText);
 
-    bool isHighlighted() const { return m_highlighted; }
+    bool isHighlighted() const { return highlighted_; }
     void setHighlighted(bool highlighted);
-    bool isRowHovered() const { return m_rowHovered; }
+    bool isRowHovered() const { return rowHovered_; }
     void setRowHovered(bool rowHovered);
 
     // The opacity the button rests at in its current state.
@@ -44,11 +44,11 @@ protected:
     void hoverStateChanged() override;
 
 private:
-    QString m_symbol;
-    bool m_highlighted = false;
-    bool m_rowHovered = false;
-    qreal m_rowOpacity = kIdleOpacity;
-    QVariantAnimation* m_rowFade;
+    QString symbol_;
+    bool highlighted_ = false;
+    bool rowHovered_ = false;
+    qreal rowOpacity_ = idleOpacity;
+    QVariantAnimation* rowFade_;
 };
 
 } // namespace tovrin

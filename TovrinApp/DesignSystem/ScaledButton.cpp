@@ -9,15 +9,15 @@
 namespace tovrin {
 
 ScaledButton::ScaledButton(const Response& response, int overflowMargin, QWidget* parent)
-    : QAbstractButton(parent), m_response(response), m_overflowMargin(overflowMargin),
-      m_animation(new MotionAnimation(this)), m_hoverFade(new MotionAnimation(this)) {
+    : QAbstractButton(parent), response_(response), overflowMargin_(overflowMargin),
+      animation_(new MotionAnimation(this)), hoverFade_(new MotionAnimation(this)) {
     setFocusPolicy(Qt::TabFocus);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_current = value.toPointF();
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        current_ = value.toPointF();
         update();
     });
-    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_hoverProgress = value.toReal();
+    connect(hoverFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        hoverProgress_ = value.toReal();
         update();
     });
     connect(this, &QAbstractButton::pressed, this, &ScaledButton::syncPressed);
@@ -25,22 +25,22 @@ ScaledButton::ScaledButton(const Response& response, int overflowMargin, QWidget
 }
 
 void ScaledButton::setHovered(bool hovered) {
-    if (m_hovered == hovered) {
+    if (hovered_ == hovered) {
         return;
     }
-    m_hovered = hovered;
-    animateTo(m_response.hover);
-    m_hoverFade->animate(m_hoverProgress, hovered ? 1.0 : 0.0, m_response.hoverFade);
+    hovered_ = hovered;
+    animateTo(response_.hover);
+    hoverFade_->animate(hoverProgress_, hovered ? 1.0 : 0.0, response_.hoverFade);
     hoverStateChanged();
     update();
     emit hoverChanged(hovered);
 }
 
 QPointF ScaledButton::target() const {
-    if (m_shownDown) {
-        return {m_response.pressedScale, m_response.pressedOpacity};
+    if (shownDown_) {
+        return {response_.pressedScale, response_.pressedOpacity};
     }
-    return {m_hovered ? m_response.hoveredScale : 1.0, 1.0};
+    return {hovered_ ? response_.hoveredScale : 1.0, 1.0};
 }
 
 qreal ScaledButton::targetScale() const {
@@ -52,22 +52,22 @@ qreal ScaledButton::targetOpacity() const {
 
 void ScaledButton::finishTransitions() {
     syncPressed();
-    m_animation->stop();
-    m_hoverFade->stop();
-    m_current = target();
-    m_hoverProgress = m_hovered ? 1.0 : 0.0;
+    animation_->stop();
+    hoverFade_->stop();
+    current_ = target();
+    hoverProgress_ = hovered_ ? 1.0 : 0.0;
     update();
 }
 
 QRectF ScaledButton::faceRect() const {
-    return QRectF(rect()).adjusted(m_overflowMargin, m_overflowMargin, -m_overflowMargin,
-                                   -m_overflowMargin);
+    return QRectF(rect()).adjusted(overflowMargin_, overflowMargin_, -overflowMargin_,
+                                   -overflowMargin_);
 }
 
 QSize ScaledButton::sizeHint() const {
     const QSizeF face = faceSize();
     return QSize(int(std::ceil(face.width())), int(std::ceil(face.height()))) +
-           QSize(2 * m_overflowMargin, 2 * m_overflowMargin);
+           QSize(2 * overflowMargin_, 2 * overflowMargin_);
 }
 
 QSize ScaledButton::minimumSizeHint() const {
@@ -76,24 +76,24 @@ QSize ScaledButton::minimumSizeHint() const {
 
 void ScaledButton::animateTo(const Motion& motion) {
     const QPointF goal = target();
-    if (goal == m_current) {
-        m_animation->stop();
+    if (goal == current_) {
+        animation_->stop();
         return;
     }
-    m_animation->animate(m_current, goal, motion);
+    animation_->animate(current_, goal, motion);
 }
 
 void ScaledButton::syncPressed() {
-    if (m_shownDown == isDown()) {
+    if (shownDown_ == isDown()) {
         return;
     }
-    m_shownDown = isDown();
-    animateTo(m_response.press);
+    shownDown_ = isDown();
+    animateTo(response_.press);
 }
 
 void ScaledButton::paintEvent(QPaintEvent*) {
     // setDown() from code repaints without a signal; catch up here.
-    if (m_shownDown != isDown()) {
+    if (shownDown_ != isDown()) {
         syncPressed();
     }
     QPainter painter(this);
@@ -102,9 +102,9 @@ void ScaledButton::paintEvent(QPaintEvent*) {
     const QRectF face = faceRect();
     const QPointF centre = face.center();
     painter.translate(centre);
-    painter.scale(m_current.x(), m_current.x());
+    painter.scale(current_.x(), current_.x());
     painter.translate(-centre);
-    painter.setOpacity(m_current.y());
+    painter.setOpacity(current_.y());
     paintFace(painter, face);
 }
 

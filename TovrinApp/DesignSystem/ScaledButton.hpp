@@ -30,23 +30,23 @@ public:
         Motion hoverFade;
     };
 
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return hovered_; }
     // Sets the hover flag as pointer enter and leave do.
     void setHovered(bool hovered);
 
-    qreal currentScale() const { return m_current.x(); }
-    qreal currentOpacity() const { return m_current.y(); }
+    qreal currentScale() const { return current_.x(); }
+    qreal currentOpacity() const { return current_.y(); }
     qreal targetScale() const;
     qreal targetOpacity() const;
     // 0 when not hovered, 1 when hovered, in between while fading.
-    qreal hoverProgress() const { return m_hoverProgress; }
+    qreal hoverProgress() const { return hoverProgress_; }
 
     // Jumps to the resting look of the current state, ending any transition.
     virtual void finishTransitions();
 
     // The rectangle the unscaled face occupies.
     QRectF faceRect() const;
-    int overflowMargin() const { return m_overflowMargin; }
+    int overflowMargin() const { return overflowMargin_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -72,14 +72,14 @@ private:
     void animateTo(const Motion& motion);
     void syncPressed();
 
-    Response m_response;
-    int m_overflowMargin;
-    bool m_hovered = false;
-    bool m_shownDown = false;
-    QPointF m_current{1, 1};
-    qreal m_hoverProgress = 0;
-    MotionAnimation* m_animation;
-    MotionAnimation* m_hoverFade;
+    Response response_;
+    int overflowMargin_;
+    bool hovered_ = false;
+    bool shownDown_ = false;
+    QPointF current_{1, 1};
+    qreal hoverProgress_ = 0;
+    MotionAnimation* animation_;
+    MotionAnimation* hoverFade_;
 };
 
 } // namespace tovrin

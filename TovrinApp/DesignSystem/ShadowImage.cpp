@@ -99,9 +99,9 @@ namespace {
 
 // The raster engine hands a blend of more than about 96 rows to its thread
 // pool in strips and waits for them; pieces stay below that.
-constexpr int kBandRows = 60;
+constexpr int bandRows = 60;
 // How far along each edge a continuous corner of radius 1 reaches.
-constexpr qreal kCornerReach = 1.6;
+constexpr qreal cornerReach = 1.6;
 
 // An image of `size` device pixels whose every column is column `x` of
 // `image` (or, with `rows`, whose every row is its row `y`).
@@ -126,7 +126,7 @@ SlicedShadow::SlicedShadow(QMargins margins, qreal cornerRadius, qreal devicePix
       blurRadius_(blurRadius) {
     // The corner's curve, the blur's reach (three box passes of about a
     // standard deviation each, half the blur radius) and the offset.
-    corner_ = int(std::ceil(cornerRadius * kCornerReach + 2 * blurRadius +
+    corner_ = int(std::ceil(cornerRadius * cornerReach + 2 * blurRadius +
                             std::max(std::abs(offset.x()), std::abs(offset.y())))) +
               2;
     const int side = 2 * corner_ + 1;
@@ -138,7 +138,7 @@ SlicedShadow::SlicedShadow(QMargins margins, qreal cornerRadius, qreal devicePix
                             offset, opacity, blurRadius);
     const int middleX = int(std::floor((margins.left() + corner_) * devicePixelRatio));
     const int middleY = int(std::floor((margins.top() + corner_) * devicePixelRatio));
-    const int band = std::max(1, int(kBandRows / devicePixelRatio));
+    const int band = std::max(1, int(bandRows / devicePixelRatio));
     const int across = int(std::ceil(band * devicePixelRatio));
     horizontalEdge_ = repeated(corners_, middleX, QSize(across, corners_.height()), false);
     verticalEdge_ = repeated(corners_, middleY, QSize(corners_.width(), across), true);
@@ -149,7 +149,7 @@ SlicedShadow::SlicedShadow(QMargins margins, qreal cornerRadius, qreal devicePix
 void SlicedShadow::drawPiece(QPainter& painter, const QRectF& target, const QImage& image,
                              QPointF source) const {
     const qreal ratio = image.devicePixelRatio();
-    const qreal band = std::max(1, int(kBandRows / ratio));
+    const qreal band = std::max(1, int(bandRows / ratio));
     for (qreal top = 0; top < target.height(); top += band) {
         const qreal rows = std::min(band, target.height() - top);
         painter.drawImage(QRectF(target.left(), target.top() + top, target.width(), rows), image,

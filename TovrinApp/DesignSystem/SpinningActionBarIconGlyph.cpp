@@ -5,37 +5,37 @@
 namespace tovrin {
 
 SpinningActionBarIconGlyph::SpinningActionBarIconGlyph(ActionBarIconGlyph glyph, QObject* parent)
-    : QObject(parent), m_glyph(std::move(glyph)), m_animation(new QVariantAnimation(this)) {
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(360.0);
-    m_animation->setDuration(kTurnMs);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_angle = value.toReal();
-        emit angleChanged(m_angle);
+    : QObject(parent), glyph_(std::move(glyph)), animation_(new QVariantAnimation(this)) {
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(360.0);
+    animation_->setDuration(turnMs);
+    animation_->setLoopCount(-1);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        angle_ = value.toReal();
+        emit angleChanged(angle_);
     });
 }
 
 void SpinningActionBarIconGlyph::start() {
-    m_animation->stop();
-    m_angle = 0;
-    m_animation->start();
-    emit angleChanged(m_angle);
+    animation_->stop();
+    angle_ = 0;
+    animation_->start();
+    emit angleChanged(angle_);
 }
 
 void SpinningActionBarIconGlyph::stop() {
-    m_animation->stop();
-    m_angle = 0;
-    emit angleChanged(m_angle);
+    animation_->stop();
+    angle_ = 0;
+    emit angleChanged(angle_);
 }
 
 bool SpinningActionBarIconGlyph::isRunning() const {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void SpinningActionBarIconGlyph::paint(QPainter& painter, QPointF centre,
                                        const QColor& color) const {
-    m_glyph.paint(painter, centre, color, m_angle);
+    glyph_.paint(painter, centre, color, angle_);
 }
 
 } // namespace tovrin

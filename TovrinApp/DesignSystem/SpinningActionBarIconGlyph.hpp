@@ -15,17 +15,17 @@ class SpinningActionBarIconGlyph : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kTurnMs = 900;
+    static constexpr int turnMs = 900;
 
     explicit SpinningActionBarIconGlyph(ActionBarIconGlyph glyph, QObject* parent = nullptr);
 
-    const ActionBarIconGlyph& glyph() const { return m_glyph; }
-    void setSymbolName(const QString& symbolName) { m_glyph.symbolName = symbolName; }
+    const ActionBarIconGlyph& glyph() const { return glyph_; }
+    void setSymbolName(const QString& symbolName) { glyph_.symbolName = symbolName; }
 
     void start();
     void stop();
     bool isRunning() const;
-    qreal angle() const { return m_angle; }
+    qreal angle() const { return angle_; }
 
     void paint(QPainter& painter, QPointF centre, const QColor& color) const;
 
@@ -33,9 +33,9 @@ signals:
     void angleChanged(qreal degrees);
 
 private:
-    ActionBarIconGlyph m_glyph;
-    qreal m_angle = 0;
-    QVariantAnimation* m_animation;
+    ActionBarIconGlyph glyph_;
+    qreal angle_ = 0;
+    QVariantAnimation* animation_;
 };
 
 } // namespace tovrin

@@ -12,13 +12,13 @@ namespace {
 
 // A continuous corner starts this many radii before the corner point, so the
 // curve can ease into the straight edge.
-constexpr qreal kCornerExtent = 1.528;
+constexpr qreal cornerExtent = 1.528;
 // How far the control points sit along the edges, as a share of the corner's
 // extent: 0.822 keeps the corner's apex where a circular corner of the same
 // radius has it; 0.5523 draws a quarter circle, used as the corner extent
 // shrinks to the radius (the shape becomes a capsule).
-constexpr qreal kContinuousHandle = 0.822;
-constexpr qreal kCircularHandle = 0.5523;
+constexpr qreal continuousHandle = 0.822;
+constexpr qreal circularHandle = 0.5523;
 
 } // namespace
 
@@ -33,9 +33,9 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal cornerRadius) {
         path.addRect(rect);
         return path;
     }
-    const qreal extent = std::min(radius * kCornerExtent, halfSide);
-    const qreal blend = std::clamp((extent / radius - 1) / (kCornerExtent - 1), 0.0, 1.0);
-    const qreal handle = extent * (kCircularHandle + (kContinuousHandle - kCircularHandle) * blend);
+    const qreal extent = std::min(radius * cornerExtent, halfSide);
+    const qreal blend = std::clamp((extent / radius - 1) / (cornerExtent - 1), 0.0, 1.0);
+    const qreal handle = extent * (circularHandle + (continuousHandle - circularHandle) * blend);
 
     const qreal left = rect.left();
     const qreal top = rect.top();
@@ -62,7 +62,7 @@ QPainterPath SurfaceShape::path(const QRectF& rect, qreal inset) const {
     if (inner.isEmpty()) {
         return path;
     }
-    switch (m_kind) {
+    switch (kind_) {
     case Kind::Circle: {
         const qreal diameter = std::min(inner.width(), inner.height());
         QRectF square(0, 0, diameter, diameter);
@@ -76,7 +76,7 @@ QPainterPath SurfaceShape::path(const QRectF& rect, qreal inset) const {
         break;
     }
     case Kind::RoundedRect:
-        path = continuousRoundedRect(inner, m_cornerRadius - inset);
+        path = continuousRoundedRect(inner, cornerRadius_ - inset);
         break;
     }
     return path;
@@ -87,8 +87,7 @@ void SurfaceShape::fill(QPainter& painter, const QRectF& rect, const QColor& col
         return;
     }
     const QPainterPath shape = path(rect);
-    const SurfaceImageCache::Key key{0, int(m_kind),    m_cornerRadius,
-                                     0, color.rgba64(), rect.size()};
+    const SurfaceImageCache::Key key{0, int(kind_), cornerRadius_, 0, color.rgba64(), rect.size()};
     SurfaceImageCache::paint(painter, key, rect.topLeft(), shape.boundingRect(),
                              [&](QPainter& target) {
                                  target.save();
@@ -104,7 +103,7 @@ void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QCo
         return;
     }
     const QPainterPath shape = path(rect, width / 2);
-    const SurfaceImageCache::Key key{1,     int(m_kind),    m_cornerRadius,
+    const SurfaceImageCache::Key key{1,     int(kind_),     cornerRadius_,
                                      width, color.rgba64(), rect.size()};
     const QRectF bounds = shape.boundingRect().adjusted(-width, -width, width, width);
     SurfaceImageCache::paint(painter, key, rect.topLeft(), bounds, [&](QPainter& target) {

@@ -20,8 +20,8 @@ public:
         return SurfaceShape(Kind::RoundedRect, cornerRadius);
     }
 
-    Kind kind() const { return m_kind; }
-    qreal cornerRadius() const { return m_cornerRadius; }
+    Kind kind() const { return kind_; }
+    qreal cornerRadius() const { return cornerRadius_; }
 
     // The shape filling `rect`, shrunk by `inset` on every side.
     QPainterPath path(const QRectF& rect, qreal inset = 0) const;
@@ -33,10 +33,10 @@ public:
                       qreal width) const;
 
 private:
-    SurfaceShape(Kind kind, qreal cornerRadius) : m_kind(kind), m_cornerRadius(cornerRadius) {}
+    SurfaceShape(Kind kind, qreal cornerRadius) : kind_(kind), cornerRadius_(cornerRadius) {}
 
-    Kind m_kind;
-    qreal m_cornerRadius;
+    Kind kind_;
+    qreal cornerRadius_;
 };
 
 // A rounded rectangle whose corners blend into the straight edges with

@@ -10,7 +10,7 @@ namespace {
 
 // Every symbol the panel, the editors and the settings window name, with the
 // Material Icons ligature that draws it. Sorted by symbol name.
-constexpr std::array kEntries{
+constexpr std::array sortedEntries{
     SymbolTable::Entry{"arrow.clockwise", "refresh"},
     SymbolTable::Entry{"arrow.left.arrow.right.circle", "swap_horizontal_circle"},
     SymbolTable::Entry{"arrow.triangle.2.circlepath", "sync"},
@@ -66,42 +66,44 @@ constexpr std::array kEntries{
     SymbolTable::Entry{"xmark.circle.fill", "cancel"},
 };
 
-static_assert(std::is_sorted(kEntries.begin(), kEntries.end(), [](const auto& a, const auto& b) {
-    return std::string_view(a.symbolName) < std::string_view(b.symbolName);
-}));
+static_assert(std::is_sorted(sortedEntries.begin(), sortedEntries.end(),
+                             [](const auto& a, const auto& b) {
+                                 return std::string_view(a.symbolName) <
+                                        std::string_view(b.symbolName);
+                             }));
 
 // The icon font's glyphs fill about five sixths of its em; this em makes a
 // glyph about as tall as the text of the same size beside it.
-constexpr qreal kEmPerPoint = 1.3;
+constexpr qreal emPerPoint = 1.3;
 
 } // namespace
 
 namespace SymbolTable {
 
 std::span<const Entry> entries() {
-    return kEntries;
+    return sortedEntries;
 }
 
 QString ligature(QStringView symbolName) {
     const QByteArray name = symbolName.toUtf8();
     const auto found = std::lower_bound(
-        kEntries.begin(), kEntries.end(), std::string_view(name.constData(), name.size()),
+        sortedEntries.begin(), sortedEntries.end(), std::string_view(name.constData(), name.size()),
         [](const Entry& entry, std::string_view key) { return entry.symbolName < key; });
-    if (found == kEntries.end() || std::string_view(found->symbolName) != name.constData()) {
+    if (found == sortedEntries.end() || std::string_view(found->symbolName) != name.constData()) {
         return {};
     }
     return QString::fromLatin1(found->ligature);
 }
 
 QFont font(qreal pointSize) {
-    QFont font(QString::fromLatin1(kFontFamily));
-    font.setPixelSize(qMax(1, qRound(pointSize * kEmPerPoint)));
+    QFont font(QString::fromLatin1(fontFamily));
+    font.setPixelSize(qMax(1, qRound(pointSize * emPerPoint)));
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
 qreal glyphExtent(qreal pointSize) {
-    return qRound(pointSize * kEmPerPoint);
+    return qRound(pointSize * emPerPoint);
 }
 
 bool paint(QPainter& painter, const QRectF& frame, QStringView symbolName, qreal pointSize,

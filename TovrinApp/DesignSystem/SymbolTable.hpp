@@ -17,7 +17,7 @@ namespace tovrin {
 // their ligature names. An unknown name draws nothing.
 namespace SymbolTable {
 
-inline constexpr const char* kFontFamily = "Material Icons";
+inline constexpr const char* fontFamily = "Material Icons";
 
 struct Entry {
     const char* symbolName;

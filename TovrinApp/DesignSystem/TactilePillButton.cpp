@@ -6,8 +6,8 @@ namespace {
 
 ScaledButton::Response tactileResponse() {
     ScaledButton::Response response;
-    response.pressedScale = TactilePillButton::kPressedScale;
-    response.pressedOpacity = TactilePillButton::kPressedOpacity;
+    response.pressedScale = TactilePillButton::scaleWhenPressed;
+    response.pressedOpacity = TactilePillButton::opacityWhenPressed;
     response.press = Motion::easeOut(90);
     return response;
 }

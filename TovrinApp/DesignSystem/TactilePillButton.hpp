@@ -10,8 +10,8 @@ class TactilePillButton : public ScaledButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal kPressedScale = 0.96;
-    static constexpr qreal kPressedOpacity = 0.88;
+    static constexpr qreal scaleWhenPressed = 0.96;
+    static constexpr qreal opacityWhenPressed = 0.88;
 
 protected:
     explicit TactilePillButton(QWidget* parent = nullptr);

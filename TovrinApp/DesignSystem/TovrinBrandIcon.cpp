@@ -17,15 +17,15 @@ static void initIconResources() {
 namespace tovrin {
 
 void addBrandAsterisk(QPainterPath& path, QPointF centre, qreal radius) {
-    constexpr qreal kSin60 = 0.8660254;
+    constexpr qreal sin60 = 0.8660254;
     const qreal x = centre.x();
     const qreal y = centre.y();
     path.moveTo(x - radius, y);
     path.lineTo(x + radius, y);
-    path.moveTo(x - radius / 2, y - radius * kSin60);
-    path.lineTo(x + radius / 2, y + radius * kSin60);
-    path.moveTo(x - radius / 2, y + radius * kSin60);
-    path.lineTo(x + radius / 2, y - radius * kSin60);
+    path.moveTo(x - radius / 2, y - radius * sin60);
+    path.lineTo(x + radius / 2, y + radius * sin60);
+    path.moveTo(x - radius / 2, y + radius * sin60);
+    path.lineTo(x + radius / 2, y - radius * sin60);
 }
 
 namespace TovrinBrandIcon {
@@ -68,8 +68,8 @@ bool drawMenuBarGlyph(QPainter& painter, const QColor& color) {
 }
 
 QImage menuBarImage(const QColor& color, qreal devicePixelRatio) {
-    QImage image(int(std::ceil(kMenuBarImageSize.width() * devicePixelRatio)),
-                 int(std::ceil(kMenuBarImageSize.height() * devicePixelRatio)),
+    QImage image(int(std::ceil(menuBarImageSize.width() * devicePixelRatio)),
+                 int(std::ceil(menuBarImageSize.height() * devicePixelRatio)),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -91,7 +91,7 @@ QIcon menuBarIcon(bool isDark, bool isHighlighted) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(DesignPalette::withOpacity(color, isDark ? 0.24 : 0.16));
-            painter.drawRoundedRect(QRectF(QPointF(0, 0), kMenuBarImageSize), 4, 4);
+            painter.drawRoundedRect(QRectF(QPointF(0, 0), menuBarImageSize), 4, 4);
             painter.drawImage(QPointF(0, 0), image);
             painter.end();
             image = backdrop;

@@ -15,10 +15,10 @@ namespace tovrin {
 // The drawn identity: the tray image and the application icons.
 namespace TovrinBrandIcon {
 
-inline constexpr QSizeF kMenuBarImageSize{20, 18};
-inline constexpr const char* kAccessibleName = "Tovrin";
+inline constexpr QSizeF menuBarImageSize{20, 18};
+inline constexpr const char* accessibleName = "Tovrin";
 // Where the application icons "AppIcon" and "AppIconDark" are kept.
-inline constexpr const char* kIconDirectory = ":/icons";
+inline constexpr const char* applicationIconDirectory = ":/icons";
 
 // Draws the tray glyph (a rounded card holding three asterisks) in a 20 x 18
 // area at the painter's origin. Returns false and draws nothing when the
@@ -37,7 +37,8 @@ QIcon menuBarIcon(bool isDark, bool isHighlighted = false);
 // The application icon for a dark or light scheme: "AppIconDark" when dark,
 // else "AppIcon", the other one when the preferred one is missing; a null
 // icon when neither exists or neither can be read.
-QIcon applicationIcon(bool isDark, const QString& directory = QString::fromLatin1(kIconDirectory));
+QIcon applicationIcon(bool isDark,
+                      const QString& directory = QString::fromLatin1(applicationIconDirectory));
 
 } // namespace TovrinBrandIcon
 

@@ -10,16 +10,16 @@
 namespace tovrin {
 
 TovrinEmblemView::TovrinEmblemView(QWidget* parent)
-    : TovrinEmblemView(QString::fromLatin1(TovrinBrandIcon::kIconDirectory), parent) {}
+    : TovrinEmblemView(QString::fromLatin1(TovrinBrandIcon::applicationIconDirectory), parent) {}
 
 TovrinEmblemView::TovrinEmblemView(const QString& iconDirectory, QWidget* parent)
-    : QWidget(parent), m_iconDirectory(iconDirectory) {
+    : QWidget(parent), iconDirectory_(iconDirectory) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QString::fromLatin1(TovrinBrandIcon::kAccessibleName));
+    setAccessibleName(QString::fromLatin1(TovrinBrandIcon::accessibleName));
 }
 
 QSize TovrinEmblemView::sizeHint() const {
-    return {kIconSize, kIconSize};
+    return {iconSize, iconSize};
 }
 
 void TovrinEmblemView::drawFallbackEmblem(QPainter& painter, const QRectF& rect, bool isDark) {
@@ -64,11 +64,11 @@ void TovrinEmblemView::drawFallbackEmblem(QPainter& painter, const QRectF& rect,
 // Looked up again whenever the scheme differs from the last paint's, so a
 // palette change (which repaints) shows the other icon.
 const QIcon& TovrinEmblemView::iconFor(bool isDark) {
-    if (m_iconScheme != int(isDark)) {
-        m_icon = TovrinBrandIcon::applicationIcon(isDark, m_iconDirectory);
-        m_iconScheme = int(isDark);
+    if (iconScheme_ != int(isDark)) {
+        icon_ = TovrinBrandIcon::applicationIcon(isDark, iconDirectory_);
+        iconScheme_ = int(isDark);
     }
-    return m_icon;
+    return icon_;
 }
 
 void TovrinEmblemView::paintEvent(QPaintEvent*) {
@@ -78,12 +78,12 @@ void TovrinEmblemView::paintEvent(QPaintEvent*) {
     const QIcon& icon = iconFor(isDark);
     const QRectF bounds(rect());
     if (!icon.isNull()) {
-        QRectF frame(0, 0, kIconSize, kIconSize);
+        QRectF frame(0, 0, iconSize, iconSize);
         frame.moveCenter(bounds.center());
         icon.paint(&painter, frame.toAlignedRect(), Qt::AlignCenter);
         return;
     }
-    QRectF frame(0, 0, kFallbackSize, kFallbackSize);
+    QRectF frame(0, 0, fallbackSize, fallbackSize);
     frame.moveCenter(bounds.center());
     drawFallbackEmblem(painter, frame, isDark);
 }

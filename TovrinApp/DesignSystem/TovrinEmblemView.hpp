@@ -14,8 +14,8 @@ class TovrinEmblemView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kIconSize = 24;
-    static constexpr int kFallbackSize = 22;
+    static constexpr int iconSize = 24;
+    static constexpr int fallbackSize = 22;
 
     explicit TovrinEmblemView(QWidget* parent = nullptr);
     // Looks the icons up in `iconDirectory` instead of the application's.
@@ -32,9 +32,9 @@ protected:
 private:
     const QIcon& iconFor(bool isDark);
 
-    QString m_iconDirectory;
-    QIcon m_icon;
-    int m_iconScheme = -1;
+    QString iconDirectory_;
+    QIcon icon_;
+    int iconScheme_ = -1;
 };
 
 } // namespace tovrin

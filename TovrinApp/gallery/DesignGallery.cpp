@@ -51,7 +51,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
 class SurfaceSwatch : public QWidget {
 public:
     SurfaceSwatch(GlassSubtleSurface::State state, QWidget* parent)
-        : QWidget(parent), m_state(state) {
+        : QWidget(parent), state_(state) {
         setFixedSize(64, 30);
     }
 
@@ -59,11 +59,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         GlassSubtleSurface::paint(painter, SurfaceShape::roundedRect(9), QRectF(rect()),
-                                  DesignPalette::of(*this), m_state);
+                                  DesignPalette::of(*this), state_);
     }
 
 private:
-    GlassSubtleSurface::State m_state;
+    GlassSubtleSurface::State state_;
 };
 
 // A footer-style capsule pill on the tactile style.
@@ -89,7 +89,7 @@ protected:
 // The tray glyph, large enough to judge.
 class TrayGlyphView : public QWidget {
 public:
-    TrayGlyphView(bool darkTray, QWidget* parent) : QWidget(parent), m_darkTray(darkTray) {
+    TrayGlyphView(bool darkTray, QWidget* parent) : QWidget(parent), darkTray_(darkTray) {
         setFixedSize(60, 54);
     }
 
@@ -97,47 +97,47 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), m_darkTray ? QColor(20, 20, 22) : QColor(250, 250, 252));
+        painter.fillRect(rect(), darkTray_ ? QColor(20, 20, 22) : QColor(250, 250, 252));
         painter.scale(3, 3);
-        TovrinBrandIcon::drawMenuBarGlyph(painter, DesignPalette::ofScheme(m_darkTray).primary);
+        TovrinBrandIcon::drawMenuBarGlyph(painter, DesignPalette::ofScheme(darkTray_).primary);
     }
 
 private:
-    bool m_darkTray;
+    bool darkTray_;
 };
 
 class ApplicationIconView : public QWidget {
 public:
-    ApplicationIconView(bool dark, QWidget* parent) : QWidget(parent), m_dark(dark) {
+    ApplicationIconView(bool dark, QWidget* parent) : QWidget(parent), dark_(dark) {
         setFixedSize(64, 64);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        TovrinBrandIcon::applicationIcon(m_dark).paint(&painter, rect());
+        TovrinBrandIcon::applicationIcon(dark_).paint(&painter, rect());
     }
 
 private:
-    bool m_dark;
+    bool dark_;
 };
 
 class FallbackEmblemView : public QWidget {
 public:
-    FallbackEmblemView(qreal scale, QWidget* parent) : QWidget(parent), m_scale(scale) {
+    FallbackEmblemView(qreal scale, QWidget* parent) : QWidget(parent), scale_(scale) {
         setFixedSize(int(22 * scale), int(22 * scale));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.scale(m_scale, m_scale);
+        painter.scale(scale_, scale_);
         TovrinEmblemView::drawFallbackEmblem(painter, QRectF(0, 0, 22, 22),
                                              DesignPalette::isDarkPalette(palette()));
     }
 
 private:
-    qreal m_scale;
+    qreal scale_;
 };
 
 QHBoxLayout* row(QGridLayout* grid, int line, const QString& title, QWidget* parent) {
@@ -317,8 +317,8 @@ void buildComponents(PanelBackdrop* card) {
 class SymbolSheet : public QWidget {
 public:
     explicit SymbolSheet(QWidget* parent) : QWidget(parent) {
-        const int rows = int((SymbolTable::entries().size() + kColumns - 1) / kColumns);
-        setFixedSize(kColumns * kCellWidth, rows * kCellHeight);
+        const int rows = int((SymbolTable::entries().size() + columns - 1) / columns);
+        setFixedSize(columns * cellWidth, rows * cellHeight);
     }
 
 protected:
@@ -328,10 +328,10 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         int index = 0;
         for (const SymbolTable::Entry& entry : SymbolTable::entries()) {
-            const QRectF cell((index % kColumns) * kCellWidth, (index / kColumns) * kCellHeight,
-                              kCellWidth, kCellHeight);
+            const QRectF cell((index % columns) * cellWidth, (index / columns) * cellHeight,
+                              cellWidth, cellHeight);
             const QString name = QString::fromLatin1(entry.symbolName);
-            SymbolTable::paint(painter, QRectF(cell.left(), cell.top(), 30, kCellHeight), name, 14,
+            SymbolTable::paint(painter, QRectF(cell.left(), cell.top(), 30, cellHeight), name, 14,
                                palette.primary);
             painter.setFont(DesignFont::system(10.5));
             painter.setPen(palette.primary);
@@ -345,9 +345,9 @@ protected:
     }
 
 private:
-    static constexpr int kColumns = 3;
-    static constexpr int kCellWidth = 230;
-    static constexpr int kCellHeight = 34;
+    static constexpr int columns = 3;
+    static constexpr int cellWidth = 230;
+    static constexpr int cellHeight = 34;
 };
 
 } // namespace

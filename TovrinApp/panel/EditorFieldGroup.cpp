@@ -10,7 +10,7 @@ namespace tovrin {
 EditorFieldGroup::EditorFieldGroup(QWidget* input, QWidget* parent)
     : QWidget(parent), caption_(new EditorCaption(this)),
       surface_(new OtpInputSurface(input, this)) {
-    surface_->setFixedHeight(OtpInputSurface::kDefaultHeight);
+    surface_->setFixedHeight(OtpInputSurface::defaultHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

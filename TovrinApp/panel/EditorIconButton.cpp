@@ -10,7 +10,7 @@ namespace tovrin {
 EditorIconButton::EditorIconButton(const QString& objectName, qreal symbolSize, QWidget* parent)
     : QAbstractButton(parent), symbolSize_(symbolSize) {
     setObjectName(objectName);
-    setFixedSize(kFrameSize, kFrameSize);
+    setFixedSize(frameSize, frameSize);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
 }

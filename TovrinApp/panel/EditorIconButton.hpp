@@ -8,7 +8,7 @@ namespace tovrin {
 class EditorIconButton : public QAbstractButton {
     Q_OBJECT
 public:
-    static constexpr int kFrameSize = 22;
+    static constexpr int frameSize = 22;
 
     EditorIconButton(const QString& objectName, qreal symbolSize, QWidget* parent = nullptr);
 
@@ -16,7 +16,7 @@ public:
     void setSymbol(const QString& symbol);
     // The tooltip, which is also the accessible name.
     void setHelpText(const QString& text);
-    QSize sizeHint() const override { return {kFrameSize, kFrameSize}; }
+    QSize sizeHint() const override { return {frameSize, frameSize}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -41,10 +41,10 @@ void EditorSecretField::setCopyOffered(bool offered) {
     refresh();
 }
 
-void EditorSecretField::setTexts(const L10n& L) {
-    hideText_ = qtText(L.pick("隐藏", "Hide"));
-    revealText_ = qtText(L.pick("查看", "Reveal"));
-    copyButton_->setHelpText(qtText(L.copy()));
+void EditorSecretField::setTexts(const L10n& texts) {
+    hideText_ = qtText(texts.pick("隐藏", "Hide"));
+    revealText_ = qtText(texts.pick("查看", "Reveal"));
+    copyButton_->setHelpText(qtText(texts.copy()));
     refresh();
 }
 

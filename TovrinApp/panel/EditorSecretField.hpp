@@ -27,7 +27,7 @@ public:
     // Whether the reveal button is offered at all.
     void setRevealOffered(bool offered);
     void setCopyOffered(bool offered);
-    void setTexts(const L10n& L);
+    void setTexts(const L10n& texts);
 
 signals:
     void revealClicked();

@@ -56,8 +56,8 @@ qreal advance(const QFont& font, const QString& text) {
 } // namespace
 
 EmailRowView::EmailRowView(QWidget* parent)
-    : PanelRowBase(parent), L_(AppLanguage::zh),
-      avatar_(new IssuerAvatar(QString(), IssuerAvatar::kRowSize, this)),
+    : PanelRowBase(parent), texts_(AppLanguage::zh),
+      avatar_(new IssuerAvatar(QString(), IssuerAvatar::rowSize, this)),
       spinner_(new MiniSpinner(this)),
       linkButton_(new RowMiniIconButton("arrow.up.right.square", QString(), this)) {
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,16 +76,16 @@ EmailRowView::EmailRowView(QWidget* parent)
             [this](bool hovering) { callIfSet(actions_.onHoverControl, "open-link", hovering); });
 }
 
-std::string EmailRowView::relativeTimeText(Date receivedAt, Date now, const L10n& L) {
+std::string EmailRowView::relativeTimeText(Date receivedAt, Date now, const L10n& texts) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - receivedAt).count();
     if (elapsed <= 59) {
-        return L.pick("刚刚", "Now");
+        return texts.pick("刚刚", "Now");
     }
     if (elapsed <= 3599) {
-        return std::to_string(elapsed / 60) + L.pick("分钟前", "m ago");
+        return std::to_string(elapsed / 60) + texts.pick("分钟前", "m ago");
     }
     if (elapsed <= 86399) {
-        return std::to_string(elapsed / 3600) + L.pick("小时前", "h ago");
+        return std::to_string(elapsed / 3600) + texts.pick("小时前", "h ago");
     }
     const QDateTime local = QDateTime::fromSecsSinceEpoch(secondsSinceEpoch(receivedAt));
     return local.toString("MM-dd HH:mm").toStdString();
@@ -105,28 +105,28 @@ std::optional<QUrl> EmailRowView::linkUrl(const std::optional<std::string>& link
     return url;
 }
 
-void EmailRowView::bind(Inputs inputs, const L10n& L, EmailRowActions actions) {
+void EmailRowView::bind(Inputs inputs, const L10n& texts, EmailRowActions actions) {
     const QString rowId = rowKeyName({RowKind::email, inputs.email.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
     const bool recordChanged = inputs.email != inputs_.email;
     inputs_ = std::move(inputs);
-    L_ = L;
+    texts_ = texts;
     actions_ = std::move(actions);
     if (recordChanged) {
         code_ = inputs_.email.bestOtpCode();
         linkText_ = inputs_.email.bestMagicLink();
         linkUrl_ = linkUrl(linkText_);
     }
-    age_ = QString::fromStdString(relativeTimeText(inputs_.email.receivedAt, inputs_.now, L_));
+    age_ = QString::fromStdString(relativeTimeText(inputs_.email.receivedAt, inputs_.now, texts_));
 
     const QString issuer = QString::fromStdString(inputs_.email.displayIssuer());
     avatar_->setTitle(issuer);
     setAccessibleName(issuer);
     setAccessibleDescription(QString::fromStdString(inputs_.email.displaySummary()));
     setSelected(inputs_.isSelected);
-    const QString help = qtText(L_.openLink());
+    const QString help = qtText(texts_.openLink());
     linkButton_->setHelpText(help);
     linkButton_->setAccessibleName(help);
     linkButton_->setRowHovered(isHovered() || inputs_.isSelected);
@@ -158,12 +158,12 @@ qreal EmailRowView::trailingWidth() const {
     case Trailing::spinner:
         return MiniSpinner::size;
     case Trailing::copied:
-        return CopiedLabel::width(qtText(L_.copied()), CopiedLabel::trailingSize);
+        return CopiedLabel::width(qtText(texts_.copied()), CopiedLabel::trailingSize);
     case Trailing::codePill:
         return advance(codeFont(), QString::fromStdString(*code_)) + 2 * pillPadding;
     case Trailing::linkPill:
         return SymbolTable::glyphExtent(linkSymbolSize) + linkSpacing +
-               advance(linkFont(), qtText(L_.openLink())) + 2 * pillPadding;
+               advance(linkFont(), qtText(texts_.openLink())) + 2 * pillPadding;
     case Trailing::nothing:
         break;
     }
@@ -172,7 +172,7 @@ qreal EmailRowView::trailingWidth() const {
 
 QRectF EmailRowView::mainArea() const {
     const QRectF header = headerRect();
-    const qreal buttonWidth = linkUrl_ ? RowMiniIconButton::kFrameSize + headerSpacing : 0;
+    const qreal buttonWidth = linkUrl_ ? RowMiniIconButton::frameSize + headerSpacing : 0;
     return QRectF(header.left(), header.top(), header.width() - buttonWidth, header.height());
 }
 
@@ -180,8 +180,8 @@ void EmailRowView::relayoutChildren() {
     const QRectF header = headerRect();
     avatar_->setGeometry(qRound(header.left()), qRound(header.top()), 30, 30);
     const QRectF face = linkButton_->faceRect();
-    linkButton_->move(qRound(header.right() - RowMiniIconButton::kFrameSize - face.left()),
-                      qRound(header.center().y() - RowMiniIconButton::kFrameSize / 2 - face.top()));
+    linkButton_->move(qRound(header.right() - RowMiniIconButton::frameSize - face.left()),
+                      qRound(header.center().y() - RowMiniIconButton::frameSize / 2 - face.top()));
     const QRectF main = mainArea();
     spinner_->move(qRound(main.right() - MiniSpinner::size),
                    qRound(main.center().y() - MiniSpinner::size / 2.0));
@@ -205,8 +205,8 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
         DesignPalette::withOpacity(palette.accent, palette.byScheme(0.18, 0.12));
     switch (trailing()) {
     case Trailing::copied:
-        CopiedLabel::paint(painter, trailingRect, qtText(L_.copied()), CopiedLabel::trailingSize,
-                           palette);
+        CopiedLabel::paint(painter, trailingRect, qtText(texts_.copied()),
+                           CopiedLabel::trailingSize, palette);
         break;
     case Trailing::codePill:
         SurfaceShape::roundedRect(pillRadius).fill(painter, pill, pillFill);
@@ -224,7 +224,7 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
         painter.setPen(palette.accent);
         painter.drawText(
             QRectF(left + glyph + linkSpacing, pill.top(), pill.width(), pill.height()),
-            Qt::AlignLeft | Qt::AlignVCenter, qtText(L_.openLink()));
+            Qt::AlignLeft | Qt::AlignVCenter, qtText(texts_.openLink()));
         break;
     }
     case Trailing::spinner:
@@ -232,12 +232,12 @@ void EmailRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
         break;
     }
 
-    const qreal textLeft = main.left() + IssuerAvatar::kRowSize + labelSpacing;
+    const qreal textLeft = main.left() + IssuerAvatar::rowSize + labelSpacing;
     const qreal textRight = trailingW > 0 ? trailingRect.left() - labelSpacing : main.right();
     const qreal top = main.center().y() - RowText::columnHeight() / 2;
     const QRectF titleLine(textLeft, top, textRight - textLeft, RowText::titleHeight());
     // The age and the badge keep their full width; the sender gives way.
-    const QString badge = QString::fromStdString(L_.pick("即将清理", "Clearing"));
+    const QString badge = QString::fromStdString(texts_.pick("即将清理", "Clearing"));
     const bool used = inputs_.email.usedAt.has_value();
     const qreal fixed = lineItemSpacing + advance(ageFont(), age_) +
                         (used ? lineItemSpacing + advance(badgeFont(), badge) : 0);
@@ -274,7 +274,7 @@ void EmailRowView::activateMain() {
 }
 
 void EmailRowView::fillContextMenu(QMenu& menu) const {
-    fillEmailRowMenu(menu, code_, linkText_, linkUrl_, inputs_.isAiConfigured, L_, actions_);
+    fillEmailRowMenu(menu, code_, linkText_, linkUrl_, inputs_.isAiConfigured, texts_, actions_);
 }
 
 } // namespace tovrin

@@ -34,11 +34,11 @@ public:
 
     explicit EmailRowView(QWidget* parent = nullptr);
 
-    void bind(Inputs inputs, const L10n& L, EmailRowActions actions);
+    void bind(Inputs inputs, const L10n& texts, EmailRowActions actions);
     static int heightFor() { return baseHeight(); }
     // "Now" up to 59 s (and for a time in the future), then minutes, then
     // hours, and from a day on the date as "MM-dd HH:mm" in local time.
-    static std::string relativeTimeText(Date receivedAt, Date now, const L10n& L);
+    static std::string relativeTimeText(Date receivedAt, Date now, const L10n& texts);
     // A link is offered only as an http or https URL with a host.
     static std::optional<QUrl> linkUrl(const std::optional<std::string>& link);
 
@@ -62,7 +62,7 @@ private:
     void relayoutChildren();
 
     Inputs inputs_;
-    L10n L_;
+    L10n texts_;
     EmailRowActions actions_;
     std::optional<std::string> code_;
     std::optional<std::string> linkText_;

@@ -17,8 +17,9 @@ FooterClipboardPillView::FooterClipboardPillView(const ClipboardBannerState& cli
     refresh();
 }
 
-void FooterClipboardPillView::setL10n(const L10n& L) {
-    const QString help = QString::fromStdString(L.pick("立即清空剪贴板", "Clear clipboard now"));
+void FooterClipboardPillView::setL10n(const L10n& texts) {
+    const QString help =
+        QString::fromStdString(texts.pick("立即清空剪贴板", "Clear clipboard now"));
     setToolTip(help);
     setAccessibleName(help);
 }

@@ -14,7 +14,7 @@ class FooterClipboardPillView : public TintedCapsuleButton {
     Q_OBJECT
 public:
     FooterClipboardPillView(const ClipboardBannerState& clipboard, QWidget* parent = nullptr);
-    void setL10n(const L10n& L);
+    void setL10n(const L10n& texts);
     // Whether a countdown is shown (one second or more left).
     bool isShowing() const;
 

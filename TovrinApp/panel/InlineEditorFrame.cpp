@@ -32,11 +32,11 @@ InlineEditorFrame::InlineEditorFrame(AppStore& store, const QString& objectName,
     cancelButton_->setFocusPolicy(Qt::NoFocus);
     saveButton_->setObjectName("saveButton");
     saveButton_->setFocusPolicy(Qt::NoFocus);
-    const L10n L = store.l10n();
-    cancelButton_->setText(qtText(L.cancel()));
-    cancelButton_->setAccessibleName(qtText(L.cancel()));
-    saveButton_->setText(qtText(L.save()));
-    saveButton_->setAccessibleName(qtText(L.save()));
+    const L10n texts = store.l10n();
+    cancelButton_->setText(qtText(texts.cancel()));
+    cancelButton_->setAccessibleName(qtText(texts.cancel()));
+    saveButton_->setText(qtText(texts.save()));
+    saveButton_->setAccessibleName(qtText(texts.save()));
 
     root_->setContentsMargins(0, 0, 0, 0);
     root_->setSpacing(10);

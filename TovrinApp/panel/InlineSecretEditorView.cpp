@@ -152,37 +152,38 @@ EditorLineEdit* InlineSecretEditorView::totpField() const {
 }
 
 void InlineSecretEditorView::applyTexts() {
-    const L10n L = store().l10n();
-    setTitleTexts(std::string(editing_ ? L.editCredential() : L.addCredential()));
+    const L10n texts = store().l10n();
+    setTitleTexts(std::string(editing_ ? texts.editCredential() : texts.addCredential()));
     std::vector<EditorChipGroup::Chip> kindChips;
     for (const CredentialKind kind : kinds) {
-        kindChips.push_back({"kind-" + qtText(rawValue(kind)), qtText(L.kindLabel(kind)),
+        kindChips.push_back({"kind-" + qtText(rawValue(kind)), qtText(texts.kindLabel(kind)),
                              kind == CredentialKind::login ? "person.badge.key.fill" : "key.fill"});
     }
     kindSegment_->setChips(kindChips);
     std::vector<EditorChipGroup::Chip> policyChips;
     for (const AiAccessPolicy policy : policies) {
         policyChips.push_back(
-            {"policy-" + qtText(rawValue(policy)), qtText(L.policyLabel(policy)), {}});
+            {"policy-" + qtText(rawValue(policy)), qtText(texts.policyLabel(policy)), {}});
     }
     policyChips_->setChips(policyChips);
-    policyCaption_->setText(qtText(L.aiAccess()));
+    policyCaption_->setText(qtText(texts.aiAccess()));
     const bool login = kind_ == CredentialKind::login;
-    nameGroup_->setCaption(qtText(L.name()));
+    nameGroup_->setCaption(qtText(texts.name()));
     nameField_->setPlaceholderText(login ? "github-work" : "OPENAI_API_KEY");
-    domainGroup_->setCaption(qtText(L.domain()));
-    domainField_->setPlaceholderText(qtText(L.optional()));
-    usernameGroup_->setCaption(qtText(L.username()));
-    valueGroup_->setCaption(qtText(login ? L.password() : L.value()));
-    valueField_->edit()->setPlaceholderText(login ? qtText(L.password()) : QString("sk-proj-…"));
-    valueField_->setTexts(L);
-    totpGroup_->setCaption(qtText(L.totpSecret()));
-    totpField()->setPlaceholderText(qtText(L.optional()));
+    domainGroup_->setCaption(qtText(texts.domain()));
+    domainField_->setPlaceholderText(qtText(texts.optional()));
+    usernameGroup_->setCaption(qtText(texts.username()));
+    valueGroup_->setCaption(qtText(login ? texts.password() : texts.value()));
+    valueField_->edit()->setPlaceholderText(login ? qtText(texts.password())
+                                                  : QString("sk-proj-…"));
+    valueField_->setTexts(texts);
+    totpGroup_->setCaption(qtText(texts.totpSecret()));
+    totpField()->setPlaceholderText(qtText(texts.optional()));
     if (storedTotpField_) {
-        storedTotpField_->setTexts(L);
+        storedTotpField_->setTexts(texts);
     }
-    noteGroup_->setCaption(qtText(L.note()));
-    noteField_->setPlaceholderText(qtText(L.optional()));
+    noteGroup_->setCaption(qtText(texts.note()));
+    noteField_->setPlaceholderText(qtText(texts.optional()));
 }
 
 void InlineSecretEditorView::refreshKind() {
@@ -208,11 +209,11 @@ void InlineSecretEditorView::setAiPolicy(AiAccessPolicy policy) {
 }
 
 QString InlineSecretEditorView::labelOf(EditorSecretField* field) const {
-    const L10n L = store().l10n();
+    const L10n texts = store().l10n();
     if (field == storedTotpField_) {
-        return qtText(L.totpSecret());
+        return qtText(texts.totpSecret());
     }
-    return qtText(kind_ == CredentialKind::login ? L.password() : L.value());
+    return qtText(kind_ == CredentialKind::login ? texts.password() : texts.value());
 }
 
 void InlineSecretEditorView::toggleReveal(EditorSecretField* field) {
@@ -238,21 +239,21 @@ void InlineSecretEditorView::copyFrom(EditorSecretField* field) {
 
 void InlineSecretEditorView::save() {
     AppStore& store = this->store();
-    const L10n L = store.l10n();
+    const L10n texts = store.l10n();
     const bool login = kind_ == CredentialKind::login;
     const auto name = trimmedNonEmpty(nameField_->text().toStdString());
     if (!name) {
-        setErrorText(L.pick("请输入名称", "Name is required"));
+        setErrorText(texts.pick("请输入名称", "Name is required"));
         return;
     }
     if (login && !trimmedNonEmpty(usernameField_->text().toStdString())) {
-        setErrorText(L.pick("请输入用户名", "Username is required"));
+        setErrorText(texts.pick("请输入用户名", "Username is required"));
         return;
     }
     const std::string value = valueField_->edit()->text().toStdString();
     if (value.empty()) {
-        setErrorText(login ? L.pick("请输入密码", "Password is required")
-                           : L.pick("请输入值", "Value is required"));
+        setErrorText(login ? texts.pick("请输入密码", "Password is required")
+                           : texts.pick("请输入值", "Value is required"));
         return;
     }
     std::string totpSecret;
@@ -261,7 +262,7 @@ void InlineSecretEditorView::save() {
             try {
                 totpSecret = TotpEngine::validatedSecret(*typed);
             } catch (const TotpError&) {
-                setErrorText(L.pick("TOTP 密钥格式无效", "Invalid TOTP Base32 secret"));
+                setErrorText(texts.pick("TOTP 密钥格式无效", "Invalid TOTP Base32 secret"));
                 return;
             }
         }
@@ -275,8 +276,8 @@ void InlineSecretEditorView::save() {
                     editing_ ? editing_->favorite : false, editing_ ? editing_->createdAt : now,
                     now);
     // Said once the credential is on disk; a failed save says so instead.
-    auto saved = store.toastWhenSaved(editing_ ? L.pick("已更新 " + *name, "Updated " + *name)
-                                               : L.pick("已保存 " + *name, "Saved " + *name));
+    auto saved = store.toastWhenSaved(editing_ ? texts.pick("已更新 " + *name, "Updated " + *name)
+                                               : texts.pick("已保存 " + *name, "Saved " + *name));
     if (!store.upsertSecret(std::move(item), std::move(saved))) {
         // Nothing was taken: the form stays as typed, with the reason.
         setErrorText(store.changeRefusal().value_or(""));

@@ -161,27 +161,29 @@ void InlineTotpEditorView::buildForm() {
 }
 
 void InlineTotpEditorView::applyTexts() {
-    const L10n L = store().l10n();
-    setTitleTexts(std::string(editing_ ? L.editTwoFA() : L.addTwoFA()));
+    const L10n texts = store().l10n();
+    setTitleTexts(std::string(editing_ ? texts.editTwoFA() : texts.addTwoFA()));
     if (scanButton_) {
-        scanButton_->setText(qtText(L.scanQR()));
-        scanButton_->setAccessibleName(qtText(L.scanQR()));
-        clipboardButton_->setText(qtText(L.pick("剪贴板", "Clipboard")));
+        scanButton_->setText(qtText(texts.scanQR()));
+        scanButton_->setAccessibleName(qtText(texts.scanQR()));
+        clipboardButton_->setText(qtText(texts.pick("剪贴板", "Clipboard")));
         clipboardButton_->setAccessibleName(clipboardButton_->text());
-        importGroup_->setCaption(qtText(L.importUri()));
+        importGroup_->setCaption(qtText(texts.importUri()));
     }
-    issuerGroup_->setCaption(qtText(L.service()));
-    accountGroup_->setCaption(qtText(L.account()));
-    accountField_->setPlaceholderText(qtText(L.optional()));
-    secretGroup_->setCaption(qtText(L.secret()));
-    secretField_->setTexts(L);
-    optionsCaption_->setText(qtText(std::string(L.digits()) + " · " + std::string(L.period()) +
-                                    " · " + std::string(L.algorithm())));
+    issuerGroup_->setCaption(qtText(texts.service()));
+    accountGroup_->setCaption(qtText(texts.account()));
+    accountField_->setPlaceholderText(qtText(texts.optional()));
+    secretGroup_->setCaption(qtText(texts.secret()));
+    secretField_->setTexts(texts);
+    optionsCaption_->setText(qtText(std::string(texts.digits()) + " · " +
+                                    std::string(texts.period()) + " · " +
+                                    std::string(texts.algorithm())));
     std::vector<EditorChipGroup::Chip> digitChips;
     for (const auto value : digitOptions) {
         const std::string number = std::to_string(value);
-        digitChips.push_back(
-            {QString("digits-%1").arg(value), qtText(L.pick(number + " 位", number + "d")), {}});
+        digitChips.push_back({QString("digits-%1").arg(value),
+                              qtText(texts.pick(number + " 位", number + "d")),
+                              {}});
     }
     digitsChips_->setChips(digitChips);
     std::vector<EditorChipGroup::Chip> periodChips;
@@ -281,10 +283,10 @@ void InlineTotpEditorView::save() {
                         editing_ ? editing_->tags : std::vector<std::string>{},
                         editing_ ? editing_->createdAt : now, now);
     const std::string name = item.displayName();
-    const L10n L = store.l10n();
+    const L10n texts = store.l10n();
     // Said once the item is on disk; a failed save says so instead.
-    auto saved = store.toastWhenSaved(editing_ ? L.pick("已更新 " + name, "Updated " + name)
-                                               : L.pick("已添加 " + name, "Added " + name));
+    auto saved = store.toastWhenSaved(editing_ ? texts.pick("已更新 " + name, "Updated " + name)
+                                               : texts.pick("已添加 " + name, "Added " + name));
     if (!store.upsertTotp(item, std::move(saved))) {
         // Nothing was taken: the form stays as typed, with the reason.
         setErrorText(store.changeRefusal().value_or(""));

@@ -46,10 +46,10 @@ PanelLockView::PanelLockView(QWidget* parent)
     connect(unlock_, &QAbstractButton::clicked, this, &PanelLockView::unlockRequested);
 }
 
-void PanelLockView::setL10n(const L10n& L) {
-    title_ = qtText(L.tovrinLocked());
+void PanelLockView::setL10n(const L10n& texts) {
+    title_ = qtText(texts.tovrinLocked());
     setAccessibleName(title_);
-    const QString unlock = qtText(L.unlock());
+    const QString unlock = qtText(texts.unlock());
     if (unlock_->text() != unlock) {
         unlock_->setText(unlock);
         unlock_->setAccessibleName(unlock);

@@ -17,7 +17,7 @@ class PanelLockView : public QWidget {
 public:
     explicit PanelLockView(QWidget* parent = nullptr);
 
-    void setL10n(const L10n& L);
+    void setL10n(const L10n& texts);
     // Empty hides it.
     void setReason(const QString& reason);
     QLabel* reasonLabel() const { return reason_; }

@@ -64,7 +64,7 @@ int PanelRowBase::heightWithStrip(const std::string& value, qreal shown, int wid
     return baseHeight() + static_cast<int>(std::ceil(strip * std::min<qreal>(shown, 1)));
 }
 
-void PanelRowBase::bindStrip(const std::string& value, qreal shown, const L10n& L,
+void PanelRowBase::bindStrip(const std::string& value, qreal shown, const L10n& texts,
                              std::function<void()> onCopy, std::function<void()> onHide) {
     if (shown <= 0) {
         if (strip_) {
@@ -78,7 +78,7 @@ void PanelRowBase::bindStrip(const std::string& value, qreal shown, const L10n& 
         fade->setEnabled(false);
         strip_->setGraphicsEffect(fade);
     }
-    strip_->bind(value, L, std::move(onCopy), std::move(onHide));
+    strip_->bind(value, texts, std::move(onCopy), std::move(onHide));
     auto* fade = static_cast<QGraphicsOpacityEffect*>(strip_->graphicsEffect());
     fade->setOpacity(shown);
     // Drawing through the effect costs an offscreen pass; only while fading.

@@ -66,7 +66,7 @@ protected:
     static int heightWithStrip(const std::string& value, qreal shown, int width);
     // The strip under the header, at its full size and faded by `shown`; the
     // row's bounds cut off what has not come in yet. Gone at 0.
-    void bindStrip(const std::string& value, qreal shown, const L10n& L,
+    void bindStrip(const std::string& value, qreal shown, const L10n& texts,
                    std::function<void()> onCopy, std::function<void()> onHide);
     void placeStrip();
     QRectF headerRect() const;

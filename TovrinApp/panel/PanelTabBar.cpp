@@ -114,9 +114,9 @@ QRectF PanelTabBar::tabRect(MainTab tab) const {
                   tabHeight);
 }
 
-void PanelTabBar::set(MainTab selected, const std::array<qint64, 3>& counts, const L10n& L) {
+void PanelTabBar::set(MainTab selected, const std::array<qint64, 3>& counts, const L10n& texts) {
     for (const MainTab tab : allMainTabs) {
-        buttons_[rawValue(tab)]->set(qtText(localizedTitle(tab, L)), counts[rawValue(tab)],
+        buttons_[rawValue(tab)]->set(qtText(localizedTitle(tab, texts)), counts[rawValue(tab)],
                                      tab == selected);
     }
     if (!hasSelection_ || selected != selected_) {

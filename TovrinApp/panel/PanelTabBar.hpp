@@ -43,7 +43,7 @@ public:
     explicit PanelTabBar(QWidget* parent = nullptr);
 
     // Updates titles, counts and the selection; a new selection slides the pill.
-    void set(MainTab selected, const std::array<qint64, 3>& counts, const L10n& L);
+    void set(MainTab selected, const std::array<qint64, 3>& counts, const L10n& texts);
     PanelTabButton* button(MainTab tab) const { return buttons_[rawValue(tab)]; }
     QRectF pillRect() const { return pill_; }
     void finishTransitions();

@@ -76,11 +76,11 @@ PanelVaultUnreadableView::PanelVaultUnreadableView(QWidget* parent)
     applyColors();
 }
 
-void PanelVaultUnreadableView::set(const L10n& L, const QString& reason, const QString& path) {
-    title_->setText(qtText(L.vaultUnreadable()));
+void PanelVaultUnreadableView::set(const L10n& texts, const QString& reason, const QString& path) {
+    title_->setText(qtText(texts.vaultUnreadable()));
     reason_->setText(reason);
-    path_->setText(qtText(L.vaultFile()) + path);
-    note_->setText(qtText(L.vaultLeftUntouched()));
+    path_->setText(qtText(texts.vaultFile()) + path);
+    note_->setText(qtText(texts.vaultLeftUntouched()));
     setAccessibleName(title_->text());
 }
 

@@ -16,7 +16,7 @@ class PanelVaultUnreadableView : public QWidget {
 public:
     explicit PanelVaultUnreadableView(QWidget* parent = nullptr);
 
-    void set(const L10n& L, const QString& reason, const QString& path);
+    void set(const L10n& texts, const QString& reason, const QString& path);
     QLabel* titleLabel() const { return title_; }
     QLabel* reasonLabel() const { return reason_; }
     QLabel* pathLabel() const { return path_; }

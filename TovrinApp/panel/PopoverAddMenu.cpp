@@ -13,7 +13,7 @@ namespace tovrin {
 std::unique_ptr<QMenu> PopoverView::buildAddMenu() {
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName("addMenu");
-    const L10n L = store_.l10n();
+    const L10n texts = store_.l10n();
     const QColor iconColor = menu->palette().color(QPalette::WindowText);
     const auto add = [&](const char* objectName, const QString& title, const char* symbol,
                          std::function<void()> action) {
@@ -22,16 +22,16 @@ std::unique_ptr<QMenu> PopoverView::buildAddMenu() {
         entry->setObjectName(QString::fromLatin1(objectName));
         connect(entry, &QAction::triggered, this, std::move(action));
     };
-    add("scanQR", qtText(L.scanQR()), "qrcode.viewfinder", [this] { store_.scanScreenQR(); });
-    add("scanClipboard", QString::fromStdString(L.pick("剪贴板识别", "Scan Clipboard")),
+    add("scanQR", qtText(texts.scanQR()), "qrcode.viewfinder", [this] { store_.scanScreenQR(); });
+    add("scanClipboard", QString::fromStdString(texts.pick("剪贴板识别", "Scan Clipboard")),
         "doc.on.clipboard", [this] { store_.scanClipboardQR(); });
     menu->addSeparator();
-    add("addTwoFA", qtText(L.addTwoFA()), "key.fill",
+    add("addTwoFA", qtText(texts.addTwoFA()), "key.fill",
         [this] { store_.setActiveModal(ActiveModal::addTotp()); });
-    add("addKVSecret", qtText(L.addKVSecret()), "key.horizontal", [this] {
+    add("addKVSecret", qtText(texts.addKVSecret()), "key.horizontal", [this] {
         store_.setActiveModal(ActiveModal::addSecret(std::nullopt, CredentialKind::kv));
     });
-    add("addLogin", qtText(L.addLogin()), "person.badge.key", [this] {
+    add("addLogin", qtText(texts.addLogin()), "person.badge.key", [this] {
         store_.setActiveModal(ActiveModal::addSecret(std::nullopt, CredentialKind::login));
     });
     return menu;

@@ -22,7 +22,7 @@ const QString brandTitle = QStringLiteral("Tovrin");
 
 PopoverHeaderTitleView::PopoverHeaderTitleView(const PanelHoverHeaderState& hoverState,
                                                QWidget* parent)
-    : QWidget(parent), hoverState_(hoverState), L_(AppLanguage::zh),
+    : QWidget(parent), hoverState_(hoverState), texts_(AppLanguage::zh),
       emblem_(new TovrinEmblemView(this)) {
     setObjectName("headerTitle");
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -33,21 +33,21 @@ PopoverHeaderTitleView::PopoverHeaderTitleView(const PanelHoverHeaderState& hove
 }
 
 std::optional<std::string> PopoverHeaderTitleView::labelFor(const std::optional<QString>& id,
-                                                            const L10n& L) {
+                                                            const L10n& texts) {
     if (!id) {
         return std::nullopt;
     }
     const std::array<std::pair<const char*, std::string>, 10> labels = {{
-        {"add", std::string(L.add())},
-        {"refresh", std::string(L.syncMail())},
-        {"settings", std::string(L.settings())},
-        {"lock", std::string(L.lock())},
-        {"quit", std::string(L.quit())},
-        {"clear-mail", L.pick("清空邮箱验证码", "Clear Mail Codes")},
-        {"ai-cmd", std::string(L.copyAICommand())},
-        {"copy-user", std::string(L.copyUsername())},
-        {"copy-login-totp", std::string(L.copyTotp())},
-        {"open-link", std::string(L.openLink())},
+        {"add", std::string(texts.add())},
+        {"refresh", std::string(texts.syncMail())},
+        {"settings", std::string(texts.settings())},
+        {"lock", std::string(texts.lock())},
+        {"quit", std::string(texts.quit())},
+        {"clear-mail", texts.pick("清空邮箱验证码", "Clear Mail Codes")},
+        {"ai-cmd", std::string(texts.copyAICommand())},
+        {"copy-user", std::string(texts.copyUsername())},
+        {"copy-login-totp", std::string(texts.copyTotp())},
+        {"open-link", std::string(texts.openLink())},
     }};
     for (const auto& [controlId, label] : labels) {
         if (*id == QLatin1String(controlId)) {
@@ -57,15 +57,15 @@ std::optional<std::string> PopoverHeaderTitleView::labelFor(const std::optional<
     return std::nullopt;
 }
 
-void PopoverHeaderTitleView::setL10n(const L10n& L) {
-    if (!(L == L_)) {
-        L_ = L;
+void PopoverHeaderTitleView::setL10n(const L10n& texts) {
+    if (!(texts == texts_)) {
+        texts_ = texts;
         refresh();
     }
 }
 
 void PopoverHeaderTitleView::refresh() {
-    label_ = labelFor(hoverState_.hoveredControlId(), L_);
+    label_ = labelFor(hoverState_.hoveredControlId(), texts_);
     emblem_->setVisible(!label_);
     setAccessibleName(shownText());
     update();

@@ -19,10 +19,10 @@ class PopoverHeaderTitleView : public QWidget {
 public:
     PopoverHeaderTitleView(const PanelHoverHeaderState& hoverState, QWidget* parent = nullptr);
 
-    void setL10n(const L10n& L);
+    void setL10n(const L10n& texts);
     // The label of a hovered control id (compared exactly), or none for the brand.
     static std::optional<std::string> labelFor(const std::optional<QString>& controlId,
-                                               const L10n& L);
+                                               const L10n& texts);
     // The text shown now: the label, or "Tovrin".
     QString shownText() const;
     bool showsBrand() const;
@@ -35,7 +35,7 @@ private:
     void refresh();
 
     const PanelHoverHeaderState& hoverState_;
-    L10n L_;
+    L10n texts_;
     std::optional<std::string> label_;
     TovrinEmblemView* emblem_;
 };

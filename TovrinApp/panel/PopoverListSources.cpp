@@ -89,13 +89,13 @@ QWidget* SecretListSource::createRow(QWidget* parent) {
 }
 
 void SecretListSource::bindRow(QWidget* row, int index) {
-    const SecretItem& sec = item(index);
-    static_cast<SecretRowView*>(row)->bind({.sec = sec,
+    const SecretItem& secret = item(index);
+    static_cast<SecretRowView*>(row)->bind({.secret = secret,
                                             .isSelected = index == store_.selectedIndex(),
                                             .copied = copiedIn(store_, key(index)),
                                             .isRevealed = isRevealed(index),
                                             .valueShown = revealShown(index)},
-                                           store_.l10n(), bindings_.secretRowActions(sec));
+                                           store_.l10n(), bindings_.secretRowActions(secret));
 }
 
 } // namespace tovrin

@@ -66,28 +66,32 @@ EmailRowActions PopoverRowBindings::emailRowActions(const EmailOtpRecord& record
     return actions;
 }
 
-SecretRowActions PopoverRowBindings::secretRowActions(const SecretItem& sec) const {
+SecretRowActions PopoverRowBindings::secretRowActions(const SecretItem& secret) const {
     AppStore& store = store_;
     SecretRowActions actions;
     actions.onHoverControl = hoverReporter(hover_);
-    actions.onCopyPrimary = [&store, id = sec.id] { store.copySecret(id, SecretField::value); };
-    actions.onCopyUsername = [&store, id = sec.id] { store.copySecret(id, SecretField::username); };
-    actions.onCopyLoginTotp = [&store, id = sec.id](const std::string&) {
+    actions.onCopyPrimary = [&store, id = secret.id] { store.copySecret(id, SecretField::value); };
+    actions.onCopyUsername = [&store, id = secret.id] {
+        store.copySecret(id, SecretField::username);
+    };
+    actions.onCopyLoginTotp = [&store, id = secret.id](const std::string&) {
         store.copySecret(id, SecretField::totpCode);
     };
-    actions.onCopyAiCommand = [&store, id = sec.id] { store.copySecretAiCommand(id); };
+    actions.onCopyAiCommand = [&store, id = secret.id] { store.copySecretAiCommand(id); };
     actions.onCopyReference = [&store](const std::string& reference, const std::string& label) {
         store.clipboard().copy(reference, std::nullopt, label, AutoClear::never);
     };
-    actions.onToggleReveal = [&store, id = sec.id] {
+    actions.onToggleReveal = [&store, id = secret.id] {
         store.revealGate().toggleReveal({RowKind::secret, id});
     };
-    actions.onUpdatePolicy = [&store, id = sec.id](AiAccessPolicy policy) {
+    actions.onUpdatePolicy = [&store, id = secret.id](AiAccessPolicy policy) {
         store.setAiPolicy(id, policy);
     };
-    actions.onToggleFavorite = [&store, id = sec.id] { store.toggleSecretFavorite(id); };
-    actions.onEdit = [&store, sec] { store.setActiveModal(ActiveModal::addSecret(sec, sec.kind)); };
-    actions.onDelete = [&store, id = sec.id] { store.deleteSecret(id); };
+    actions.onToggleFavorite = [&store, id = secret.id] { store.toggleSecretFavorite(id); };
+    actions.onEdit = [&store, secret] {
+        store.setActiveModal(ActiveModal::addSecret(secret, secret.kind));
+    };
+    actions.onDelete = [&store, id = secret.id] { store.deleteSecret(id); };
     return actions;
 }
 

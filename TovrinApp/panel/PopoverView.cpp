@@ -276,35 +276,35 @@ void PopoverView::vaultChanged() {
 }
 
 void PopoverView::refreshChrome() {
-    const L10n L = store_.l10n();
+    const L10n texts = store_.l10n();
     const bool locked = store_.isLocked();
-    headerTitle_->setL10n(L);
+    headerTitle_->setL10n(texts);
     // Nothing can be added while the vault cannot be read; the button says why.
     const auto refusal = store_.changeRefusal();
     addButton_->setEnabled(!refusal);
-    addButton_->setHelpText(qtText(refusal.value_or(std::string(L.add()))));
-    refreshButton_->setHelpText(qtText(L.syncMail()));
-    refreshButton_->setAccessibleName(qtText(L.syncMail()));
+    addButton_->setHelpText(qtText(refusal.value_or(std::string(texts.add()))));
+    refreshButton_->setHelpText(qtText(texts.syncMail()));
+    refreshButton_->setAccessibleName(qtText(texts.syncMail()));
     refreshButton_->setEmphasized(store_.isSyncingMail());
     refreshButton_->setSpinning(store_.isSyncingMail());
     refreshButton_->setEnabled(!store_.isSyncingMail());
-    settingsButton_->setHelpText(qtText(L.settings()));
-    settingsButton_->setAccessibleName(qtText(L.settings()));
+    settingsButton_->setHelpText(qtText(texts.settings()));
+    settingsButton_->setAccessibleName(qtText(texts.settings()));
     addButton_->setVisible(!locked);
     refreshButton_->setVisible(!locked);
 
-    clearMailButton_->setTitle(qtText(L.clear()));
+    clearMailButton_->setTitle(qtText(texts.clear()));
     clearMailButton_->setHelpText(
-        QString::fromStdString(L.pick("清空邮箱验证码", "Clear mail codes")));
+        QString::fromStdString(texts.pick("清空邮箱验证码", "Clear mail codes")));
     clearMailButton_->setVisible(!locked && store_.activeModal().isNone() &&
                                  store_.selectedTab() == MainTab::email &&
                                  store_.visibleEmailCount() > 0);
-    clipboardPill_->setL10n(L);
-    lockButton_->setHelpText(qtText(L.lock()));
+    clipboardPill_->setL10n(texts);
+    lockButton_->setHelpText(qtText(texts.lock()));
     lockButton_->setVisible(store_.vault().settings.requireTouchID && !locked);
-    quitButton_->setTitle(qtText(L.quit()));
-    quitButton_->setHelpText(qtText(L.quit()));
-    lockView_->setL10n(L);
+    quitButton_->setTitle(qtText(texts.quit()));
+    quitButton_->setHelpText(qtText(texts.quit()));
+    lockView_->setL10n(texts);
     refreshLockReason();
     refreshSaveState();
     layoutHeader();
@@ -395,23 +395,23 @@ void PopoverView::refreshLists(bool rederive) {
 }
 
 void PopoverView::refreshEmptyStates() {
-    const L10n L = store_.l10n();
+    const L10n texts = store_.l10n();
     static_cast<PanelEmptyState*>(list(MainTab::totp)->emptyState())
-        ->set("qrcode.viewfinder", qtText(L.noTwoFAItems()), qtText(L.scanQR()), true);
+        ->set("qrcode.viewfinder", qtText(texts.noTwoFAItems()), qtText(texts.scanQR()), true);
     const auto& accounts = store_.vault().imapAccounts;
     const bool hasAccount = std::any_of(accounts.begin(), accounts.end(),
                                         [](const ImapAccount& account) { return account.enabled; });
     auto* emailEmpty = static_cast<PanelEmptyState*>(list(MainTab::email)->emptyState());
     if (hasAccount) {
-        emailEmpty->set("envelope.badge.shield.half.filled", qtText(L.noMailCodes()),
-                        qtText(L.syncMail()), !store_.isSyncingMail());
+        emailEmpty->set("envelope.badge.shield.half.filled", qtText(texts.noMailCodes()),
+                        qtText(texts.syncMail()), !store_.isSyncingMail());
     } else {
         emailEmpty->set("envelope.badge.shield.half.filled",
-                        QString::fromStdString(L.pick("未添加邮箱", "No mail accounts")),
-                        qtText(L.addAccount()), true);
+                        QString::fromStdString(texts.pick("未添加邮箱", "No mail accounts")),
+                        qtText(texts.addAccount()), true);
     }
     static_cast<PanelEmptyState*>(list(MainTab::secrets)->emptyState())
-        ->set("lock.shield", qtText(L.noCredentials()), qtText(L.addCredential()), true);
+        ->set("lock.shield", qtText(texts.noCredentials()), qtText(texts.addCredential()), true);
 }
 
 bool PopoverView::showsVaultUnreadable() const {
@@ -422,9 +422,9 @@ bool PopoverView::showsVaultUnreadable() const {
 }
 
 void PopoverView::refreshSaveState() {
-    const L10n L = store_.l10n();
+    const L10n texts = store_.l10n();
     if (store_.vaultReadFailure()) {
-        unreadableView_->set(L, qtText(L.coreError(*store_.vaultReadFailure())),
+        unreadableView_->set(texts, qtText(texts.coreError(*store_.vaultReadFailure())),
                              QString::fromStdString(store_.vaultFilePath().string()));
     }
     const auto notice = store_.saveNotice();

@@ -102,16 +102,16 @@ RevealedPlaintextStripView::RevealedPlaintextStripView(QWidget* parent)
     });
 }
 
-void RevealedPlaintextStripView::bind(const std::string& value, const L10n& L,
+void RevealedPlaintextStripView::bind(const std::string& value, const L10n& texts,
                                       std::function<void()> onCopy, std::function<void()> onHide) {
     const QString text = QString::fromStdString(value);
     if (text_->toPlainText() != text) {
         text_->setPlainText(text);
     }
-    const QString copyHelp = qtText(L.copy());
+    const QString copyHelp = qtText(texts.copy());
     copyButton_->setToolTip(copyHelp);
     copyButton_->setAccessibleName(copyHelp);
-    const QString hideHelp = QString::fromStdString(L.pick("隐藏", "Hide"));
+    const QString hideHelp = QString::fromStdString(texts.pick("隐藏", "Hide"));
     hideButton_->setToolTip(hideHelp);
     hideButton_->setAccessibleName(hideHelp);
     onCopy_ = std::move(onCopy);

@@ -17,7 +17,7 @@ class RevealedPlaintextStripView : public QWidget {
 public:
     explicit RevealedPlaintextStripView(QWidget* parent = nullptr);
 
-    void bind(const std::string& value, const L10n& L, std::function<void()> onCopy,
+    void bind(const std::string& value, const L10n& texts, std::function<void()> onCopy,
               std::function<void()> onHide);
     QString value() const;
     QAbstractButton* copyButton() const { return copyButton_; }

@@ -28,58 +28,60 @@ QAction* addEntry(QMenu& menu, const char* objectName, std::string_view title,
     return entry;
 }
 
-void addDeleteEntry(QMenu& menu, const L10n& L, std::function<void()> action) {
-    RowContextMenu::markDestructive(addEntry(menu, "delete", L.deleteAction(), std::move(action)));
+void addDeleteEntry(QMenu& menu, const L10n& texts, std::function<void()> action) {
+    RowContextMenu::markDestructive(
+        addEntry(menu, "delete", texts.deleteAction(), std::move(action)));
 }
 
 } // namespace
 
 void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<TotpCode>& code,
-                     bool isSecretRevealed, const L10n& L, const TotpRowActions& actions) {
-    addEntry(menu, "copyAiCommand", L.copyAICommand(), actions.onCopyAiCommand, "terminal");
+                     bool isSecretRevealed, const L10n& texts, const TotpRowActions& actions) {
+    addEntry(menu, "copyAiCommand", texts.copyAICommand(), actions.onCopyAiCommand, "terminal");
     if (code) {
         addEntry(
-            menu, "copyCode", L.copyCode(),
+            menu, "copyCode", texts.copyCode(),
             [onCopyCode = actions.onCopyCode, text = code->code] { callIfSet(onCopyCode, text); });
     }
     addEntry(menu, "toggleReveal",
-             isSecretRevealed ? L.pick("隐藏密钥", "Hide Secret")
-                              : L.pick("查看密钥", "Reveal Secret"),
+             isSecretRevealed ? texts.pick("隐藏密钥", "Hide Secret")
+                              : texts.pick("查看密钥", "Reveal Secret"),
              actions.onToggleReveal, isSecretRevealed ? "eye.slash" : "eye");
     menu.addSeparator();
-    addEntry(menu, "toggleFavorite", item.favorite ? L.unpin() : L.pin(), actions.onToggleFavorite);
-    addEntry(menu, "edit", L.edit(), actions.onEdit);
-    addEntry(menu, "copyOtpauthUri", L.copyOtpauthUri(), actions.onCopyUri);
+    addEntry(menu, "toggleFavorite", item.favorite ? texts.unpin() : texts.pin(),
+             actions.onToggleFavorite);
+    addEntry(menu, "edit", texts.edit(), actions.onEdit);
+    addEntry(menu, "copyOtpauthUri", texts.copyOtpauthUri(), actions.onCopyUri);
     menu.addSeparator();
-    addDeleteEntry(menu, L, actions.onDelete);
+    addDeleteEntry(menu, texts, actions.onDelete);
 }
 
 void fillEmailRowMenu(QMenu& menu, const std::optional<std::string>& code,
                       const std::optional<std::string>& link, const std::optional<QUrl>& linkUrl,
-                      bool isAiConfigured, const L10n& L, const EmailRowActions& actions) {
+                      bool isAiConfigured, const L10n& texts, const EmailRowActions& actions) {
     if (code) {
-        addEntry(menu, "copyCode", L.copyCode(),
+        addEntry(menu, "copyCode", texts.copyCode(),
                  [onCopyCode = actions.onCopyCode, text = *code] { callIfSet(onCopyCode, text); });
     }
     if (linkUrl && link) {
-        addEntry(menu, "openLink", L.openLink(),
+        addEntry(menu, "openLink", texts.openLink(),
                  [onOpenLink = actions.onOpenLink, url = *linkUrl] { callIfSet(onOpenLink, url); });
-        addEntry(menu, "copyLink", L.copyLink(),
+        addEntry(menu, "copyLink", texts.copyLink(),
                  [onCopyLink = actions.onCopyLink, text = *link] { callIfSet(onCopyLink, text); });
     }
     if (isAiConfigured) {
-        addEntry(menu, "reextract", L.reextractWithAI(), actions.onReextract);
+        addEntry(menu, "reextract", texts.reextractWithAI(), actions.onReextract);
     }
     menu.addSeparator();
-    addDeleteEntry(menu, L, actions.onDelete);
+    addDeleteEntry(menu, texts, actions.onDelete);
 }
 
-void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<TotpCode>& code,
-                       bool isRevealed, const L10n& L, const SecretRowActions& actions) {
-    const bool isLogin = sec.kind == CredentialKind::login;
-    addEntry(menu, "copyAiCommand", L.copyAICommand(), actions.onCopyAiCommand, "terminal");
+void fillSecretRowMenu(QMenu& menu, const SecretItem& secret, const std::optional<TotpCode>& code,
+                       bool isRevealed, const L10n& texts, const SecretRowActions& actions) {
+    const bool isLogin = secret.kind == CredentialKind::login;
+    addEntry(menu, "copyAiCommand", texts.copyAICommand(), actions.onCopyAiCommand, "terminal");
     addEntry(menu, "toggleReveal",
-             isRevealed ? L.pick("隐藏明文", "Hide") : L.pick("查看明文", "Reveal"),
+             isRevealed ? texts.pick("隐藏明文", "Hide") : texts.pick("查看明文", "Reveal"),
              actions.onToggleReveal, isRevealed ? "eye.slash" : "eye");
     menu.addSeparator();
     const auto copyReference = [onCopyReference = actions.onCopyReference](std::string reference,
@@ -89,51 +91,52 @@ void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<T
         };
     };
     if (isLogin) {
-        addEntry(menu, "copyPassword", L.copyPassword(), actions.onCopyPrimary);
-        if (!sec.username.empty()) {
-            addEntry(menu, "copyUsername", L.copyUsername(), actions.onCopyUsername);
+        addEntry(menu, "copyPassword", texts.copyPassword(), actions.onCopyPrimary);
+        if (!secret.username.empty()) {
+            addEntry(menu, "copyUsername", texts.copyUsername(), actions.onCopyUsername);
         }
         if (code) {
-            addEntry(menu, "copyTotp", L.copyTotp(),
+            addEntry(menu, "copyTotp", texts.copyTotp(),
                      [onCopyLoginTotp = actions.onCopyLoginTotp, text = code->code] {
                          callIfSet(onCopyLoginTotp, text);
                      });
         }
-        QMenu* references = menu.addMenu(qtText(L.copyReference()));
+        QMenu* references = menu.addMenu(qtText(texts.copyReference()));
         references->setObjectName("copyReferenceMenu");
         references->menuAction()->setObjectName("copyReference");
-        addEntry(*references, "referencePassword", L.password(),
-                 copyReference(sec.passwordReferenceURI(), L.password()));
-        addEntry(*references, "referenceUsername", L.username(),
-                 copyReference(sec.usernameReferenceURI(), L.username()));
-        if (!sec.totpSecret.empty()) {
+        addEntry(*references, "referencePassword", texts.password(),
+                 copyReference(secret.passwordReferenceURI(), texts.password()));
+        addEntry(*references, "referenceUsername", texts.username(),
+                 copyReference(secret.usernameReferenceURI(), texts.username()));
+        if (!secret.totpSecret.empty()) {
             addEntry(*references, "referenceTotp", "TOTP",
-                     copyReference(sec.totpReferenceURI(), "TOTP"));
+                     copyReference(secret.totpReferenceURI(), "TOTP"));
         }
     } else {
-        addEntry(menu, "copyValue", L.copyValue(), actions.onCopyPrimary);
-        addEntry(menu, "copyReference", L.copyReference(),
-                 copyReference(sec.referenceURI(), L.pick("引用", "Reference")));
+        addEntry(menu, "copyValue", texts.copyValue(), actions.onCopyPrimary);
+        addEntry(menu, "copyReference", texts.copyReference(),
+                 copyReference(secret.referenceURI(), texts.pick("引用", "Reference")));
     }
-    QMenu* policies = menu.addMenu(qtText(L.aiAccess()));
+    QMenu* policies = menu.addMenu(qtText(texts.aiAccess()));
     policies->setObjectName("aiAccessMenu");
     policies->menuAction()->setObjectName("aiAccess");
     for (const AiAccessPolicy policy :
          {AiAccessPolicy::deny, AiAccessPolicy::prompt, AiAccessPolicy::allow}) {
         const std::string name(rawValue(policy));
         QAction* entry = addEntry(
-            *policies, ("policy-" + name).c_str(), L.policyLabel(policy),
+            *policies, ("policy-" + name).c_str(), texts.policyLabel(policy),
             [onUpdatePolicy = actions.onUpdatePolicy, policy] {
                 callIfSet(onUpdatePolicy, policy);
             },
-            policy == sec.aiPolicy ? "checkmark" : nullptr);
+            policy == secret.aiPolicy ? "checkmark" : nullptr);
         entry->setObjectName(QString::fromStdString("policy-" + name));
     }
     menu.addSeparator();
-    addEntry(menu, "toggleFavorite", sec.favorite ? L.unpin() : L.pin(), actions.onToggleFavorite);
-    addEntry(menu, "edit", L.edit(), actions.onEdit);
+    addEntry(menu, "toggleFavorite", secret.favorite ? texts.unpin() : texts.pin(),
+             actions.onToggleFavorite);
+    addEntry(menu, "edit", texts.edit(), actions.onEdit);
     menu.addSeparator();
-    addDeleteEntry(menu, L, actions.onDelete);
+    addDeleteEntry(menu, texts, actions.onDelete);
 }
 
 } // namespace tovrin

@@ -20,13 +20,13 @@ namespace tovrin {
 // is flagged destructive for `RowContextMenu`.
 
 void fillTotpRowMenu(QMenu& menu, const TotpItem& item, const std::optional<TotpCode>& code,
-                     bool isSecretRevealed, const L10n& L, const TotpRowActions& actions);
+                     bool isSecretRevealed, const L10n& texts, const TotpRowActions& actions);
 
 void fillEmailRowMenu(QMenu& menu, const std::optional<std::string>& code,
                       const std::optional<std::string>& link, const std::optional<QUrl>& linkUrl,
-                      bool isAiConfigured, const L10n& L, const EmailRowActions& actions);
+                      bool isAiConfigured, const L10n& texts, const EmailRowActions& actions);
 
-void fillSecretRowMenu(QMenu& menu, const SecretItem& sec, const std::optional<TotpCode>& code,
-                       bool isRevealed, const L10n& L, const SecretRowActions& actions);
+void fillSecretRowMenu(QMenu& menu, const SecretItem& secret, const std::optional<TotpCode>& code,
+                       bool isRevealed, const L10n& texts, const SecretRowActions& actions);
 
 } // namespace tovrin

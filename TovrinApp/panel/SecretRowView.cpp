@@ -61,8 +61,8 @@ BadgeColors badgeColors(AiAccessPolicy policy, const DesignPalette& palette) {
 } // namespace
 
 SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
-    : PanelRowBase(parent), ticker_(ticker), L_(AppLanguage::zh),
-      avatar_(new IssuerAvatar(QString(), IssuerAvatar::kRowSize, this)),
+    : PanelRowBase(parent), ticker_(ticker), texts_(AppLanguage::zh),
+      avatar_(new IssuerAvatar(QString(), IssuerAvatar::rowSize, this)),
       totpPill_(new LoginTotpPillView(ticker, this)),
       username_(new RowMiniIconButton("person", QString(), this)),
       terminal_(new RowMiniIconButton("terminal", QString(), this)) {
@@ -91,8 +91,9 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
     // The pill comes and goes with the ticker; the controls beside it move.
     connect(&ticker_, &TotpTicker::secretTotpCodesChanged, this, [this] {
         const bool shown = totpPill_->isVisibleTo(this);
-        const bool wanted = inputs_.sec.kind == CredentialKind::login &&
-                            !inputs_.sec.totpSecret.empty() && !anyCopied() && totpPill_->hasCode();
+        const bool wanted = inputs_.secret.kind == CredentialKind::login &&
+                            !inputs_.secret.totpSecret.empty() && !anyCopied() &&
+                            totpPill_->hasCode();
         if (shown != wanted || wanted) {
             totpPill_->setVisible(wanted);
             relayoutChildren();
@@ -103,25 +104,25 @@ SecretRowView::SecretRowView(const TotpTicker& ticker, QWidget* parent)
     });
 }
 
-int SecretRowView::heightFor(const SecretItem& sec, qreal valueShown, int width) {
-    return heightWithStrip(sec.value, valueShown, width);
+int SecretRowView::heightFor(const SecretItem& secret, qreal valueShown, int width) {
+    return heightWithStrip(secret.value, valueShown, width);
 }
 
 bool SecretRowView::anyCopied() const {
     return inputs_.copied && inputs_.copied != CopyTargetKind::secretAiCommand;
 }
 
-void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions) {
-    const QString rowId = rowKeyName({RowKind::secret, inputs.sec.id});
+void SecretRowView::bind(Inputs inputs, const L10n& texts, SecretRowActions actions) {
+    const QString rowId = rowKeyName({RowKind::secret, inputs.secret.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
     inputs_ = std::move(inputs);
-    L_ = L;
+    texts_ = texts;
     actions_ = std::move(actions);
-    const bool isLogin = inputs_.sec.kind == CredentialKind::login;
+    const bool isLogin = inputs_.secret.kind == CredentialKind::login;
 
-    const QString name = QString::fromStdString(inputs_.sec.name);
+    const QString name = QString::fromStdString(inputs_.secret.name);
     avatar_->setTitle(name);
     avatar_->setSymbol(isLogin ? "person.badge.key.fill" : "key.fill");
     avatar_->setTintOverride(isLogin ? std::optional(DesignPalette::rgb(0.44, 0.36, 0.94))
@@ -130,26 +131,26 @@ void SecretRowView::bind(Inputs inputs, const L10n& L, SecretRowActions actions)
     setAccessibleDescription(subtitleText());
     setSelected(inputs_.isSelected);
 
-    totpPill_->setSecretId(inputs_.sec.id);
-    const QString totpHelp = qtText(L_.copyTotp());
+    totpPill_->setSecretId(inputs_.secret.id);
+    const QString totpHelp = qtText(texts_.copyTotp());
     totpPill_->setToolTip(totpHelp);
     totpPill_->setAccessibleName(totpHelp);
-    totpPill_->setVisible(isLogin && !inputs_.sec.totpSecret.empty() && !anyCopied() &&
+    totpPill_->setVisible(isLogin && !inputs_.secret.totpSecret.empty() && !anyCopied() &&
                           totpPill_->hasCode());
-    const QString userHelp = qtText(L_.copyUsername());
+    const QString userHelp = qtText(texts_.copyUsername());
     username_->setHelpText(userHelp);
     username_->setAccessibleName(userHelp);
-    username_->setVisible(isLogin && !inputs_.sec.username.empty() && !anyCopied());
+    username_->setVisible(isLogin && !inputs_.secret.username.empty() && !anyCopied());
     const bool commandCopied = inputs_.copied == CopyTargetKind::secretAiCommand;
     terminal_->setSymbol(commandCopied ? "checkmark" : "terminal");
     terminal_->setHighlighted(commandCopied);
-    const QString commandHelp = qtText(L_.copyAICommand());
+    const QString commandHelp = qtText(texts_.copyAICommand());
     terminal_->setHelpText(commandHelp);
     terminal_->setAccessibleName(commandHelp);
     hoverChanged();
 
     bindStrip(
-        inputs_.sec.value, stripShown(inputs_.isRevealed, inputs_.valueShown), L_,
+        inputs_.secret.value, stripShown(inputs_.isRevealed, inputs_.valueShown), texts_,
         [this] { callIfSet(actions_.onCopyPrimary); },
         [this] { callIfSet(actions_.onToggleReveal); });
     relayoutChildren();
@@ -166,21 +167,21 @@ SecretRowView::Trailing SecretRowView::trailing() const {
     if (inputs_.copied == CopyTargetKind::secretTotpCode) {
         return Trailing::totpCopied;
     }
-    if (inputs_.sec.kind == CredentialKind::kv && !inputs_.isRevealed) {
+    if (inputs_.secret.kind == CredentialKind::kv && !inputs_.isRevealed) {
         return Trailing::maskedValue;
     }
     return Trailing::nothing;
 }
 
 QString SecretRowView::subtitleText() const {
-    const std::string subtitle = text::trimmed(inputs_.sec.subtitle());
-    return QString::fromStdString(subtitle.empty() ? inputs_.sec.maskedValue() : subtitle);
+    const std::string subtitle = text::trimmed(inputs_.secret.subtitle());
+    return QString::fromStdString(subtitle.empty() ? inputs_.secret.maskedValue() : subtitle);
 }
 
 qreal SecretRowView::controlsWidth() const {
-    qreal width = RowMiniIconButton::kFrameSize;
+    qreal width = RowMiniIconButton::frameSize;
     if (username_->isVisibleTo(this)) {
-        width += RowMiniIconButton::kFrameSize + headerSpacing;
+        width += RowMiniIconButton::frameSize + headerSpacing;
     }
     if (totpPill_->isVisibleTo(this)) {
         width += totpPill_->faceRect().width() + headerSpacing;
@@ -204,9 +205,9 @@ void SecretRowView::relayoutChildren() {
                      qRound(header.center().y() - face.height() / 2 - face.top()));
         right -= faceWidth + headerSpacing;
     };
-    place(terminal_, RowMiniIconButton::kFrameSize);
+    place(terminal_, RowMiniIconButton::frameSize);
     if (username_->isVisibleTo(this)) {
-        place(username_, RowMiniIconButton::kFrameSize);
+        place(username_, RowMiniIconButton::frameSize);
     }
     if (totpPill_->isVisibleTo(this)) {
         totpPill_->adjustSize();
@@ -227,22 +228,22 @@ void SecretRowView::hoverChanged() {
 
 void SecretRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     const QRectF main = mainArea();
-    const bool isLogin = inputs_.sec.kind == CredentialKind::login;
+    const bool isLogin = inputs_.secret.kind == CredentialKind::login;
     QString trailingText;
     qreal trailingW = 0;
     switch (trailing()) {
     case Trailing::primaryCopied:
-        trailingText =
-            isLogin ? QString::fromStdString(L_.pick("已复制密码", "Copied")) : qtText(L_.copied());
+        trailingText = isLogin ? QString::fromStdString(texts_.pick("已复制密码", "Copied"))
+                               : qtText(texts_.copied());
         break;
     case Trailing::userCopied:
-        trailingText = QString::fromStdString(L_.pick("已复制用户名", "Copied"));
+        trailingText = QString::fromStdString(texts_.pick("已复制用户名", "Copied"));
         break;
     case Trailing::totpCopied:
-        trailingText = QString::fromStdString(L_.pick("已复制 2FA", "Copied"));
+        trailingText = QString::fromStdString(texts_.pick("已复制 2FA", "Copied"));
         break;
     case Trailing::maskedValue:
-        trailingText = QString::fromStdString(inputs_.sec.maskedValue());
+        trailingText = QString::fromStdString(inputs_.secret.maskedValue());
         break;
     case Trailing::nothing:
         break;
@@ -259,28 +260,28 @@ void SecretRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
         CopiedLabel::paint(painter, main, trailingText, CopiedLabel::secretSize, palette);
     }
 
-    const qreal textLeft = main.left() + IssuerAvatar::kRowSize + labelSpacing;
+    const qreal textLeft = main.left() + IssuerAvatar::rowSize + labelSpacing;
     const qreal textRight = trailingW > 0 ? main.right() - trailingW - labelSpacing : main.right();
     const qreal top = main.center().y() - RowText::columnHeight() / 2;
     QRectF titleLine(textLeft, top, textRight - textLeft, RowText::titleHeight());
-    if (inputs_.sec.favorite) {
+    if (inputs_.secret.favorite) {
         const qreal star = RowText::drawStar(painter, titleLine, palette.orange);
         titleLine.setLeft(titleLine.left() + star + titleSpacing);
     }
     // The badge keeps its width; the name gives way to it.
-    const QString badge = qtText(L_.policyShortLabel(inputs_.sec.aiPolicy));
+    const QString badge = qtText(texts_.policyShortLabel(inputs_.secret.aiPolicy));
     const QFontMetricsF badgeMetrics(badgeFont());
     const QSizeF badgeSize(badgeMetrics.horizontalAdvance(badge) + 2 * badgeHorizontalPadding,
                            badgeMetrics.height() + 2 * badgeVerticalPadding);
     QRectF nameRect = titleLine;
     nameRect.setWidth(std::max<qreal>(0, titleLine.width() - titleSpacing - badgeSize.width()));
     const qreal nameWidth =
-        RowText::drawElided(painter, nameRect, QString::fromStdString(inputs_.sec.name),
+        RowText::drawElided(painter, nameRect, QString::fromStdString(inputs_.secret.name),
                             RowText::titleFont(), palette.primary);
     const QRectF badgeRect(nameRect.left() + nameWidth + titleSpacing,
                            titleLine.center().y() - badgeSize.height() / 2, badgeSize.width(),
                            badgeSize.height());
-    const BadgeColors colors = badgeColors(inputs_.sec.aiPolicy, palette);
+    const BadgeColors colors = badgeColors(inputs_.secret.aiPolicy, palette);
     SurfaceShape::capsule().fill(painter, badgeRect, colors.fill);
     painter.setFont(badgeFont());
     painter.setPen(colors.text);
@@ -299,10 +300,10 @@ void SecretRowView::activateMain() {
 void SecretRowView::fillContextMenu(QMenu& menu) const {
     std::optional<TotpCode> code;
     const auto& codes = ticker_.secretTotpCodes();
-    if (const auto it = codes.find(inputs_.sec.id); it != codes.end()) {
+    if (const auto it = codes.find(inputs_.secret.id); it != codes.end()) {
         code = it->second;
     }
-    fillSecretRowMenu(menu, inputs_.sec, code, inputs_.isRevealed, L_, actions_);
+    fillSecretRowMenu(menu, inputs_.secret, code, inputs_.isRevealed, texts_, actions_);
 }
 
 } // namespace tovrin

@@ -22,7 +22,7 @@ class SecretRowView : public PanelRowBase {
     Q_OBJECT
 public:
     struct Inputs {
-        SecretItem sec;
+        SecretItem secret;
         bool isSelected = false;
         // Which of the row's controls shows its copied state, if any.
         std::optional<CopyTargetKind> copied = std::nullopt;
@@ -34,8 +34,8 @@ public:
 
     SecretRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
 
-    void bind(Inputs inputs, const L10n& L, SecretRowActions actions);
-    static int heightFor(const SecretItem& sec, qreal valueShown, int width);
+    void bind(Inputs inputs, const L10n& texts, SecretRowActions actions);
+    static int heightFor(const SecretItem& secret, qreal valueShown, int width);
 
     const Inputs& inputs() const { return inputs_; }
     Trailing trailing() const;
@@ -60,7 +60,7 @@ private:
 
     const TotpTicker& ticker_;
     Inputs inputs_;
-    L10n L_;
+    L10n texts_;
     SecretRowActions actions_;
     IssuerAvatar* avatar_;
     LoginTotpPillView* totpPill_;

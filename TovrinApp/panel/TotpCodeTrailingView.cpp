@@ -24,12 +24,13 @@ TotpCodeTrailingView::TotpCodeTrailingView(QWidget* row) : ring_(new CountdownRi
     ring_->hide();
 }
 
-bool TotpCodeTrailingView::set(const std::optional<TotpCode>& code, bool isCopied, const L10n& L) {
+bool TotpCodeTrailingView::set(const std::optional<TotpCode>& code, bool isCopied,
+                               const L10n& texts) {
     const qreal before = width();
     const Content contentBefore = content();
     code_ = code;
     isCopied_ = isCopied;
-    copiedText_ = qtText(L.copied());
+    copiedText_ = qtText(texts.copied());
     if (content() == Content::code) {
         ring_->setCountdown(static_cast<int>(code_->remainingSeconds),
                             static_cast<int>(code_->period));
@@ -55,7 +56,7 @@ qreal TotpCodeTrailingView::width() const {
     case Content::code:
         return QFontMetricsF(codeFont())
                    .horizontalAdvance(QString::fromStdString(code_->groupedCode())) +
-               ringSpacing + CountdownRing::kSize;
+               ringSpacing + CountdownRing::size;
     case Content::nothing:
         break;
     }
@@ -66,12 +67,12 @@ void TotpCodeTrailingView::place(const QRectF& rect) {
     if (content() != Content::code) {
         return;
     }
-    const QPoint topLeft(qRound(rect.right() - CountdownRing::kSize),
-                         qRound(rect.center().y() - CountdownRing::kSize / 2.0));
+    const QPoint topLeft(qRound(rect.right() - CountdownRing::size),
+                         qRound(rect.center().y() - CountdownRing::size / 2.0));
     if (ring_->pos() != topLeft) {
         ring_->move(topLeft);
     }
-    ring_->resize(CountdownRing::kSize, CountdownRing::kSize);
+    ring_->resize(CountdownRing::size, CountdownRing::size);
 }
 
 void TotpCodeTrailingView::paint(QPainter& painter, const QRectF& rect,
@@ -82,7 +83,7 @@ void TotpCodeTrailingView::paint(QPainter& painter, const QRectF& rect,
         return;
     case Content::code: {
         const QRectF textRect(rect.left(), rect.top(),
-                              rect.width() - ringSpacing - CountdownRing::kSize, rect.height());
+                              rect.width() - ringSpacing - CountdownRing::size, rect.height());
         painter.setFont(codeFont());
         painter.setPen(isCodeUrgent(*code_) ? palette.red : palette.accent);
         painter.drawText(textRect, Qt::AlignRight | Qt::AlignVCenter,

@@ -28,7 +28,7 @@ public:
     explicit TotpCodeTrailingView(QWidget* row);
 
     // Returns whether the width of the part changed.
-    bool set(const std::optional<TotpCode>& code, bool isCopied, const L10n& L);
+    bool set(const std::optional<TotpCode>& code, bool isCopied, const L10n& texts);
     Content content() const;
     const std::optional<TotpCode>& code() const { return code_; }
     // The part's natural width; it is never compressed.

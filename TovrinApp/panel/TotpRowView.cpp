@@ -25,8 +25,8 @@ constexpr qreal starSpacing = 4;
 } // namespace
 
 TotpRowView::TotpRowView(const TotpTicker& ticker, QWidget* parent)
-    : PanelRowBase(parent), ticker_(ticker), L_(AppLanguage::zh),
-      avatar_(new IssuerAvatar(QString(), IssuerAvatar::kRowSize, this)), trailing_(this),
+    : PanelRowBase(parent), ticker_(ticker), texts_(AppLanguage::zh),
+      avatar_(new IssuerAvatar(QString(), IssuerAvatar::rowSize, this)), trailing_(this),
       terminal_(new RowMiniIconButton("terminal", QString(), this)) {
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     trailing_.ring()->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -54,33 +54,33 @@ std::optional<TotpCode> TotpRowView::currentCode() const {
     return it->second;
 }
 
-void TotpRowView::bind(Inputs inputs, const L10n& L, TotpRowActions actions) {
+void TotpRowView::bind(Inputs inputs, const L10n& texts, TotpRowActions actions) {
     const bool repaint =
-        inputs.item != inputs_.item || inputs.copied != inputs_.copied || !(L == L_);
+        inputs.item != inputs_.item || inputs.copied != inputs_.copied || !(texts == texts_);
     const QString rowId = rowKeyName({RowKind::totp, inputs.item.id});
     if (objectName() != rowId) {
         setObjectName(rowId);
     }
     inputs_ = std::move(inputs);
-    L_ = L;
+    texts_ = texts;
     actions_ = std::move(actions);
 
     const QString name = QString::fromStdString(inputs_.item.displayName());
     avatar_->setTitle(name);
     setAccessibleName(name);
-    setAccessibleDescription(QString::fromStdString(L_.totpSubtitle(inputs_.item)));
+    setAccessibleDescription(QString::fromStdString(texts_.totpSubtitle(inputs_.item)));
     setSelected(inputs_.isSelected);
     const bool commandCopied = inputs_.copied == CopyTargetKind::totpAiCommand;
     terminal_->setSymbol(commandCopied ? "checkmark" : "terminal");
     terminal_->setHighlighted(commandCopied);
     terminal_->setRowHovered(isHovered() || inputs_.isSelected);
-    const QString help = qtText(L_.copyAICommand());
+    const QString help = qtText(texts_.copyAICommand());
     terminal_->setHelpText(help);
     terminal_->setAccessibleName(help);
-    trailing_.set(currentCode(), inputs_.copied == CopyTargetKind::totpCode, L_);
+    trailing_.set(currentCode(), inputs_.copied == CopyTargetKind::totpCode, texts_);
 
     bindStrip(
-        inputs_.item.secret, stripShown(inputs_.isSecretRevealed, inputs_.secretShown), L_,
+        inputs_.item.secret, stripShown(inputs_.isSecretRevealed, inputs_.secretShown), texts_,
         [this] { callIfSet(actions_.onCopySecret); },
         [this] { callIfSet(actions_.onToggleReveal); });
     relayoutChildren();
@@ -94,7 +94,8 @@ void TotpRowView::tickerChanged() {
     if (code == trailing_.code()) {
         return;
     }
-    const bool widthChanged = trailing_.set(code, inputs_.copied == CopyTargetKind::totpCode, L_);
+    const bool widthChanged =
+        trailing_.set(code, inputs_.copied == CopyTargetKind::totpCode, texts_);
     relayoutChildren();
     // A tick moves only the code and the ring; the rest of the row stays.
     update(widthChanged ? rect() : trailingRect().adjusted(-2, -2, 2, 2).toAlignedRect());
@@ -103,7 +104,7 @@ void TotpRowView::tickerChanged() {
 QRectF TotpRowView::mainArea() const {
     const QRectF header = headerRect();
     return QRectF(header.left(), header.top(),
-                  header.width() - RowMiniIconButton::kFrameSize - headerSpacing, header.height());
+                  header.width() - RowMiniIconButton::frameSize - headerSpacing, header.height());
 }
 
 QRectF TotpRowView::trailingRect() const {
@@ -116,8 +117,8 @@ void TotpRowView::relayoutChildren() {
     const QRectF header = headerRect();
     avatar_->setGeometry(qRound(header.left()), qRound(header.top()), 30, 30);
     const QRectF face = terminal_->faceRect();
-    terminal_->move(qRound(header.right() - RowMiniIconButton::kFrameSize - face.left()),
-                    qRound(header.center().y() - RowMiniIconButton::kFrameSize / 2 - face.top()));
+    terminal_->move(qRound(header.right() - RowMiniIconButton::frameSize - face.left()),
+                    qRound(header.center().y() - RowMiniIconButton::frameSize / 2 - face.top()));
     trailing_.place(trailingRect());
     placeStrip();
 }
@@ -135,7 +136,7 @@ void TotpRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
     const QRectF trailing = trailingRect();
     trailing_.paint(painter, trailing, palette);
 
-    const qreal textLeft = main.left() + IssuerAvatar::kRowSize + labelSpacing;
+    const qreal textLeft = main.left() + IssuerAvatar::rowSize + labelSpacing;
     const qreal textRight = trailing_.width() > 0 ? trailing.left() - labelSpacing : main.right();
     const qreal top = main.center().y() - RowText::columnHeight() / 2;
     QRectF titleLine(textLeft, top, textRight - textLeft, RowText::titleHeight());
@@ -147,7 +148,8 @@ void TotpRowView::paintMain(QPainter& painter, const DesignPalette& palette) {
                         RowText::titleFont(), palette.primary);
     const QRectF subtitle(textLeft, titleLine.bottom() + RowText::lineSpacing, textRight - textLeft,
                           RowText::subtitleHeight());
-    RowText::drawElided(painter, subtitle, QString::fromStdString(L_.totpSubtitle(inputs_.item)),
+    RowText::drawElided(painter, subtitle,
+                        QString::fromStdString(texts_.totpSubtitle(inputs_.item)),
                         RowText::subtitleFont(), palette.secondary);
 }
 
@@ -160,7 +162,7 @@ void TotpRowView::activateMain() {
 }
 
 void TotpRowView::fillContextMenu(QMenu& menu) const {
-    fillTotpRowMenu(menu, inputs_.item, currentCode(), inputs_.isSecretRevealed, L_, actions_);
+    fillTotpRowMenu(menu, inputs_.item, currentCode(), inputs_.isSecretRevealed, texts_, actions_);
 }
 
 } // namespace tovrin

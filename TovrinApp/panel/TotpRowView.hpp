@@ -34,7 +34,7 @@ public:
     TotpRowView(const TotpTicker& ticker, QWidget* parent = nullptr);
 
     // Updates the row in place; only what changed is repainted.
-    void bind(Inputs inputs, const L10n& L, TotpRowActions actions);
+    void bind(Inputs inputs, const L10n& texts, TotpRowActions actions);
     static int heightFor(const TotpItem& item, qreal secretShown, int width);
 
     const Inputs& inputs() const { return inputs_; }
@@ -59,7 +59,7 @@ private:
 
     const TotpTicker& ticker_;
     Inputs inputs_;
-    L10n L_;
+    L10n texts_;
     TotpRowActions actions_;
     IssuerAvatar* avatar_;
     TotpCodeTrailingView trailing_;

@@ -18,8 +18,8 @@ namespace tovrin {
 
 namespace {
 
-constexpr std::array kFields{EmailFilterField::from, EmailFilterField::to,
-                             EmailFilterField::subject, EmailFilterField::body};
+constexpr std::array fields{EmailFilterField::from, EmailFilterField::to, EmailFilterField::subject,
+                            EmailFilterField::body};
 
 } // namespace
 
@@ -85,7 +85,7 @@ FilterRuleRow::FilterRuleRow(std::string ruleId, QWidget* parent)
     field_->setObjectName(QStringLiteral("ruleFieldMenu"));
     field_->setFixedWidth(78);
     connect(field_, &SettingsFilterFieldMenu::selected, this, [this](const QVariant& value) {
-        emit fieldChosen(kFields[std::size_t(value.toInt())]);
+        emit fieldChosen(fields[std::size_t(value.toInt())]);
     });
     row->addWidget(field_);
     pattern_ = new SettingsTextFieldBox({}, this);
@@ -105,8 +105,8 @@ void FilterRuleRow::present(const EmailFilterRule& rule, Verdict verdict, const 
     verdict_ = verdict;
     toggle_->setOn(rule.enabled);
     std::vector<SettingsFilterFieldMenu::Option> options;
-    for (std::size_t index = 0; index < kFields.size(); ++index) {
-        options.emplace_back(QVariant(int(index)), fieldLabel(kFields[index], l10n));
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+        options.emplace_back(QVariant(int(index)), fieldLabel(fields[index], l10n));
     }
     if (options != field_->options()) {
         field_->setOptions(std::move(options));

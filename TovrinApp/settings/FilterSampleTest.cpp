@@ -12,12 +12,12 @@ std::string senderDomain(std::string_view from) {
         return sender;
     }
     std::string_view domain = std::string_view(sender).substr(at + 1);
-    constexpr std::string_view kEdges = "> \"'";
-    const auto first = domain.find_first_not_of(kEdges);
+    constexpr std::string_view edges = "> \"'";
+    const auto first = domain.find_first_not_of(edges);
     if (first == std::string_view::npos) {
         return {};
     }
-    const auto last = domain.find_last_not_of(kEdges);
+    const auto last = domain.find_last_not_of(edges);
     return std::string(domain.substr(first, last - first + 1));
 }
 

@@ -15,8 +15,8 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kCornerRadius = 15;
-constexpr int kPadding = 16;
+constexpr qreal cornerRadius = 15;
+constexpr int padding = 16;
 
 } // namespace
 
@@ -47,8 +47,8 @@ SettingsCardView::SettingsCardView(const QString& symbolName, const QString& tit
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding + kShadowMargin, kPadding + kShadowMargin,
-                               kPadding + kShadowMargin, kPadding + kShadowMargin);
+    column->setContentsMargins(padding + shadowMargin, padding + shadowMargin,
+                               padding + shadowMargin, padding + shadowMargin);
     column->setSpacing(13);
 
     header_ = new QHBoxLayout;
@@ -101,12 +101,12 @@ void SettingsCardView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const DesignPalette palette = DesignPalette::of(*this);
     const QRectF face =
-        QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
-    const QPainterPath shape = continuousRoundedRect(face, kCornerRadius);
+        QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
+    const QPainterPath shape = continuousRoundedRect(face, cornerRadius);
     const QImage shadow = ShadowImage::render(size(), devicePixelRatioF(), shape, QPointF(0, 2),
                                               palette.byScheme(0.16, 0.025), 7);
     painter.drawImage(QPointF(0, 0), shadow);
-    const SurfaceShape surface = SurfaceShape::roundedRect(kCornerRadius);
+    const SurfaceShape surface = SurfaceShape::roundedRect(cornerRadius);
     surface.fill(painter, face,
                  palette.isDark ? DesignPalette::white(0.05) : DesignPalette::white(0.86));
     surface.strokeInside(painter, face,

@@ -20,7 +20,7 @@ public:
     // `symbolName` empty: no icon tile.
     // Room around the card's face for its shadow; pages indent their other
     // elements by it so that they line up with the face.
-    static constexpr int kShadowMargin = 6;
+    static constexpr int shadowMargin = 6;
 
     SettingsCardView(const QString& symbolName, const QString& title, QWidget* parent = nullptr);
 

@@ -9,12 +9,12 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kTravel = 7.5;
+constexpr qreal travel = 7.5;
 
 } // namespace
 
 SettingsCompactToggle::SettingsCompactToggle(bool isOn, QWidget* parent)
-    : QAbstractButton(parent), isOn_(isOn), knobOffset_(isOn ? kTravel : -kTravel),
+    : QAbstractButton(parent), isOn_(isOn), knobOffset_(isOn ? travel : -travel),
       slide_(new MotionAnimation(this)) {
     setFixedSize(34, 19);
     setCursor(Qt::PointingHandCursor);
@@ -31,13 +31,13 @@ void SettingsCompactToggle::setOn(bool on) {
         return;
     }
     isOn_ = on;
-    slide_->animate(knobOffset_, on ? kTravel : -kTravel, Motion::spring(0.22, 0.84));
+    slide_->animate(knobOffset_, on ? travel : -travel, Motion::spring(0.22, 0.84));
     update();
 }
 
 void SettingsCompactToggle::finishTransitions() {
     slide_->stop();
-    knobOffset_ = isOn_ ? kTravel : -kTravel;
+    knobOffset_ = isOn_ ? travel : -travel;
     update();
 }
 

@@ -19,7 +19,7 @@ namespace tovrin {
 
 namespace {
 
-constexpr std::array kLanguages{AppLanguage::system, AppLanguage::zh, AppLanguage::en};
+constexpr std::array languageChoices{AppLanguage::system, AppLanguage::zh, AppLanguage::en};
 
 // A switch's title from the text table, or a pair of this page's own.
 std::function<std::string(const L10n&)> fromTable(std::string_view (L10n::*title)() const) {
@@ -70,8 +70,8 @@ SettingsGeneralPage::SettingsGeneralPage(SettingsView& view, QWidget* parent)
     systemCard_->body()->addWidget(new SettingsHairline(systemCard_));
     languageLabel_ = rowLabel(systemCard_);
     QHBoxLayout* languages = pillRow(labelledRow(*systemCard_, languageLabel_));
-    for (std::size_t index = 0; index < kLanguages.size(); ++index) {
-        const AppLanguage language = kLanguages[index];
+    for (std::size_t index = 0; index < languageChoices.size(); ++index) {
+        const AppLanguage language = languageChoices[index];
         auto* pill = new SettingsOptionPillButton({}, false, false, 28, systemCard_);
         pill->setObjectName(QStringLiteral("languagePill_") +
                             QString::fromLatin1(rawValue(language).data()));
@@ -151,9 +151,9 @@ void SettingsGeneralPage::refresh() {
     launchAtLogin_->setTitle(pick("开机自启", "Launch at Login"));
     launchAtLogin_->setOn(state().launchAtLogin);
     languageLabel_->setTextIfChanged(qtText(text.language()));
-    for (std::size_t index = 0; index < kLanguages.size(); ++index) {
-        languagePills_[index]->setTitle(qtText(text.languageLabel(kLanguages[index])));
-        languagePills_[index]->setSelected(kLanguages[index] == settings.language);
+    for (std::size_t index = 0; index < languageChoices.size(); ++index) {
+        languagePills_[index]->setTitle(qtText(text.languageLabel(languageChoices[index])));
+        languagePills_[index]->setSelected(languageChoices[index] == settings.language);
     }
 
     alertsCard_->setTitle(qtText(text.alertsAndHotkey()));

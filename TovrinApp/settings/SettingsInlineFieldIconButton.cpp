@@ -32,7 +32,7 @@ void SettingsInlineFieldIconButton::setHelpText(const QString& helpText) {
 void SettingsInlineFieldIconButton::paintFace(QPainter& painter, const QRectF& face) {
     const DesignPalette palette = DesignPalette::of(*this);
     if (!isEnabled()) {
-        painter.setOpacity(painter.opacity() * kDisabledOpacity);
+        painter.setOpacity(painter.opacity() * disabledOpacity);
     }
     const bool lit = highlight() > 0.5;
     if (lit) {

@@ -15,7 +15,7 @@ namespace tovrin {
 
 namespace {
 
-constexpr int kSymbolBox = 44;
+constexpr int symbolBox = 44;
 
 } // namespace
 
@@ -25,7 +25,7 @@ SettingsLockCover::SettingsLockCover(AppStore& store, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     column->addStretch(1);
-    column->addSpacing(kSymbolBox);
+    column->addSpacing(symbolBox);
     title_ = new SettingsLabel({}, DesignFont::system(13.5, QFont::DemiBold),
                                SettingsLabel::Tone::secondary, this);
     title_->setAlignment(Qt::AlignCenter);
@@ -62,8 +62,8 @@ void SettingsLockCover::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const DesignPalette palette = DesignPalette::of(*this);
     const QRect titleRect = title_->geometry();
-    const QRectF symbol(width() / 2.0 - kSymbolBox / 2.0, titleRect.top() - kSymbolBox - 12,
-                        kSymbolBox, kSymbolBox);
+    const QRectF symbol(width() / 2.0 - symbolBox / 2.0, titleRect.top() - symbolBox - 12,
+                        symbolBox, symbolBox);
     SymbolTable::paint(painter, symbol, QStringLiteral("lock.fill"), 30, palette.tertiary);
 }
 

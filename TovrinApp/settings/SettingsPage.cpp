@@ -15,7 +15,7 @@ SettingsPage::SettingsPage(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), column_(new QVBoxLayout(this)) {
     // Cards carry their shadow's room around them; the column gives it back
     // so that card faces sit 22 from the edges and 16 apart.
-    const int shadow = SettingsCardView::kShadowMargin;
+    const int shadow = SettingsCardView::shadowMargin;
     column_->setContentsMargins(22 - shadow, 20 - shadow, 22 - shadow, 34 - shadow);
     column_->setSpacing(16 - 2 * shadow);
     column_->setAlignment(Qt::AlignTop);

@@ -21,7 +21,7 @@ struct SettingsViewState;
 // `SettingsView::viewStateChanged`). Pages stack their elements in `column()`,
 // leading-aligned: cards come with the room for their shadow, so card faces
 // end up 16 apart; an element that is not a card (a banner, a note) takes
-// `SettingsCardView::kShadowMargin` as its left and right margins to line up.
+// `SettingsCardView::shadowMargin` as its left and right margins to line up.
 class SettingsPage : public QWidget {
     Q_OBJECT
 

@@ -9,7 +9,7 @@ SettingsPageHeaderView::SettingsPageHeaderView(const QString& title, QWidget* pa
     : SettingsLabel(title, DesignFont::system(18, QFont::Bold), Tone::primary, parent) {
     setObjectName(QStringLiteral("settingsPageHeader"));
     // In line with the faces of the cards below, and 16 above them.
-    const int shadow = SettingsCardView::kShadowMargin;
+    const int shadow = SettingsCardView::shadowMargin;
     setContentsMargins(shadow, shadow, shadow, 2 * shadow);
 }
 

@@ -12,8 +12,8 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kCornerRadius = 8;
-constexpr qreal kSpacing = 5;
+constexpr qreal cornerRadius = 8;
+constexpr qreal spacing = 5;
 
 qreal lerp(qreal from, qreal to, qreal share) {
     return from + (to - from) * share;
@@ -75,17 +75,17 @@ QSizeF SettingsPillButton::faceSize() const {
     const QFontMetricsF metrics(DesignFont::system(isLarge() ? 12 : 11.5, QFont::DemiBold));
     qreal width = metrics.horizontalAdvance(text()) + 2 * (isLarge() ? 14 : 11);
     if (!symbol_.isEmpty()) {
-        width += SymbolTable::glyphExtent(isLarge() ? 11.5 : 11) + kSpacing;
+        width += SymbolTable::glyphExtent(isLarge() ? 11.5 : 11) + spacing;
     }
     return {width, height_};
 }
 
 void SettingsPillButton::paintFace(QPainter& painter, const QRectF& face) {
     if (!isEnabled()) {
-        painter.setOpacity(painter.opacity() * kDisabledOpacity);
+        painter.setOpacity(painter.opacity() * disabledOpacity);
     }
     const Colors c = colors(variant_, DesignPalette::of(*this), highlight());
-    const SurfaceShape shape = SurfaceShape::roundedRect(kCornerRadius);
+    const SurfaceShape shape = SurfaceShape::roundedRect(cornerRadius);
     shape.fill(painter, face, c.fill);
     shape.strokeInside(painter, face, c.border, 0.65);
 
@@ -95,7 +95,7 @@ void SettingsPillButton::paintFace(QPainter& painter, const QRectF& face) {
         const qreal extent = SymbolTable::glyphExtent(isLarge() ? 11.5 : 11);
         SymbolTable::paint(painter, QRectF(x, face.center().y() - extent / 2, extent, extent),
                            symbol_, isLarge() ? 11.5 : 11, c.foreground);
-        x += extent + kSpacing;
+        x += extent + spacing;
     }
     painter.setFont(DesignFont::system(isLarge() ? 12 : 11.5, QFont::DemiBold));
     painter.setPen(c.foreground);

@@ -18,7 +18,7 @@ SettingsPlaceholderPage::SettingsPlaceholderPage(SettingsView& view, SettingsSec
     note_ = new SettingsLabel({}, DesignFont::system(12.5, QFont::Medium),
                               SettingsLabel::Tone::secondary, this);
     note_->setObjectName(QStringLiteral("placeholderNote"));
-    note_->setContentsMargins(SettingsCardView::kShadowMargin, 0, 0, 0);
+    note_->setContentsMargins(SettingsCardView::shadowMargin, 0, 0, 0);
     column()->addWidget(note_);
     refresh();
 }

@@ -10,8 +10,8 @@ namespace {
 
 ScaledButton::Response pressResponse(int hoverFadeMs) {
     ScaledButton::Response response;
-    response.pressedScale = SettingsPressButtonStyle::kPressedScale;
-    response.pressedOpacity = SettingsPressButtonStyle::kPressedOpacity;
+    response.pressedScale = SettingsPressButtonStyle::scaleWhenPressed;
+    response.pressedOpacity = SettingsPressButtonStyle::opacityWhenPressed;
     response.press = Motion::easeOut(90);
     response.hoverFade = Motion::easeOut(hoverFadeMs);
     return response;

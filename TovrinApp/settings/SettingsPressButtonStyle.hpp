@@ -12,10 +12,10 @@ class SettingsPressButtonStyle : public ScaledButton {
     Q_OBJECT
 
 public:
-    static constexpr qreal kPressedScale = 0.96;
-    static constexpr qreal kPressedOpacity = 0.86;
+    static constexpr qreal scaleWhenPressed = 0.96;
+    static constexpr qreal opacityWhenPressed = 0.86;
     // Disabled pills and inline buttons are drawn at this opacity.
-    static constexpr qreal kDisabledOpacity = 0.45;
+    static constexpr qreal disabledOpacity = 0.45;
 
     QString title() const { return text(); }
     // 0 for the unselected look, 1 for the selected one, in between while a

@@ -13,7 +13,7 @@ struct SectionRow {
     SettingsSidebarGroup group;
 };
 
-constexpr std::array kSections{
+constexpr std::array sectionRows{
     SectionRow{SettingsSection::mail, "mail", "envelope.badge.shield.half.filled",
                SettingsSidebarGroup::core},
     SectionRow{SettingsSection::ai, "ai", "sparkles", SettingsSidebarGroup::core},
@@ -28,13 +28,13 @@ constexpr std::array kSections{
 };
 
 const SectionRow& row(SettingsSection section) {
-    return kSections[static_cast<std::size_t>(section)];
+    return sectionRows[static_cast<std::size_t>(section)];
 }
 
-constexpr std::array kCoreSections{SettingsSection::mail, SettingsSection::ai,
-                                   SettingsSection::sync};
-constexpr std::array kSecuritySections{SettingsSection::general, SettingsSection::audit,
-                                       SettingsSection::backupCli};
+constexpr std::array coreSections{SettingsSection::mail, SettingsSection::ai,
+                                  SettingsSection::sync};
+constexpr std::array securitySections{SettingsSection::general, SettingsSection::audit,
+                                      SettingsSection::backupCli};
 
 } // namespace
 
@@ -45,7 +45,7 @@ std::string_view rawValue(SettingsSection section) {
 }
 
 std::optional<SettingsSection> fromRawValue(std::string_view raw) {
-    for (const SectionRow& candidate : kSections) {
+    for (const SectionRow& candidate : sectionRows) {
         if (candidate.raw == raw) {
             return candidate.section;
         }
@@ -103,9 +103,9 @@ std::string_view title(SettingsSidebarGroup group, const L10n& l10n) {
 
 std::span<const SettingsSection> sections(SettingsSidebarGroup group) {
     if (group == SettingsSidebarGroup::core) {
-        return kCoreSections;
+        return coreSections;
     }
-    return kSecuritySections;
+    return securitySections;
 }
 
 } // namespace SettingsSidebarGroups

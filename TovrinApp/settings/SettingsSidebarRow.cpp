@@ -13,7 +13,7 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kHeight = 32;
+constexpr qreal rowHeight = 32;
 
 QFont badgeFont() {
     return DesignFont::rounded(10, QFont::Bold);
@@ -52,7 +52,7 @@ void SettingsSidebarRow::setBadgeCount(std::optional<int> count) {
 }
 
 QSizeF SettingsSidebarRow::faceSize() const {
-    return {160, kHeight};
+    return {160, rowHeight};
 }
 
 void SettingsSidebarRow::paintFace(QPainter& painter, const QRectF& face) {

@@ -14,9 +14,9 @@ namespace tovrin {
 
 namespace {
 
-constexpr QChar kCheck(0x2713);
-constexpr QChar kCross(0x2717);
-constexpr int kSymbolWidth = 16;
+constexpr QChar checkMark(0x2713);
+constexpr QChar crossMark(0x2717);
+constexpr int symbolWidth = 16;
 
 } // namespace
 
@@ -25,7 +25,7 @@ SettingsStatusBanner::SettingsStatusBanner(const QString& message, QWidget* pare
     setObjectName(QStringLiteral("settingsStatusBanner"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10 + kSymbolWidth + 7, 7, 10, 7);
+    row->setContentsMargins(10 + symbolWidth + 7, 7, 10, 7);
     row->setSpacing(0);
     text_ = new QLabel(this);
     text_->setFont(DesignFont::system(11.5, QFont::Medium));
@@ -37,11 +37,11 @@ SettingsStatusBanner::SettingsStatusBanner(const QString& message, QWidget* pare
 }
 
 bool SettingsStatusBanner::isSuccess(QStringView message) {
-    return message.startsWith(kCheck);
+    return message.startsWith(checkMark);
 }
 
 QString SettingsStatusBanner::shownText(QStringView message) {
-    if (message.size() >= 2 && (message[0] == kCheck || message[0] == kCross) &&
+    if (message.size() >= 2 && (message[0] == checkMark || message[0] == crossMark) &&
         message[1] == QLatin1Char(' ')) {
         return message.mid(2).toString();
     }
@@ -104,8 +104,7 @@ void SettingsStatusBanner::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(text_->font());
     const qreal lineMid = 7 + metrics.height() / 2;
     const qreal symbolMid = height() <= metrics.height() + 16 ? height() / 2.0 : lineMid;
-    SymbolTable::paint(painter,
-                       QRectF(10, symbolMid - kSymbolWidth / 2.0, kSymbolWidth, kSymbolWidth),
+    SymbolTable::paint(painter, QRectF(10, symbolMid - symbolWidth / 2.0, symbolWidth, symbolWidth),
                        symbol(), 12, textColor());
 }
 

@@ -16,14 +16,14 @@ namespace tovrin {
 
 namespace {
 
-constexpr qreal kHorizontalPadding = 14;
-constexpr qreal kVerticalPadding = 8;
+constexpr qreal horizontalPadding = 14;
+constexpr qreal verticalPadding = 8;
 // Room for the shadow (radius 10, 4 down) around the capsule, and the 16
 // between the capsule and the area's bottom edge.
-constexpr qreal kShadowMargin = 12;
-constexpr qreal kBottomPadding = 16;
+constexpr qreal shadowMargin = 12;
+constexpr qreal bottomPadding = 16;
 // A wider toast would be hard to read at a glance.
-constexpr qreal kMaxContentWidth = 440;
+constexpr qreal maxContentWidth = 440;
 
 ToastContent::Style contentStyle() {
     return {DesignFont::system(11.5, QFont::Medium), 11.5, 6};
@@ -88,9 +88,9 @@ void SettingsToastOverlay::setToast(const QString& message, ToastKind kind) {
 
 ToastContent SettingsToastOverlay::content() const {
     const QWidget* area = parentWidget();
-    const qreal areaWidth = area ? area->width() : kMaxContentWidth;
-    const qreal room = areaWidth - 2 * kShadowMargin - 2 * kHorizontalPadding;
-    return ToastContent(message_, kind_, contentStyle(), std::min(kMaxContentWidth, room));
+    const qreal areaWidth = area ? area->width() : maxContentWidth;
+    const qreal room = areaWidth - 2 * shadowMargin - 2 * horizontalPadding;
+    return ToastContent(message_, kind_, contentStyle(), std::min(maxContentWidth, room));
 }
 
 qreal SettingsToastOverlay::drawnOffset() const {
@@ -103,19 +103,19 @@ void SettingsToastOverlay::finishTransitions() {
 
 QSize SettingsToastOverlay::sizeHint() const {
     const QSizeF inner = content().size();
-    const qreal width = inner.width() + 2 * kHorizontalPadding + 2 * kShadowMargin;
-    const qreal height = inner.height() + 2 * kVerticalPadding + kShadowMargin + kBottomPadding;
+    const qreal width = inner.width() + 2 * horizontalPadding + 2 * shadowMargin;
+    const qreal height = inner.height() + 2 * verticalPadding + shadowMargin + bottomPadding;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
 QRectF SettingsToastOverlay::capsuleRect() const {
     const QSizeF inner = content().size();
-    return QRectF(kShadowMargin, kShadowMargin, inner.width() + 2 * kHorizontalPadding,
-                  inner.height() + 2 * kVerticalPadding);
+    return QRectF(shadowMargin, shadowMargin, inner.width() + 2 * horizontalPadding,
+                  inner.height() + 2 * verticalPadding);
 }
 
 QPointF SettingsToastOverlay::contentOrigin() const {
-    return capsuleRect().topLeft() + QPointF(kHorizontalPadding, kVerticalPadding);
+    return capsuleRect().topLeft() + QPointF(horizontalPadding, verticalPadding);
 }
 
 void SettingsToastOverlay::place() {

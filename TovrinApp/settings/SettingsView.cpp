@@ -109,7 +109,7 @@ const std::shared_ptr<Scheduler>& SettingsView::scheduler() const {
 QWidget* SettingsView::buildSidebar() {
     auto* sidebar = new SidebarVibrancyView(content_);
     sidebar->setObjectName(QStringLiteral("settingsSidebar"));
-    sidebar->setFixedWidth(kSidebarWidth);
+    sidebar->setFixedWidth(sidebarWidth);
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -38,7 +38,7 @@ class SettingsView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int kSidebarWidth = 200;
+    static constexpr int sidebarWidth = 200;
 
     SettingsView(AppStore& store, std::shared_ptr<LoginItemService> loginItem,
                  QWidget* parent = nullptr);

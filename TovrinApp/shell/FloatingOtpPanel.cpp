@@ -132,7 +132,7 @@ void FloatingOtpPanel::placeContent() {
         return;
     }
     const qreal radius =
-        backdrop != nullptr ? backdrop->cornerRadius() : PanelBackdrop::kDefaultCornerRadius;
+        backdrop != nullptr ? backdrop->cornerRadius() : PanelBackdrop::defaultCornerRadius;
     setMask(QRegion(continuousRoundedRect(QRectF(rect()), radius).toFillPolygon().toPolygon()));
 }
 

@@ -24,7 +24,7 @@ using namespace tovrin::testing;
 
 namespace {
 
-constexpr qreal kRatio = 4;
+constexpr qreal ratio = 4;
 
 void enter(QWidget& widget) {
     QEnterEvent event(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
@@ -71,8 +71,8 @@ struct StyleCase {
 // The drawn width of the face relative to the unscaled one: the coverage of
 // the face's middle row (its opacity taken out).
 qreal drawnScale(ScaledButton& button) {
-    const QImage image = renderWidget(button, kRatio);
-    const int row = int(button.faceRect().center().y() * kRatio);
+    const QImage image = renderWidget(button, ratio);
+    const int row = int(button.faceRect().center().y() * ratio);
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
     int sum = 0;
     int strongest = 0;
@@ -83,7 +83,7 @@ qreal drawnScale(ScaledButton& button) {
     if (strongest == 0) {
         return 0;
     }
-    return qreal(sum) / strongest / kRatio / button.faceRect().width();
+    return qreal(sum) / strongest / ratio / button.faceRect().width();
 }
 
 } // namespace
@@ -152,7 +152,7 @@ TEST(ButtonStylesTest, AStateChangeAnimatesAndNothingRunsAtRest) {
     EXPECT_GT(running(), 0);
     button.finishTransitions();
     EXPECT_EQ(running(), 0);
-    EXPECT_EQ(button.currentScale(), PanelSpringControlButton::kHoveredScale);
+    EXPECT_EQ(button.currentScale(), PanelSpringControlButton::scaleWhenHovered);
     // Moving within the control changes nothing.
     enter(button);
     EXPECT_EQ(running(), 0);
@@ -237,7 +237,7 @@ TEST(RowMiniIconButtonTest, OpacityAndColourFollowRowHoverOwnHoverAndHighlight) 
     // Highlighted: the glyph is green.
     button.setHighlighted(true);
     button.setSymbol("checkmark");
-    const QImage highlighted = renderWidget(button, kRatio);
+    const QImage highlighted = renderWidget(button, ratio);
     int green = 0;
     for (int y = 0; y < highlighted.height(); ++y) {
         for (int x = 0; x < highlighted.width(); ++x) {

@@ -13,11 +13,11 @@ using namespace tovrin::testing;
 
 namespace {
 
-constexpr qreal kRatio = 4;
+constexpr qreal ratio = 4;
 
 // The ring's pixel `degrees` clockwise from twelve o'clock.
 QColor ringPixel(const QImage& image, qreal degrees) {
-    const qreal radius = (CountdownRing::kSize - CountdownRing::kLineWidth) / 2;
+    const qreal radius = (CountdownRing::size - CountdownRing::lineWidth) / 2;
     const qreal radians = degrees * M_PI / 180;
     return pixelAt(image, 11 + radius * std::sin(radians), 11 - radius * std::cos(radians));
 }
@@ -58,7 +58,7 @@ TEST(CountdownRingTest, ColourTurnsOrangeAtTenAndRedAtFive) {
             ring.setPalette(schemePalette(dark));
             ring.resize(ring.sizeHint());
             ring.setCountdown(c.seconds, 30);
-            const QImage image = renderWidget(ring, kRatio);
+            const QImage image = renderWidget(ring, ratio);
             // 20 degrees in lies on every one of these arcs.
             const QColor arc = ringPixel(image, 20);
             EXPECT_GT(arc.alpha(), 200);
@@ -86,7 +86,7 @@ TEST(CountdownRingTest, ArcRunsClockwiseFromTwelveOverTheRemainingShare) {
         ring.setPalette(schemePalette(true));
         ring.resize(ring.sizeHint());
         ring.setCountdown(c.seconds, c.period);
-        const QImage image = renderWidget(ring, kRatio);
+        const QImage image = renderWidget(ring, ratio);
         // Away from the arc's ends (round caps reach a little past them),
         // the arc is opaque where it runs and only the faint track elsewhere.
         for (qreal degrees = 15; degrees < 360; degrees += 30) {
@@ -110,7 +110,7 @@ TEST(CountdownRingTest, ATickSweepsTheArcAndThenRests) {
     ring.show();
     ring.setCountdown(11, 30);
     EXPECT_DOUBLE_EQ(ring.displayedProgress(), 12.0 / 30);
-    QTest::qWait(CountdownRing::kSweepMs + 100);
+    QTest::qWait(CountdownRing::sweepMs + 100);
     EXPECT_DOUBLE_EQ(ring.displayedProgress(), 11.0 / 30);
     for (const QAbstractAnimation* animation : ring.findChildren<QAbstractAnimation*>()) {
         EXPECT_EQ(animation->state(), QAbstractAnimation::Stopped);

@@ -11,7 +11,7 @@ using namespace tovrin::testing;
 
 namespace {
 
-constexpr qreal kRatio = 4;
+constexpr qreal ratio = 4;
 
 } // namespace
 
@@ -48,7 +48,7 @@ TEST(IssuerAvatarTest, PaletteColourAndInitialComeFromTheTitle) {
         // Drawn: the tile in the tint at 0.16, the initial over it.
         IssuerAvatar avatar(title, 30);
         avatar.resize(avatar.sizeHint());
-        const QImage image = renderWidget(avatar, kRatio);
+        const QImage image = renderWidget(avatar, ratio);
         const QColor tint = IssuerAvatar::palette()[size_t(c.paletteIndex)];
         const QColor tile = pixelAt(image, 15, 2.5);
         EXPECT_NEAR(tile.alphaF(), 0.16, 0.02);

@@ -315,7 +315,7 @@ TEST(OtpInputSurfaceTest, FieldSpansItsContainerTenPixelsInAndNeverShorterThanIt
     container.show();
     layout->activate();
     EXPECT_EQ(surface->width(), 300);
-    EXPECT_GE(surface->height(), OtpInputSurface::kDefaultHeight);
-    EXPECT_EQ(edit->geometry().left(), OtpInputSurface::kHorizontalPadding);
-    EXPECT_EQ(edit->geometry().right(), 300 - 1 - OtpInputSurface::kHorizontalPadding);
+    EXPECT_GE(surface->height(), OtpInputSurface::defaultHeight);
+    EXPECT_EQ(edit->geometry().left(), OtpInputSurface::horizontalPadding);
+    EXPECT_EQ(edit->geometry().right(), 300 - 1 - OtpInputSurface::horizontalPadding);
 }

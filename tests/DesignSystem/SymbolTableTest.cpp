@@ -11,7 +11,7 @@ using namespace tovrin;
 namespace {
 
 // Every symbol name the panel, the editors and the settings window draw.
-const char* const kUsedSymbols[] = {
+const char* const usedSymbols[] = {
     "arrow.clockwise",
     "arrow.left.arrow.right.circle",
     "arrow.triangle.2.circlepath",
@@ -75,7 +75,7 @@ int shapedGlyphCount(const QString& text, const QFont& font) {
     layout.endLayout();
     int glyphs = 0;
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        EXPECT_EQ(run.rawFont().familyName(), QString::fromLatin1(SymbolTable::kFontFamily))
+        EXPECT_EQ(run.rawFont().familyName(), QString::fromLatin1(SymbolTable::fontFamily))
             << qPrintable(text);
         glyphs += int(run.glyphIndexes().size());
     }
@@ -86,7 +86,7 @@ int shapedGlyphCount(const QString& text, const QFont& font) {
 
 TEST(SymbolTableTest, TheIconFontIsInstalled) {
     EXPECT_EQ(QFontInfo(SymbolTable::font(13)).family(),
-              QString::fromLatin1(SymbolTable::kFontFamily));
+              QString::fromLatin1(SymbolTable::fontFamily));
 }
 
 TEST(SymbolTableTest, EverySymbolShapesToExactlyOneGlyph) {
@@ -98,7 +98,7 @@ TEST(SymbolTableTest, EverySymbolShapesToExactlyOneGlyph) {
 }
 
 TEST(SymbolTableTest, EveryUsedSymbolHasAGlyph) {
-    for (const char* name : kUsedSymbols) {
+    for (const char* name : usedSymbols) {
         EXPECT_FALSE(SymbolTable::ligature(QString::fromLatin1(name)).isEmpty()) << name;
     }
 }

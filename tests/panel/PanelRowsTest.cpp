@@ -305,7 +305,7 @@ TEST_F(TotpRowTest, theTerminalButtonIsOpaqueWhenSelectedAndGreenWhenCopied) {
     RowMiniIconButton* terminal = row.terminalButton();
     bind({.item = item});
     terminal->finishTransitions();
-    EXPECT_DOUBLE_EQ(terminal->restingOpacity(), RowMiniIconButton::kIdleOpacity);
+    EXPECT_DOUBLE_EQ(terminal->restingOpacity(), RowMiniIconButton::idleOpacity);
     bind({.item = item, .isSelected = true});
     terminal->finishTransitions();
     EXPECT_DOUBLE_EQ(terminal->restingOpacity(), 1.0);
@@ -464,7 +464,7 @@ class SecretRowTest : public ::testing::Test {
 protected:
     SecretRowTest() : row(ticker) { row.resize(rowWidth, PanelRowBase::baseHeight()); }
     void bind(SecretRowView::Inputs inputs) {
-        row.resize(rowWidth, SecretRowView::heightFor(inputs.sec, inputs.isRevealed, rowWidth));
+        row.resize(rowWidth, SecretRowView::heightFor(inputs.secret, inputs.isRevealed, rowWidth));
         row.bind(std::move(inputs), english, recorder.secret());
     }
     void setCode(const std::string& id, std::optional<TotpCode> value) {
@@ -493,29 +493,29 @@ TEST_F(SecretRowTest, controlsAndTrailingPerKindAndCopiedState) {
     };
     setCode("l", code("654321", 20));
     const Case cases[] = {
-        {"login", {.sec = login}, true, true, Trailing::nothing},
+        {"login", {.secret = login}, true, true, Trailing::nothing},
         {"loginPasswordCopied",
-         {.sec = login, .copied = CopyTargetKind::secretValue},
+         {.secret = login, .copied = CopyTargetKind::secretValue},
          false,
          false,
          Trailing::primaryCopied},
         {"loginUsernameCopied",
-         {.sec = login, .copied = CopyTargetKind::secretUsername},
+         {.secret = login, .copied = CopyTargetKind::secretUsername},
          false,
          false,
          Trailing::userCopied},
         {"loginTotpCopied",
-         {.sec = login, .copied = CopyTargetKind::secretTotpCode},
+         {.secret = login, .copied = CopyTargetKind::secretTotpCode},
          false,
          false,
          Trailing::totpCopied},
         {"loginCommandCopiedKeepsControls",
-         {.sec = login, .copied = CopyTargetKind::secretAiCommand},
+         {.secret = login, .copied = CopyTargetKind::secretAiCommand},
          true,
          true,
          Trailing::nothing},
-        {"kv", {.sec = kv}, false, false, Trailing::maskedValue},
-        {"kvRevealed", {.sec = kv, .isRevealed = true}, false, false, Trailing::nothing},
+        {"kv", {.secret = kv}, false, false, Trailing::maskedValue},
+        {"kvRevealed", {.secret = kv, .isRevealed = true}, false, false, Trailing::nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -525,7 +525,7 @@ TEST_F(SecretRowTest, controlsAndTrailingPerKindAndCopiedState) {
         EXPECT_EQ(row.trailing(), c.trailing);
     }
     // Without a code in the ticker the pill goes, and comes back with one.
-    bind({.sec = login});
+    bind({.secret = login});
     setCode("l", std::nullopt);
     EXPECT_FALSE(row.totpPill()->isVisibleTo(&row));
     setCode("l", code("111222", 20));
@@ -538,7 +538,7 @@ TEST_F(SecretRowTest, controlsAndTrailingPerKindAndCopiedState) {
 TEST_F(SecretRowTest, menuEntriesPerKind) {
     struct Case {
         const char* name;
-        SecretItem sec;
+        SecretItem secret;
         bool withCode;
         bool revealed;
         std::vector<std::string> entries;
@@ -569,8 +569,8 @@ TEST_F(SecretRowTest, menuEntriesPerKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setCode(c.sec.id, c.withCode ? std::optional(code("654321", 20)) : std::nullopt);
-        bind({.sec = c.sec, .isRevealed = c.revealed});
+        setCode(c.secret.id, c.withCode ? std::optional(code("654321", 20)) : std::nullopt);
+        bind({.secret = c.secret, .isRevealed = c.revealed});
         QMenu menu;
         row.fillContextMenu(menu);
         EXPECT_EQ(entries(menu), c.entries);
@@ -582,7 +582,7 @@ TEST_F(SecretRowTest, menuEntriesReachTheirClosures) {
     SecretItem login = makeLogin("l", "Mail", "me", "pw", "JBSWY3DPEHPK3PXP");
     login.aiPolicy = AiAccessPolicy::prompt;
     setCode("l", code("654321", 20));
-    bind({.sec = login});
+    bind({.secret = login});
     QMenu menu;
     row.fillContextMenu(menu);
     // Only the current policy carries the check mark; choosing it still calls.
@@ -602,7 +602,7 @@ TEST_F(SecretRowTest, menuEntriesReachTheirClosures) {
 
     recorder.calls.clear();
     const SecretItem kv = makeKv("k", "Token", "v");
-    bind({.sec = kv});
+    bind({.secret = kv});
     QMenu kvMenu;
     row.fillContextMenu(kvMenu);
     entry(kvMenu, "copyReference")->trigger();

@@ -21,7 +21,7 @@ using namespace tovrin;
 
 namespace {
 
-constexpr qreal kPixelRatio = 2;
+constexpr qreal pixelRatio = 2;
 
 // Where the data folder is said to be: the real one is a temporary folder
 // with a new name on every run.
@@ -78,7 +78,7 @@ bool render(SettingsView& view, SettingsSection section, int height, const QStri
     for (auto* path : view.findChildren<SettingsPathBox*>()) {
         path->setPath(sampleVaultPath);
     }
-    const QImage image = testing::renderWidget(view, kPixelRatio);
+    const QImage image = testing::renderWidget(view, pixelRatio);
     view.hide();
     return image.save(path);
 }

@@ -272,7 +272,7 @@ TEST(FloatingOtpPanelCompositorTest, WithoutACompositorTheWindowIsTheCardItself)
             EXPECT_GT(translucentPixels(image), 0) << "the shadow lies in the margin";
             continue;
         }
-        EXPECT_EQ(translucentPixels(image, int(2 * PanelBackdrop::kDefaultCornerRadius)), 0);
+        EXPECT_EQ(translucentPixels(image, int(2 * PanelBackdrop::defaultCornerRadius)), 0);
         // The corners are cut, the edges between them kept.
         const QRect inside = panel.rect();
         for (const QPoint corner :
