@@ -101,7 +101,6 @@ VaultData merge(VaultWriter writer, const VaultData& atStart, const VaultData& i
         return afterMailWrite(inMemory, onDisk);
     case VaultWriter::webDavSync:
     case VaultWriter::backup:
-    case VaultWriter::auditRecord:
         return afterWebDavWrite(atStart, inMemory, onDisk);
     }
     return inMemory;

@@ -8,8 +8,7 @@ enum class VaultWriter {
     mailSync,         // mail records and the accounts' sync state
     mailReextraction, // one mail record's AI extraction
     webDavSync,       // the whole document, merged with the server's copy
-    backup,           // a backup exported (nothing written) or merged in
-    auditRecord,      // an event added to the audit log
+    backup,           // a backup merged in
 };
 
 } // namespace tovrin
