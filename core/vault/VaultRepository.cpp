@@ -150,12 +150,31 @@ bool readsBackAs(VaultData& read, const VaultData& written) {
     return sameShape && read == written;
 }
 
+// Whether the tree of a document's text, decoded whole, reads back as
+// `document` written at `updatedAt`, or else as a document that writes and
+// reads back unchanged (where a decoder normalises on reading).
+bool decodesAs(const json::Value& root, const VaultData& document, Date updatedAt) {
+    VaultData read = json::Codec<VaultData>::decode(root);
+    // The document is written as of `updatedAt`, not its own date.
+    if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
+        read.updatedAt = document.updatedAt;
+    }
+    if (readsBackAs(read, document)) {
+        return true;
+    }
+    VaultData again =
+        json::decodeDocument<VaultData>(Wiped<std::string>{json::encodeDocument(read)}.value);
+    return readsBackAs(again, read);
+}
+
 // The document's JSON text, wiped once sealed. The text is checked first: a
 // string the writer had to repair, or a disagreement between the writer and
 // the reader, would otherwise be sealed, and the next load would bring back
-// something else. The text must read back as the document itself; where a
-// decoder normalises on reading (trimmed addresses, say) it must at least
-// read back as a document that writes and reads back unchanged.
+// something else. The text must read back as the document itself, which a
+// walk of its tree beside the document says without building another; only
+// when the walk finds a difference is it decoded whole, since where a decoder
+// normalises on reading (trimmed addresses, say) it must at least read back
+// as a document that writes and reads back unchanged.
 Bytes sealedDocument(const VaultData& document, Date updatedAt,
                      const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
@@ -165,18 +184,15 @@ Bytes sealedDocument(const VaultData& document, Date updatedAt,
     bool readsBack = false;
     if (!repaired) {
         try {
-            VaultData read = json::decodeDocument<VaultData>(json.value);
-            // The document is written as of `updatedAt`, not its own date.
-            if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
-                read.updatedAt = document.updatedAt;
+            const json::Document tree = json::Document::parse(json.value);
+            const json::Value root(tree, tree.root(), json::Path::root());
+            bool walked = false;
+            try {
+                walked = json::Codec<VaultData>::matches(root, document, updatedAt);
+            } catch (const json::DecodingError&) {
+                // Decoded whole below, which fails the same way.
             }
-            if (!readsBackAs(read, document)) {
-                VaultData again = json::decodeDocument<VaultData>(
-                    Wiped<std::string>{json::encodeDocument(read)}.value);
-                readsBack = readsBackAs(again, read);
-            } else {
-                readsBack = true;
-            }
+            readsBack = walked || decodesAs(root, document, updatedAt);
         } catch (const json::DecodingError&) {
             // Fails below as a text that reads back as something else does.
         }
