@@ -75,10 +75,19 @@ Bytes asBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// The opened envelope is wiped once decoded, whether or not it decoded.
-VaultData decodeVault(Bytes plaintext) {
-    const Wiped<Bytes> opened{std::move(plaintext)};
-    return json::decodeDocument<VaultData>(asText(opened.value));
+// Envelopes are opened with room after the text for the JSON reader, which
+// then reads it where it lies rather than from a copy of it.
+constexpr std::size_t roomForReader = json::Document::padding;
+
+// An envelope opened with that room, wiped once decoded, whether or not it
+// decoded.
+VaultData decodeVault(Bytes opened) {
+    const Wiped<Bytes> plaintext{std::move(opened)};
+    const std::string_view text = asText(plaintext.value);
+    const json::Document document =
+        json::Document::parsePadded(text.substr(0, text.size() - roomForReader));
+    return json::Codec<VaultData>::decode(
+        json::Value(document, document.root(), json::Path::root()));
 }
 
 // Calls `visit(read, written)` on each pair of dates of a document read back
@@ -282,7 +291,7 @@ VaultData VaultRepository::readLocked() {
         // Replaced away between the check and the read by another process.
         return defaultDocument();
     }
-    return decodeVault(VaultCrypto::open(*envelope, key.value));
+    return decodeVault(VaultCrypto::open(*envelope, key.value, roomForReader));
 }
 
 VaultData VaultRepository::load() {
@@ -331,8 +340,8 @@ void VaultRepository::writeBackup(const VaultData& document, const fs::path& des
 
 VaultData VaultRepository::importBackup(const fs::path& source, std::string_view passphrase,
                                         bool merge) {
-    const VaultData imported =
-        decodeVault(VaultCrypto::openWithPassphrase(SecureFile::read(source), passphrase));
+    const VaultData imported = decodeVault(
+        VaultCrypto::openWithPassphrase(SecureFile::read(source), passphrase, roomForReader));
     if (merge) {
         return mutate([&](VaultData& current) { BackupMerge::mergeInto(current, imported); });
     }
