@@ -176,6 +176,21 @@ bool decodesAs(const json::Value& root, const VaultData& document, Date updatedA
     return readsBackAs(again, read);
 }
 
+// The writer's text parsed where it lies when its buffer has the reader's
+// room after it, as it mostly has (the buffer grows by doubling), else from
+// a copy.
+json::Document parsedInPlace(std::string& text) {
+    const std::size_t size = text.size();
+    if (text.capacity() - size < json::Document::padding) {
+        return json::Document::parse(text);
+    }
+    // Within the capacity: the text stays where it is.
+    text.append(json::Document::padding, '\0');
+    json::Document tree = json::Document::parsePadded(std::string_view(text).substr(0, size));
+    text.resize(size);
+    return tree;
+}
+
 // The document's JSON text, wiped once sealed. The text is checked first: a
 // string the writer had to repair, or a disagreement between the writer and
 // the reader, would otherwise be sealed, and the next load would bring back
@@ -189,11 +204,11 @@ Bytes sealedDocument(const VaultData& document, Date updatedAt,
     json::Writer writer;
     json::Codec<VaultData>::encode(writer, document, updatedAt);
     const bool repaired = writer.repaired();
-    const Wiped<std::string> json{writer.take()};
+    Wiped<std::string> json{writer.take()};
     bool readsBack = false;
     if (!repaired) {
         try {
-            const json::Document tree = json::Document::parse(json.value);
+            const json::Document tree = parsedInPlace(json.value);
             const json::Value root(tree, tree.root(), json::Path::root());
             bool walked = false;
             try {
