@@ -219,6 +219,21 @@ TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
     }
 }
 
+// Where reading normalises (trimmed addresses, a blank code read as none),
+// the text reads back as another document, but one that writes and reads back
+// unchanged: that is saved, and loads in its normalised form.
+TEST_F(VaultRepositoryTest, ASaveKeepsWhatReadingNormalises) {
+    VaultData document = sampleDocument();
+    document.syncConfig.url = " https://dav.example.org/vault ";
+    document.emails.push_back(EmailOtpRecord{.id = "a:1", .regexOtpCode = " "});
+    repository.save(document);
+
+    document.syncConfig.url = "https://dav.example.org/vault";
+    document.emails[0].regexOtpCode.reset();
+    document.updatedAt = *time.now;
+    EXPECT_EQ(repository.load(), document);
+}
+
 TEST_F(VaultRepositoryTest, ThreadsSharingARepositoryLoseNoEdit) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
