@@ -134,14 +134,18 @@ void BM_VaultDecodeBesideSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_VaultDecodeBesideSimdjson)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What each save adds to check what it seals: the text parsed again and its
-// tree walked beside the vault.
+// What each save adds to check what it seals: the text parsed again where
+// the writer left it (with the reader's room after it, as the writer's buffer
+// mostly has) and its tree walked beside the vault.
 void BM_SaveCheck(benchmark::State& state) {
     const VaultData document = sizedVault(state.range(0));
-    const std::string text = json::encodeDocument(document);
+    std::string text = json::encodeDocument(document);
+    const std::size_t size = text.size();
+    text.append(json::Document::padding, '\0');
     const Date updatedAt = document.updatedAt;
     for (auto _ : state) {
-        const json::Document tree = json::Document::parse(text);
+        const json::Document tree =
+            json::Document::parsePadded(std::string_view(text).substr(0, size));
         benchmark::DoNotOptimize(json::Codec<VaultData>::matches(
             json::Value(tree, tree.root(), json::Path::root()), document, updatedAt));
     }
