@@ -117,13 +117,37 @@ void BM_VaultOpenBesideSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_VaultOpenBesideSimdjson)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// What each save adds to check what it seals: the text decoded again and
-// compared with the vault.
+// The JSON side of an open alone: the vault's text parsed, walked and decoded
+// beside a bare simdjson DOM parse of it. Both sides reuse their parser, as
+// the product does.
+void BM_VaultDecodeBesideSimdjson(benchmark::State& state) {
+    const std::string encoded = json::encodeDocument(sizedVault(state.range(0)));
+    const simdjson::padded_string text(encoded);
+    simdjson::dom::parser parser;
+    besideFloor(
+        state, 1.3, [&] { benchmark::DoNotOptimize(json::decodeDocument<VaultData>(encoded)); },
+        [&] {
+            simdjson::dom::element root;
+            benchmark::DoNotOptimize(parser.parse(text).get(root));
+        });
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_VaultDecodeBesideSimdjson)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What each save adds to check what it seals: the text parsed again where
+// the writer left it (with the reader's room after it, as the writer's buffer
+// mostly has) and its tree walked beside the vault.
 void BM_SaveCheck(benchmark::State& state) {
     const VaultData document = sizedVault(state.range(0));
-    const std::string text = json::encodeDocument(document);
+    std::string text = json::encodeDocument(document);
+    const std::size_t size = text.size();
+    text.append(json::Document::padding, '\0');
+    const Date updatedAt = document.updatedAt;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(json::decodeDocument<VaultData>(text) == document);
+        const json::Document tree =
+            json::Document::parsePadded(std::string_view(text).substr(0, size));
+        benchmark::DoNotOptimize(json::Codec<VaultData>::matches(
+            json::Value(tree, tree.root(), json::Path::root()), document, updatedAt));
     }
 }
 BENCHMARK(BM_SaveCheck)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -74,14 +74,27 @@ ObjectReader::ObjectReader(const Value& value) : value_(value) {
     }
 }
 
+namespace {
+
+// Field names are short: compared here rather than through a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 Document::Index ObjectReader::find(std::string_view key) const {
     for (std::size_t i = count_; i > 0; --i) {
         const Document::Member& member = members_[i - 1];
         // Field names differ mostly in their first letter: most equal sizes
         // are ruled out without a call.
-        if (member.key.size() == key.size() &&
-            (key.empty() || (member.key[0] == key[0] &&
-                             std::memcmp(member.key.data(), key.data(), key.size()) == 0))) {
+        if (member.key.size() == key.size() && (key.empty() || member.key[0] == key[0]) &&
+            sameBytes(member.key.data(), key.data(), key.size())) {
             return member.value;
         }
     }

@@ -6,11 +6,13 @@
 #include "core/base/JsonWriter.hpp"
 #include "core/base/RawValue.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // The vault's JSON conventions, shared by every record:
@@ -80,10 +82,27 @@ private:
 // Each type that is read from or written to a document specialises this:
 //   static T decode(const Value& value);
 //   static void encode(Writer& writer, const T& value);
+// and, where building the value only to compare it would cost, also
+//   static bool matches(const Value& value, const T& expected);
+// (see matches() below).
 template <class T> struct Codec;
 
 template <class T> T decode(const Value& value) {
     return Codec<T>::decode(value);
+}
+
+// Whether `value` reads back as `expected` as a file holds it, that is with
+// its dates cut to the whole second: true only when decode() would return
+// that. A codec with its own matches() compares as it walks, building
+// nothing; any other value is decoded and compared. false may also mean that
+// the value does not decode at all, and a value that fails to decode may
+// throw its DecodingError.
+template <class T> bool matches(const Value& value, const T& expected) {
+    if constexpr (requires { Codec<T>::matches(value, expected); }) {
+        return Codec<T>::matches(value, expected);
+    } else {
+        return Codec<T>::decode(value) == expected;
+    }
 }
 
 // Reads the keys of one JSON object.
@@ -117,6 +136,38 @@ public:
     template <class T> T valueOr(std::string_view key, T fallback) const {
         std::optional<T> value = optional<T>(key);
         return value ? std::move(*value) : std::move(fallback);
+    }
+
+    // As required(), optional() and valueOr(), for matches(): whether the
+    // member reads back as `expected`.
+    template <class T> bool requiredMatches(std::string_view key, const T& expected) const {
+        const Document::Index node = find(key);
+        if (node == Document::none || value_.document().type(node) == Document::Type::null) {
+            return false;
+        }
+        const Path path(value_.path(), key);
+        return json::matches(Value(value_.document(), node, path), expected);
+    }
+
+    template <class T>
+    bool optionalMatches(std::string_view key, const std::optional<T>& expected) const {
+        const Document::Index node = find(key);
+        if (node == Document::none || value_.document().type(node) == Document::Type::null) {
+            return !expected;
+        }
+        const Path path(value_.path(), key);
+        return expected && json::matches(Value(value_.document(), node, path), *expected);
+    }
+
+    template <class T>
+    bool valueOrMatches(std::string_view key, const T& expected,
+                        const std::type_identity_t<T>& fallback) const {
+        const Document::Index node = find(key);
+        if (node == Document::none || value_.document().type(node) == Document::Type::null) {
+            return expected == fallback;
+        }
+        const Path path(value_.path(), key);
+        return json::matches(Value(value_.document(), node, path), expected);
     }
 
     bool contains(std::string_view key) const;
@@ -229,11 +280,18 @@ template <> struct Codec<double> {
 
 template <> struct Codec<std::string> {
     static std::string decode(const Value& value) { return std::string(value.string()); }
+    static bool matches(const Value& value, const std::string& expected) {
+        return value.string() == expected;
+    }
     static void encode(Writer& writer, const std::string& value) { writer.string(value); }
 };
 
 template <> struct Codec<Date> {
     static Date decode(const Value& value);
+    // Stored to the whole second.
+    static bool matches(const Value& value, Date expected) {
+        return decode(value) == std::chrono::floor<std::chrono::seconds>(expected);
+    }
     static void encode(Writer& writer, Date value);
 };
 
@@ -267,6 +325,24 @@ template <class T> struct Codec<std::vector<T>> {
         }
         return result;
     }
+    static bool matches(const Value& value, const std::vector<T>& expected) {
+        const Document& document = value.document();
+        if (value.type() != Document::Type::array ||
+            document.size(value.node()) != expected.size()) {
+            return false;
+        }
+        auto wanted = expected.begin();
+        std::size_t index = 0;
+        for (Document::Index node = document.first(value.node());
+             node != document.end(value.node()); node = document.next(node), ++index) {
+            const Path path(value.path(), index);
+            const Value element(document, node, path);
+            if (element.type() == Document::Type::null || !json::matches(element, *wanted++)) {
+                return false;
+            }
+        }
+        return true;
+    }
     static void encode(Writer& writer, const std::vector<T>& values) {
         writer.beginArray();
         for (const T& element : values) {
@@ -293,6 +369,27 @@ template <class T> struct Codec<std::map<std::string, T>> {
             result.emplace_hint(result.end(), key, Codec<T>::decode(element));
         }
         return result;
+    }
+    static bool matches(const Value& value, const std::map<std::string, T>& expected) {
+        if (value.type() != Document::Type::object) {
+            return false;
+        }
+        const Document& document = value.document();
+        const std::vector<Document::Member> members = document.members(value.node());
+        if (members.size() != expected.size()) {
+            return false;
+        }
+        auto wanted = expected.begin();
+        for (const auto& [key, node] : members) {
+            const Path path(value.path(), key);
+            const Value element(document, node, path);
+            if (key != wanted->first || element.type() == Document::Type::null ||
+                !json::matches(element, wanted->second)) {
+                return false;
+            }
+            ++wanted;
+        }
+        return true;
     }
     static void encode(Writer& writer, const std::map<std::string, T>& values) {
         writer.beginObject();

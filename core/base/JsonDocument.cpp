@@ -116,7 +116,10 @@ private:
     std::size_t size_;
 };
 
-simdjson::error_code parseInto(dom::document& document, std::string_view text) {
+static_assert(Document::padding >= simdjson::SIMDJSON_PADDING);
+
+// `padded` when the text is followed by Document::padding readable bytes.
+simdjson::error_code parseInto(dom::document& document, std::string_view text, bool padded) {
     const std::size_t capacity = std::max<std::size_t>(text.size(), 64);
     const auto read = [&](Reader& reader) {
         simdjson::error_code error = simdjson::SUCCESS;
@@ -124,10 +127,11 @@ simdjson::error_code parseInto(dom::document& document, std::string_view text) {
         if (parser.capacity() < capacity || parser.max_depth() != Document::maxDepth) {
             error = parser.allocate(capacity, Document::maxDepth);
         }
-        if (!error) {
-            const PaddedText padded(reader, text);
-            error =
-                parser.parse_into_document(document, padded.data(), padded.size(), false).error();
+        if (!error && padded) {
+            error = parser.parse_into_document(document, text.data(), text.size(), false).error();
+        } else if (!error) {
+            const PaddedText copy(reader, text);
+            error = parser.parse_into_document(document, copy.data(), copy.size(), false).error();
         }
         return error;
     };
@@ -211,6 +215,14 @@ Document::Document(Document&&) noexcept = default;
 Document& Document::operator=(Document&&) noexcept = default;
 
 Document Document::parse(std::string_view text) {
+    return parse(text, false);
+}
+
+Document Document::parsePadded(std::string_view text) {
+    return parse(text, true);
+}
+
+Document Document::parse(std::string_view text, bool padded) {
     // A byte order mark, only as the very first bytes.
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3);
@@ -220,12 +232,12 @@ Document Document::parse(std::string_view text) {
         notJson();
     }
     auto tree = std::make_unique<Tree>();
-    simdjson::error_code error = parseInto(tree->document, text);
+    simdjson::error_code error = parseInto(tree->document, text, padded);
     if (error == simdjson::NUMBER_ERROR) {
         if (std::optional<std::string> doubles = withLongIntegersAsDoubles(text)) {
             const Wiped<std::string> marked{std::move(*doubles)};
             tree = std::make_unique<Tree>();
-            error = parseInto(tree->document, marked.value);
+            error = parseInto(tree->document, marked.value, false);
         }
     }
     if (error == simdjson::MEMALLOC) {

@@ -49,6 +49,11 @@ public:
     // Anything that is not one JSON value, alone but for white space, is a
     // DecodingError (dataCorrupted) that does not quote the text.
     static Document parse(std::string_view text);
+    // The same for a text followed in memory by at least `padding` bytes
+    // that may be read (of any value), which is then read where it lies
+    // rather than from a copy.
+    static constexpr std::size_t padding = 64;
+    static Document parsePadded(std::string_view text);
 
     // The strings are wiped: they may be secrets.
     ~Document();
@@ -133,6 +138,7 @@ private:
     static constexpr std::uint64_t payloadMask = 0x00FF'FFFF'FFFF'FFFF;
 
     explicit Document(std::unique_ptr<Tree> tree);
+    static Document parse(std::string_view text, bool padded);
     char tag(Index node) const { return static_cast<char>(tape_[node] >> 56); }
     template <class T> T following(Index node) const {
         T value;

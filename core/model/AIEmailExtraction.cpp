@@ -26,6 +26,18 @@ AIEmailExtraction json::Codec<AIEmailExtraction>::decode(const Value& value) {
     };
 }
 
+bool json::Codec<AIEmailExtraction>::matches(const Value& value,
+                                             const AIEmailExtraction& extraction) {
+    const ObjectReader reader(value);
+    return reader.requiredMatches("isVerification", extraction.isVerification) &&
+           reader.optionalMatches("issuer", extraction.issuer) &&
+           reader.optionalMatches("otpCode", extraction.otpCode) &&
+           reader.optionalMatches("magicLink", extraction.magicLink) &&
+           reader.optionalMatches("summary", extraction.summary) &&
+           reader.optionalMatches("expiresHint", extraction.expiresHint) &&
+           reader.requiredMatches("extractedAt", extraction.extractedAt);
+}
+
 void json::Codec<AIEmailExtraction>::encode(Writer& writer, const AIEmailExtraction& extraction) {
     ObjectWriter(writer)
         .set("isVerification", extraction.isVerification)

@@ -26,6 +26,7 @@ struct AIEmailExtraction {
 
 template <> struct json::Codec<AIEmailExtraction> {
     static AIEmailExtraction decode(const Value& value);
+    static bool matches(const Value& value, const AIEmailExtraction& expected);
     static void encode(Writer& writer, const AIEmailExtraction& extraction);
 };
 

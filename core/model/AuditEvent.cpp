@@ -11,6 +11,17 @@ AuditEvent json::Codec<AuditEvent>::decode(const Value& value) {
         reader.required<std::string>("detail")};
 }
 
+bool json::Codec<AuditEvent>::matches(const Value& value, const AuditEvent& event) {
+    const ObjectReader reader(value);
+    return reader.requiredMatches("id", event.id) &&
+           reader.requiredMatches("timestamp", event.timestamp) &&
+           reader.requiredMatches("actor", event.actor) &&
+           reader.requiredMatches("targetName", event.targetName) &&
+           reader.requiredMatches("action", event.action) &&
+           reader.requiredMatches("decision", event.decision) &&
+           reader.requiredMatches("detail", event.detail);
+}
+
 void json::Codec<AuditEvent>::encode(Writer& writer, const AuditEvent& event) {
     ObjectWriter(writer)
         .set("id", event.id)

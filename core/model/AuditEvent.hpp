@@ -24,6 +24,7 @@ struct AuditEvent {
 // Every key required.
 template <> struct json::Codec<AuditEvent> {
     static AuditEvent decode(const Value& value);
+    static bool matches(const Value& value, const AuditEvent& expected);
     static void encode(Writer& writer, const AuditEvent& event);
 };
 

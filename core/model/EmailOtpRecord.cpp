@@ -121,6 +121,27 @@ EmailOtpRecord json::Codec<EmailOtpRecord>::decode(const Value& value) {
     };
 }
 
+bool json::Codec<EmailOtpRecord>::matches(const Value& value, const EmailOtpRecord& record) {
+    const ObjectReader reader(value);
+    return reader.requiredMatches("id", record.id) &&
+           reader.requiredMatches("accountId", record.accountId) &&
+           reader.requiredMatches("accountEmail", record.accountEmail) &&
+           reader.requiredMatches("uid", record.uid) &&
+           reader.requiredMatches("from", record.from) &&
+           reader.requiredMatches("senderDomain", record.senderDomain) &&
+           reader.requiredMatches("subject", record.subject) &&
+           reader.requiredMatches("bodyPreview", record.bodyPreview) &&
+           reader.requiredMatches("bodyText", record.bodyText) &&
+           reader.requiredMatches("receivedAt", record.receivedAt) &&
+           text::trimmedIfPresent(reader.optional<std::string>("regexOtpCode")) ==
+               record.regexOtpCode &&
+           text::trimmedIfPresent(reader.optional<std::string>("regexMagicLink")) ==
+               record.regexMagicLink &&
+           reader.optionalMatches("aiExtraction", record.aiExtraction) &&
+           reader.valueOrMatches("aiAttempted", record.aiAttempted, false) &&
+           reader.optionalMatches("usedAt", record.usedAt);
+}
+
 void json::Codec<EmailOtpRecord>::encode(Writer& writer, const EmailOtpRecord& record) {
     ObjectWriter(writer)
         .set("id", record.id)

@@ -61,6 +61,7 @@ struct EmailOtpRecord {
 
 template <> struct json::Codec<EmailOtpRecord> {
     static EmailOtpRecord decode(const Value& value);
+    static bool matches(const Value& value, const EmailOtpRecord& expected);
     static void encode(Writer& writer, const EmailOtpRecord& record);
 };
 

@@ -32,6 +32,21 @@ ImapAccount json::Codec<ImapAccount>::decode(const Value& value) {
     };
 }
 
+bool json::Codec<ImapAccount>::matches(const Value& value, const ImapAccount& account) {
+    const ObjectReader reader(value);
+    return reader.requiredMatches("id", account.id) &&
+           reader.requiredMatches("label", account.label) &&
+           reader.requiredMatches("host", account.host) &&
+           reader.requiredMatches("port", account.port) &&
+           reader.requiredMatches("useTLS", account.useTLS) &&
+           reader.requiredMatches("username", account.username) &&
+           reader.requiredMatches("password", account.password) &&
+           reader.requiredMatches("enabled", account.enabled) &&
+           reader.requiredMatches("lastUid", account.lastUid) &&
+           reader.optionalMatches("lastSyncAt", account.lastSyncAt) &&
+           reader.optionalMatches("lastError", account.lastError);
+}
+
 void json::Codec<ImapAccount>::encode(Writer& writer, const ImapAccount& account) {
     ObjectWriter(writer)
         .set("id", account.id)

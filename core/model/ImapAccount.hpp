@@ -35,6 +35,7 @@ struct ImapAccount {
 
 template <> struct json::Codec<ImapAccount> {
     static ImapAccount decode(const Value& value);
+    static bool matches(const Value& value, const ImapAccount& expected);
     static void encode(Writer& writer, const ImapAccount& account);
 };
 

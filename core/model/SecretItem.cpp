@@ -147,6 +147,25 @@ SecretItem json::Codec<SecretItem>::decode(const Value& value) {
     return item;
 }
 
+bool json::Codec<SecretItem>::matches(const Value& value, const SecretItem& item) {
+    const ObjectReader reader(value);
+    // A missing date reads as the time of reading, which is never the
+    // item's own.
+    return reader.requiredMatches("id", item.id) &&
+           reader.valueOrMatches("kind", item.kind, CredentialKind::kv) &&
+           reader.requiredMatches("name", item.name) &&
+           reader.valueOrMatches("domain", item.domain, {}) &&
+           reader.valueOrMatches("username", item.username, {}) &&
+           reader.requiredMatches("value", item.value) &&
+           reader.valueOrMatches("totpSecret", item.totpSecret, {}) &&
+           reader.valueOrMatches("aiPolicy", item.aiPolicy, AiAccessPolicy::deny) &&
+           reader.valueOrMatches("note", item.note, {}) &&
+           reader.valueOrMatches("tags", item.tags, {}) &&
+           reader.valueOrMatches("favorite", item.favorite, false) &&
+           reader.requiredMatches("createdAt", item.createdAt) &&
+           reader.requiredMatches("updatedAt", item.updatedAt);
+}
+
 void json::Codec<SecretItem>::encode(Writer& writer, const SecretItem& item) {
     ObjectWriter(writer)
         .set("id", item.id)

@@ -90,6 +90,7 @@ struct SecretItem {
 // deny, empty texts and tags, false, and the time of decoding.
 template <> struct json::Codec<SecretItem> {
     static SecretItem decode(const Value& value);
+    static bool matches(const Value& value, const SecretItem& expected);
     static void encode(Writer& writer, const SecretItem& item);
 };
 

@@ -78,6 +78,20 @@ TotpItem json::Codec<TotpItem>::decode(const Value& value) {
     return item;
 }
 
+bool json::Codec<TotpItem>::matches(const Value& value, const TotpItem& item) {
+    const ObjectReader reader(value);
+    return reader.requiredMatches("id", item.id) && reader.requiredMatches("issuer", item.issuer) &&
+           reader.requiredMatches("account", item.account) &&
+           reader.requiredMatches("secret", item.secret) &&
+           reader.requiredMatches("digits", item.digits) &&
+           reader.requiredMatches("period", item.period) &&
+           reader.requiredMatches("algorithm", item.algorithm) &&
+           reader.requiredMatches("favorite", item.favorite) &&
+           reader.requiredMatches("tags", item.tags) &&
+           reader.requiredMatches("createdAt", item.createdAt) &&
+           reader.requiredMatches("updatedAt", item.updatedAt);
+}
+
 void json::Codec<TotpItem>::encode(Writer& writer, const TotpItem& item) {
     ObjectWriter(writer)
         .set("id", item.id)

@@ -71,6 +71,7 @@ struct TotpItem {
 // Every key required; values taken as stored.
 template <> struct json::Codec<TotpItem> {
     static TotpItem decode(const Value& value);
+    static bool matches(const Value& value, const TotpItem& expected);
     static void encode(Writer& writer, const TotpItem& item);
 };
 

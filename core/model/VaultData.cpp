@@ -25,6 +25,23 @@ VaultData json::Codec<VaultData>::decode(const Value& value) {
     return vault;
 }
 
+bool json::Codec<VaultData>::matches(const Value& value, const VaultData& vault, Date updatedAt) {
+    const ObjectReader reader(value);
+    return reader.valueOrMatches<std::int64_t>("version", vault.version, 1) &&
+           reader.valueOrMatches("totps", vault.totps, {}) &&
+           reader.valueOrMatches("secrets", vault.secrets, {}) &&
+           reader.valueOrMatches("imapAccounts", vault.imapAccounts, {}) &&
+           reader.valueOrMatches("emails", vault.emails, {}) &&
+           reader.valueOrMatches("aiConfig", vault.aiConfig, {}) &&
+           reader.valueOrMatches("settings", vault.settings, {}) &&
+           reader.valueOrMatches("auditLog", vault.auditLog, {}) &&
+           reader.valueOrMatches("syncConfig", vault.syncConfig, {}) &&
+           reader.valueOrMatches("emailFilter", vault.emailFilter, {}) &&
+           reader.valueOrMatches("deletedIds", vault.deletedIds, {}) &&
+           // A missing date reads as the time of reading.
+           reader.requiredMatches("updatedAt", updatedAt);
+}
+
 void json::Codec<VaultData>::encode(Writer& writer, const VaultData& vault, Date updatedAt) {
     ObjectWriter(writer)
         .set("version", vault.version)

@@ -47,6 +47,9 @@ struct VaultData {
 // partial vault. Encoding writes all twelve keys.
 template <> struct json::Codec<VaultData> {
     static VaultData decode(const Value& value);
+    // Whether `value` reads back as `vault` written at `updatedAt`, as
+    // json::matches() says it.
+    static bool matches(const Value& value, const VaultData& vault, Date updatedAt);
     static void encode(Writer& writer, const VaultData& vault) {
         encode(writer, vault, vault.updatedAt);
     }

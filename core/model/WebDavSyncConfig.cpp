@@ -48,6 +48,17 @@ WebDavSyncConfig json::Codec<WebDavSyncConfig>::decode(const Value& value) {
     });
 }
 
+bool json::Codec<WebDavSyncConfig>::matches(const Value& value, const WebDavSyncConfig& expected) {
+    // Decoded whole, as reading normalises it; only its date is stored to the
+    // second.
+    WebDavSyncConfig read = decode(value);
+    if (read.lastSyncAt && expected.lastSyncAt &&
+        *read.lastSyncAt == std::chrono::floor<std::chrono::seconds>(*expected.lastSyncAt)) {
+        read.lastSyncAt = expected.lastSyncAt;
+    }
+    return read == expected;
+}
+
 void json::Codec<WebDavSyncConfig>::encode(Writer& writer, const WebDavSyncConfig& config) {
     ObjectWriter(writer)
         .set("enabled", config.enabled)

@@ -37,6 +37,7 @@ struct WebDavSyncConfig {
 // Every key is optional; url and username are trimmed on reading.
 template <> struct json::Codec<WebDavSyncConfig> {
     static WebDavSyncConfig decode(const Value& value);
+    static bool matches(const Value& value, const WebDavSyncConfig& expected);
     static void encode(Writer& writer, const WebDavSyncConfig& config);
 };
 

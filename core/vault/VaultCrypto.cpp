@@ -62,16 +62,17 @@ void encryptInto(Bytes& out, ByteView plaintext, ByteView key, ByteView aad, Err
     }
 }
 
-// Opens nonce | ciphertext | tag (at least nonce and tag long); every failure,
-// a refused key included, is decryptionFailed.
-Bytes decrypt(ByteView box, ByteView key, ByteView aad) {
+// Opens nonce | ciphertext | tag (at least nonce and tag long), with
+// `zerosAfter` zero bytes after the plaintext; every failure, a refused key
+// included, is decryptionFailed.
+Bytes decrypt(ByteView box, ByteView key, ByteView aad, std::size_t zerosAfter) {
     const ByteView nonce = box.first(nonceLength);
     const ByteView tag = box.last(tagLength);
     const ByteView ciphertext = box.subspan(nonceLength, box.size() - nonceLength - tagLength);
     if (key.size() != keyLength || !fitsInt(ciphertext.size())) {
         throw VaultCryptoError(Error::decryptionFailed);
     }
-    Bytes plaintext(ciphertext.size());
+    Bytes plaintext(ciphertext.size() + zerosAfter);
     // OpenSSL takes the expected tag through a non-const pointer.
     std::array<std::uint8_t, tagLength> expectedTag;
     std::copy(tag.begin(), tag.end(), expectedTag.begin());
@@ -90,7 +91,7 @@ Bytes decrypt(ByteView box, ByteView key, ByteView aad) {
                            static_cast<int>(ciphertext.size())) == 1) &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagLength, expectedTag.data()) ==
             1 &&
-        EVP_DecryptFinal_ex(context.get(), plaintext.data() + plaintext.size(), &length) == 1;
+        EVP_DecryptFinal_ex(context.get(), plaintext.data() + ciphertext.size(), &length) == 1;
     if (!ok) {
         // Nothing decrypted before the tag check is handed out.
         OPENSSL_cleanse(plaintext.data(), plaintext.size());
@@ -116,12 +117,12 @@ Bytes seal(ByteView plaintext, ByteView key) {
     return envelope;
 }
 
-Bytes open(ByteView envelope, ByteView key) {
+Bytes open(ByteView envelope, ByteView key, std::size_t zerosAfter) {
     if (envelope.size() <= localMagic.size() + nonceLength + tagLength ||
         !startsWith(envelope, localMagic)) {
         throw VaultCryptoError(Error::invalidEnvelope);
     }
-    return decrypt(envelope.subspan(localMagic.size()), key, localMagic);
+    return decrypt(envelope.subspan(localMagic.size()), key, localMagic, zerosAfter);
 }
 
 Bytes sealWithPassphrase(ByteView plaintext, std::string_view passphrase) {
@@ -135,14 +136,14 @@ Bytes sealWithPassphrase(ByteView plaintext, std::string_view passphrase) {
     return envelope;
 }
 
-Bytes openWithPassphrase(ByteView envelope, std::string_view passphrase) {
+Bytes openWithPassphrase(ByteView envelope, std::string_view passphrase, std::size_t zerosAfter) {
     const std::size_t header = backupMagic.size() + saltLength;
     if (envelope.size() <= header + nonceLength + tagLength || !startsWith(envelope, backupMagic)) {
         throw VaultCryptoError(Error::invalidEnvelope);
     }
     const Bytes aad(envelope.begin(), envelope.begin() + header);
     const KeyBuffer key{deriveKey(passphrase, ByteView(aad).subspan(backupMagic.size()))};
-    return decrypt(envelope.subspan(header), key.value, aad);
+    return decrypt(envelope.subspan(header), key.value, aad, zerosAfter);
 }
 
 Bytes deriveKey(std::string_view passphrase, ByteView salt) {

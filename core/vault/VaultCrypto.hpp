@@ -46,14 +46,17 @@ Bytes generateKey();
 // any other length).
 Bytes seal(ByteView plaintext, ByteView key);
 // invalidEnvelope for 32 bytes or fewer or another magic; decryptionFailed for
-// a wrong key or altered bytes.
-Bytes open(ByteView envelope, ByteView key);
+// a wrong key or altered bytes. The plaintext is followed by `zerosAfter` zero
+// bytes, room that a reader of it may want past its end.
+Bytes open(ByteView envelope, ByteView key, std::size_t zerosAfter = 0);
 
 // One full PBKDF2 derivation per call; keys are not cached.
 Bytes sealWithPassphrase(ByteView plaintext, std::string_view passphrase);
 // invalidEnvelope for 48 bytes or fewer or another magic (checked before any
-// derivation); decryptionFailed for a wrong passphrase or altered bytes.
-Bytes openWithPassphrase(ByteView envelope, std::string_view passphrase);
+// derivation); decryptionFailed for a wrong passphrase or altered bytes. The
+// plaintext is followed by `zerosAfter` zero bytes, as open() gives them.
+Bytes openWithPassphrase(ByteView envelope, std::string_view passphrase,
+                         std::size_t zerosAfter = 0);
 
 // PBKDF2-HMAC-SHA256, 210,000 iterations, 32 bytes; keyDerivationFailed when
 // the derivation reports an error.

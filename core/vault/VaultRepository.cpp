@@ -75,10 +75,19 @@ Bytes asBytes(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// The opened envelope is wiped once decoded, whether or not it decoded.
-VaultData decodeVault(Bytes plaintext) {
-    const Wiped<Bytes> opened{std::move(plaintext)};
-    return json::decodeDocument<VaultData>(asText(opened.value));
+// Envelopes are opened with room after the text for the JSON reader, which
+// then reads it where it lies rather than from a copy of it.
+constexpr std::size_t roomForReader = json::Document::padding;
+
+// An envelope opened with that room, wiped once decoded, whether or not it
+// decoded.
+VaultData decodeVault(Bytes opened) {
+    const Wiped<Bytes> plaintext{std::move(opened)};
+    const std::string_view text = asText(plaintext.value);
+    const json::Document document =
+        json::Document::parsePadded(text.substr(0, text.size() - roomForReader));
+    return json::Codec<VaultData>::decode(
+        json::Value(document, document.root(), json::Path::root()));
 }
 
 // Calls `visit(read, written)` on each pair of dates of a document read back
@@ -150,33 +159,64 @@ bool readsBackAs(VaultData& read, const VaultData& written) {
     return sameShape && read == written;
 }
 
+// Whether the tree of a document's text, decoded whole, reads back as
+// `document` written at `updatedAt`, or else as a document that writes and
+// reads back unchanged (where a decoder normalises on reading).
+bool decodesAs(const json::Value& root, const VaultData& document, Date updatedAt) {
+    VaultData read = json::Codec<VaultData>::decode(root);
+    // The document is written as of `updatedAt`, not its own date.
+    if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
+        read.updatedAt = document.updatedAt;
+    }
+    if (readsBackAs(read, document)) {
+        return true;
+    }
+    VaultData again =
+        json::decodeDocument<VaultData>(Wiped<std::string>{json::encodeDocument(read)}.value);
+    return readsBackAs(again, read);
+}
+
+// The writer's text parsed where it lies when its buffer has the reader's
+// room after it, as it mostly has (the buffer grows by doubling), else from
+// a copy.
+json::Document parsedInPlace(std::string& text) {
+    const std::size_t size = text.size();
+    if (text.capacity() - size < json::Document::padding) {
+        return json::Document::parse(text);
+    }
+    // Within the capacity: the text stays where it is.
+    text.append(json::Document::padding, '\0');
+    json::Document tree = json::Document::parsePadded(std::string_view(text).substr(0, size));
+    text.resize(size);
+    return tree;
+}
+
 // The document's JSON text, wiped once sealed. The text is checked first: a
 // string the writer had to repair, or a disagreement between the writer and
 // the reader, would otherwise be sealed, and the next load would bring back
-// something else. The text must read back as the document itself; where a
-// decoder normalises on reading (trimmed addresses, say) it must at least
-// read back as a document that writes and reads back unchanged.
+// something else. The text must read back as the document itself, which a
+// walk of its tree beside the document says without building another; only
+// when the walk finds a difference is it decoded whole, since where a decoder
+// normalises on reading (trimmed addresses, say) it must at least read back
+// as a document that writes and reads back unchanged.
 Bytes sealedDocument(const VaultData& document, Date updatedAt,
                      const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
     json::Codec<VaultData>::encode(writer, document, updatedAt);
     const bool repaired = writer.repaired();
-    const Wiped<std::string> json{writer.take()};
+    Wiped<std::string> json{writer.take()};
     bool readsBack = false;
     if (!repaired) {
         try {
-            VaultData read = json::decodeDocument<VaultData>(json.value);
-            // The document is written as of `updatedAt`, not its own date.
-            if (read.updatedAt == std::chrono::floor<std::chrono::seconds>(updatedAt)) {
-                read.updatedAt = document.updatedAt;
+            const json::Document tree = parsedInPlace(json.value);
+            const json::Value root(tree, tree.root(), json::Path::root());
+            bool walked = false;
+            try {
+                walked = json::Codec<VaultData>::matches(root, document, updatedAt);
+            } catch (const json::DecodingError&) {
+                // Decoded whole below, which fails the same way.
             }
-            if (!readsBackAs(read, document)) {
-                VaultData again = json::decodeDocument<VaultData>(
-                    Wiped<std::string>{json::encodeDocument(read)}.value);
-                readsBack = readsBackAs(again, read);
-            } else {
-                readsBack = true;
-            }
+            readsBack = walked || decodesAs(root, document, updatedAt);
         } catch (const json::DecodingError&) {
             // Fails below as a text that reads back as something else does.
         }
@@ -266,7 +306,7 @@ VaultData VaultRepository::readLocked() {
         // Replaced away between the check and the read by another process.
         return defaultDocument();
     }
-    return decodeVault(VaultCrypto::open(*envelope, key.value));
+    return decodeVault(VaultCrypto::open(*envelope, key.value, roomForReader));
 }
 
 VaultData VaultRepository::load() {
@@ -315,8 +355,8 @@ void VaultRepository::writeBackup(const VaultData& document, const fs::path& des
 
 VaultData VaultRepository::importBackup(const fs::path& source, std::string_view passphrase,
                                         bool merge) {
-    const VaultData imported =
-        decodeVault(VaultCrypto::openWithPassphrase(SecureFile::read(source), passphrase));
+    const VaultData imported = decodeVault(
+        VaultCrypto::openWithPassphrase(SecureFile::read(source), passphrase, roomForReader));
     if (merge) {
         return mutate([&](VaultData& current) { BackupMerge::mergeInto(current, imported); });
     }

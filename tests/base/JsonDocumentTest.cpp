@@ -258,6 +258,22 @@ private:
     std::mt19937 random_;
 };
 
+// The text read where it lies, followed by bytes that would go on with a
+// number, a string or a container if they were read as part of it.
+std::optional<std::string> readInPlace(std::string_view text) {
+    std::string buffer(text);
+    for (std::size_t i = 0; i < Document::padding; ++i) {
+        buffer += "1\"]}"[i % 4];
+    }
+    try {
+        const Document document =
+            Document::parsePadded(std::string_view(buffer).substr(0, text.size()));
+        return testing::describe(document, document.root());
+    } catch (const json::DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 TEST(JsonDocumentTest, RandomTextsReadAsNlohmannReadsThem) {
     RandomTexts texts(27);
     int accepted = 0;
@@ -266,6 +282,7 @@ TEST(JsonDocumentTest, RandomTextsReadAsNlohmannReadsThem) {
         const auto theirs = testing::readAsTheVaultShould(text);
         accepted += theirs ? 1 : 0;
         EXPECT_EQ(testing::readByDocument(text), theirs) << ::testing::PrintToString(text);
+        EXPECT_EQ(readInPlace(text), theirs) << ::testing::PrintToString(text);
     }
     // Both sides of the comparison are exercised.
     EXPECT_GT(accepted, 2000);

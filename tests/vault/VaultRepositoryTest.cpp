@@ -123,6 +123,14 @@ TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
         std::function<void(VaultData&, microseconds within)> edit;
         bool saved;
     };
+    // A date past year 9999 is written with five digits, which no reader
+    // takes: each kind of record that holds one must be looked at.
+    const Date unreadable = lastWritableDate + std::chrono::days(1);
+    const auto kept = [&] {
+        EmailOtpRecord mail{.id = "a:1", .receivedAt = dateFromSeconds(1'700'000'000)};
+        mail.aiExtraction = AIEmailExtraction{.extractedAt = dateFromSeconds(1'700'000'000)};
+        return mail;
+    };
     const Case cases[] = {
         // Dates are stored to the second: what is lost there is the format's.
         {"dates within a second",
@@ -150,6 +158,42 @@ TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
         {"a password that is not UTF-8",
          [](VaultData& document, microseconds) { document.secrets[0].value = "hunter2\xFF"; },
          false},
+        {"a TOTP item's unreadable date",
+         [&](VaultData& document, microseconds) { document.totps[0].updatedAt = unreadable; },
+         false},
+        {"a credential's unreadable date",
+         [&](VaultData& document, microseconds) { document.secrets[0].createdAt = unreadable; },
+         false},
+        {"a mail account's unreadable date",
+         [&](VaultData& document, microseconds) {
+             document.imapAccounts.push_back(ImapAccount{.id = "a", .lastSyncAt = unreadable});
+         },
+         false},
+        {"a kept mail's unreadable date",
+         [&](VaultData& document, microseconds) {
+             document.emails.push_back(kept());
+             document.emails[0].usedAt = unreadable;
+         },
+         false},
+        {"a mail extraction's unreadable date",
+         [&](VaultData& document, microseconds) {
+             document.emails.push_back(kept());
+             document.emails[0].aiExtraction->extractedAt = unreadable;
+         },
+         false},
+        {"an audit event's unreadable date",
+         [&](VaultData& document, microseconds) {
+             AuditEvent event;
+             event.timestamp = unreadable;
+             document.auditLog.push_back(event);
+         },
+         false},
+        {"the sync settings' unreadable date",
+         [&](VaultData& document, microseconds) { document.syncConfig.lastSyncAt = unreadable; },
+         false},
+        {"a deletion's unreadable date",
+         [&](VaultData& document, microseconds) { document.deletedIds["gone"] = unreadable; },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +217,21 @@ TEST_F(VaultRepositoryTest, ASaveSealsOnlyWhatReadsBackAsTheVault) {
         }
         EXPECT_EQ(files(), before);
     }
+}
+
+// Where reading normalises (trimmed addresses, a blank code read as none),
+// the text reads back as another document, but one that writes and reads back
+// unchanged: that is saved, and loads in its normalised form.
+TEST_F(VaultRepositoryTest, ASaveKeepsWhatReadingNormalises) {
+    VaultData document = sampleDocument();
+    document.syncConfig.url = " https://dav.example.org/vault ";
+    document.emails.push_back(EmailOtpRecord{.id = "a:1", .regexOtpCode = " "});
+    repository.save(document);
+
+    document.syncConfig.url = "https://dav.example.org/vault";
+    document.emails[0].regexOtpCode.reset();
+    document.updatedAt = *time.now;
+    EXPECT_EQ(repository.load(), document);
 }
 
 TEST_F(VaultRepositoryTest, ThreadsSharingARepositoryLoseNoEdit) {
