@@ -289,10 +289,12 @@ void MailDesk::reextractWithAI(const EmailOtpRecord& record) {
     host_.runVaultWritingOperation(
         VaultWriter::mailReextraction,
         [runner = services_.runner, id = record.id,
-         updated](VaultRepository& repository, std::optional<VaultData>,
+         updated](VaultRepository& repository, std::optional<VaultData> fileContents,
                   std::stop_token) -> std::optional<VaultData> {
-            *updated = runner->reextractEmailWithAI(id, repository);
-            return std::nullopt;
+            EmailReextraction result =
+                runner->reextractEmailWithAI(id, repository, std::move(fileContents));
+            *updated = std::move(result.record);
+            return std::move(result.writtenVault);
         },
         [this, id = record.id, updated](std::exception_ptr error, bool) {
             const L10n text = host_.text();

@@ -11,9 +11,10 @@ MailSyncReport CoreMailSyncRunner::sync(VaultRepository& repository, int maxPerA
                                  systemNow, std::move(fileContents));
 }
 
-EmailOtpRecord CoreMailSyncRunner::reextractEmailWithAI(std::string_view emailId,
-                                                        VaultRepository& repository) {
-    return MailSyncService::reextractEmailWithAI(emailId, repository);
+EmailReextraction CoreMailSyncRunner::reextractEmailWithAI(std::string_view emailId,
+                                                           VaultRepository& repository,
+                                                           std::optional<VaultData> fileContents) {
+    return MailSyncService::reextractEmailWithAI(emailId, repository, std::move(fileContents));
 }
 
 } // namespace tovrin

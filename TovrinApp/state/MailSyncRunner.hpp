@@ -20,8 +20,9 @@ public:
     virtual MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI,
                                 bool forceAI, double maxAgeSeconds,
                                 std::optional<VaultData> fileContents) = 0;
-    virtual EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
-                                                VaultRepository& repository) = 0;
+    virtual EmailReextraction reextractEmailWithAI(std::string_view emailId,
+                                                   VaultRepository& repository,
+                                                   std::optional<VaultData> fileContents) = 0;
 };
 
 // Production: MailSyncService.
@@ -29,8 +30,8 @@ class CoreMailSyncRunner final : public MailSyncRunner {
 public:
     MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
                         double maxAgeSeconds, std::optional<VaultData> fileContents) override;
-    EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
-                                        VaultRepository& repository) override;
+    EmailReextraction reextractEmailWithAI(std::string_view emailId, VaultRepository& repository,
+                                           std::optional<VaultData> fileContents) override;
 };
 
 } // namespace tovrin

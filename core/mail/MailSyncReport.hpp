@@ -29,4 +29,11 @@ struct MailSyncReport {
     bool operator==(const MailSyncReport&) const = default;
 };
 
+// One record sent to the AI again: the record as updated, and the document
+// the write left in the file (none from a caller that did not say).
+struct EmailReextraction {
+    EmailOtpRecord record;
+    std::optional<VaultData> writtenVault;
+};
+
 } // namespace tovrin

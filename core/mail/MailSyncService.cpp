@@ -372,8 +372,9 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
     return report;
 }
 
-EmailOtpRecord reextractEmailWithAI(std::string_view emailId, VaultRepository& repository) {
-    const VaultData vault = repository.load();
+EmailReextraction reextractEmailWithAI(std::string_view emailId, VaultRepository& repository,
+                                       std::optional<VaultData> fileContents) {
+    const VaultData vault = fileContents ? std::move(*fileContents) : repository.load();
     const auto found = std::find_if(vault.emails.begin(), vault.emails.end(),
                                     [&](const EmailOtpRecord& r) { return r.id == emailId; });
     if (found == vault.emails.end()) {
@@ -387,7 +388,7 @@ EmailOtpRecord reextractEmailWithAI(std::string_view emailId, VaultRepository& r
     updated.aiAttempted = true;
     // Only the two fields this call owns change, on the record as stored
     // now: a usedAt written during the request survives.
-    repository.mutate([&](VaultData& current) {
+    VaultData written = repository.mutate([&](VaultData& current) {
         const auto record = std::find_if(current.emails.begin(), current.emails.end(),
                                          [&](const EmailOtpRecord& r) { return r.id == emailId; });
         if (record != current.emails.end()) {
@@ -395,7 +396,7 @@ EmailOtpRecord reextractEmailWithAI(std::string_view emailId, VaultRepository& r
             record->aiAttempted = true;
         }
     });
-    return updated;
+    return {std::move(updated), std::move(written)};
 }
 
 std::vector<EmailOtpRecord> activeRecords(const std::vector<EmailOtpRecord>& emails,

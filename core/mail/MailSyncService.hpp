@@ -40,9 +40,11 @@ MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI
                     double maxAgeSeconds, const Clock& clock = systemNow,
                     std::optional<VaultData> fileContents = std::nullopt);
 
-// Sends one stored record to the AI again and stores the result. An unknown
-// id fails with GenericError("Tovrin", 404, "未找到该邮件记录").
-EmailOtpRecord reextractEmailWithAI(std::string_view emailId, VaultRepository& repository);
+// Sends one stored record to the AI again and stores the result; the answer
+// carries the document written. `fileContents` as for `sync`. An unknown id
+// fails with GenericError("Tovrin", 404, "未找到该邮件记录").
+EmailReextraction reextractEmailWithAI(std::string_view emailId, VaultRepository& repository,
+                                       std::optional<VaultData> fileContents = std::nullopt);
 
 // The records that are neither expired nor refused by the filter, in the
 // given order.

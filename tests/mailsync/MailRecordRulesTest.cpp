@@ -124,13 +124,23 @@ TEST_F(MailSyncTest, ReextractionStoresTheResultAndKeepsAUseMarkedMeanwhile) {
     VaultRepository other(repository_.dataDirectory());
     ai.onRequest([&] { other.mutate([&](VaultData& vault) { vault.emails[0].usedAt = usedAt; }); });
 
-    const EmailOtpRecord updated = Sync::reextractEmailWithAI("a:1", repository_);
+    const EmailReextraction result = Sync::reextractEmailWithAI("a:1", repository_);
+    const EmailOtpRecord& updated = result.record;
     ASSERT_TRUE(updated.aiExtraction.has_value());
     EXPECT_EQ(updated.bestOtpCode(), "654321");
     EXPECT_EQ(ai.requestCount(), 1u);
 
     const VaultData vault = repository_.load();
     ASSERT_EQ(vault.emails.size(), 1u);
+    // What the answer says was written is what the file holds, the other
+    // program's mark included.
+    ASSERT_TRUE(result.writtenVault.has_value());
+    ASSERT_EQ(result.writtenVault->emails.size(), 1u);
+    const EmailOtpRecord& written = result.writtenVault->emails[0];
+    ASSERT_TRUE(written.aiExtraction.has_value());
+    EXPECT_EQ(written.aiExtraction->otpCode, "654321");
+    EXPECT_TRUE(written.aiAttempted);
+    EXPECT_EQ(written.usedAt, usedAt);
     ASSERT_TRUE(vault.emails[0].aiExtraction.has_value());
     EXPECT_EQ(vault.emails[0].aiExtraction->otpCode, "654321");
     EXPECT_EQ(vault.emails[0].aiExtraction->issuer, "Example");

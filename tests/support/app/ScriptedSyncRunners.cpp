@@ -17,8 +17,9 @@ MailSyncReport ScriptedMailSyncRunner::sync(VaultRepository& repository, int max
     return script ? script(repository, call) : MailSyncReport{};
 }
 
-EmailOtpRecord ScriptedMailSyncRunner::reextractEmailWithAI(std::string_view emailId,
-                                                            VaultRepository& repository) {
+EmailReextraction ScriptedMailSyncRunner::reextractEmailWithAI(std::string_view emailId,
+                                                               VaultRepository& repository,
+                                                               std::optional<VaultData>) {
     ReextractScript script;
     {
         std::lock_guard lock(mutex_);
@@ -26,7 +27,9 @@ EmailOtpRecord ScriptedMailSyncRunner::reextractEmailWithAI(std::string_view ema
     }
     ++reextractions_;
     gate_.pass();
-    return script ? script(emailId, repository) : EmailOtpRecord{};
+    // A script writes through the repository and does not say what it
+    // wrote: the store reads the file back.
+    return {script ? script(emailId, repository) : EmailOtpRecord{}, std::nullopt};
 }
 
 void ScriptedMailSyncRunner::setSyncScript(SyncScript script) {

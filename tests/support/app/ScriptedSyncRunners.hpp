@@ -28,8 +28,8 @@ public:
     // The file's contents the store passes are left to the script to read.
     MailSyncReport sync(VaultRepository& repository, int maxPerAccount, bool allowAI, bool forceAI,
                         double maxAgeSeconds, std::optional<VaultData> fileContents) override;
-    EmailOtpRecord reextractEmailWithAI(std::string_view emailId,
-                                        VaultRepository& repository) override;
+    EmailReextraction reextractEmailWithAI(std::string_view emailId, VaultRepository& repository,
+                                           std::optional<VaultData> fileContents) override;
 
     void setSyncScript(SyncScript script);
     void setReextractScript(ReextractScript script);
