@@ -216,6 +216,8 @@ void AppDelegate::installStatusItem() {
     statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
     statusItem_->show();
+    // The dock request leaves now, not after the first turn's work.
+    sendPendingDisplayRequests();
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
