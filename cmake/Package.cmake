@@ -30,7 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libcurl4, libqt6svg6, fonts-material-design-icons-iconfont, fonts-noto-cjk, fonts-noto-color-emoji, polkitd")
+  "libcurl4, fonts-material-design-icons-iconfont, fonts-noto-cjk, fonts-noto-color-emoji, polkitd")
 
 # A native package's changelog, as Debian keeps it for every package.
 execute_process(COMMAND date -u -R -d ${TOVRIN_RELEASE_DATE}

@@ -74,6 +74,12 @@ std::unique_ptr<GlobalHotKey> makeX11GlobalHotKey() {
 
 // Under XWayland an X11 grab hears keys only while an X11 window has the
 // focus; the portal hears them everywhere.
+void sendPendingDisplayRequests() {
+    if (const auto display = x11Display()) {
+        xcb_flush(display->connection);
+    }
+}
+
 std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey() {
     if (DesktopSession::isWayland()) {
         return std::make_unique<PortalGlobalHotKey>(makeX11GlobalHotKey());

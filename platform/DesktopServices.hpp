@@ -18,4 +18,9 @@ std::unique_ptr<GlobalHotKey> makeDesktopGlobalHotKey();
 std::unique_ptr<GlobalClickMonitor> makeDesktopGlobalClickMonitor();
 std::unique_ptr<CompositorWatch> makeDesktopCompositorWatch();
 
+// Sends the requests Qt holds buffered for the X server now rather than when
+// the event loop next waits, so that work queued before that wait does not
+// hold them back; nothing on other platforms.
+void sendPendingDisplayRequests();
+
 } // namespace tovrin

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <cmath>
 
 // The icons are compiled into the static app library; naming the resource's
@@ -32,11 +31,18 @@ namespace TovrinBrandIcon {
 
 namespace {
 
-// The icon file for `name` in `directory`, an SVG document; empty when it is
-// missing.
-QString iconPath(const QString& directory, const char* name) {
-    const QString path = directory + QLatin1Char('/') + QLatin1String(name) + QLatin1String(".svg");
-    return QFileInfo::exists(path) ? path : QString();
+// The icon files for `name` in `directory`, one PNG image per size; empty
+// when none is there.
+QStringList iconFiles(const QString& directory, const char* name) {
+    QStringList files;
+    for (const int size : applicationIconSizes) {
+        const QString path = directory + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('-') +
+                             QString::number(size) + QLatin1String(".png");
+        if (QFileInfo::exists(path)) {
+            files.append(path);
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -106,14 +112,19 @@ QIcon applicationIcon(bool isDark, const QString& directory) {
     Q_UNUSED(resourcesReady);
     const char* preferred = isDark ? "AppIconDark" : "AppIcon";
     const char* other = isDark ? "AppIcon" : "AppIconDark";
-    QString path = iconPath(directory, preferred);
-    if (path.isEmpty()) {
-        path = iconPath(directory, other);
+    QStringList files = iconFiles(directory, preferred);
+    if (files.isEmpty()) {
+        files = iconFiles(directory, other);
     }
-    if (path.isEmpty() || !QSvgRenderer(path).isValid()) {
-        return {};
+    QIcon icon;
+    for (const QString& file : files) {
+        const QPixmap pixmap(file, "PNG");
+        if (pixmap.isNull()) {
+            return {};
+        }
+        icon.addPixmap(pixmap);
     }
-    return QIcon(path);
+    return icon;
 }
 
 } // namespace TovrinBrandIcon

@@ -17,8 +17,12 @@ namespace TovrinBrandIcon {
 
 inline constexpr QSizeF menuBarImageSize{20, 18};
 inline constexpr const char* accessibleName = "Tovrin";
-// Where the application icons "AppIcon" and "AppIconDark" are kept.
+// Where the application icons "AppIcon" and "AppIconDark" are kept, as
+// "<name>-<size>.png" rendered at build time from the SVG documents.
 inline constexpr const char* applicationIconDirectory = ":/icons";
+// The sizes they come in: the window manager's icon sizes and the panel
+// header's emblem at 1x and 2x.
+inline constexpr int applicationIconSizes[] = {16, 24, 32, 48, 64, 128};
 
 // Draws the tray glyph (a rounded card holding three asterisks) in a 20 x 18
 // area at the painter's origin. Returns false and draws nothing when the
@@ -36,7 +40,7 @@ QIcon menuBarIcon(bool isDark, bool isHighlighted = false);
 
 // The application icon for a dark or light scheme: "AppIconDark" when dark,
 // else "AppIcon", the other one when the preferred one is missing; a null
-// icon when neither exists or neither can be read.
+// icon when neither exists or the one chosen cannot be read.
 QIcon applicationIcon(bool isDark,
                       const QString& directory = QString::fromLatin1(applicationIconDirectory));
 

@@ -114,29 +114,18 @@ double AppDelegate::nowSeconds() const {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    // Every animation of the panel and the settings follows the desktop's
-    // switch; with it on they show their end at once.
-    auto* reducedMotion = new ReducedMotion(this);
-    Motion::setReduced(reducedMotion->preferred());
-    connect(reducedMotion, &ReducedMotion::preferredChanged, this,
-            [](bool preferred) { Motion::setReduced(preferred); });
     if (relaunchGuard_.atLaunch) {
         relaunchGuard_.atLaunch();
     }
     installTerminationHandlers();
     // The tray icon goes up before anything else is built: its dock request
     // leaves with the event loop's first turn, and the panel's widgets (the
-    // font database, every row's text) would hold it back. The panel is
-    // built right after that turn, or at once by an earlier open.
+    // font database, every row's text), the desktop watchers on the bus and
+    // the hot key's grab would hold it back. They follow right after that
+    // turn; an open before it builds the panel at once.
     installStatusItem();
     wireStoreCallbacks();
-    applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
-    QTimer::singleShot(0, this, [this] {
-        updateAppIcon();
-        // A change of the desktop's colours swaps the icons.
-        qApp->installEventFilter(this);
-        ensurePanel();
-    });
+    QTimer::singleShot(0, this, [this] { finishLaunching(); });
     QTimer::singleShot(prewarmDelayMs, this, [this] {
         ensurePanel().prewarm();
         // The pre-warm's scratch image is gone; hand its pages back rather
@@ -151,6 +140,21 @@ void AppDelegate::applicationDidFinishLaunching() {
             }
         });
     }
+}
+
+void AppDelegate::finishLaunching() {
+    // Every animation of the panel and the settings follows the desktop's
+    // switch; with it on they show their end at once.
+    auto* reducedMotion = new ReducedMotion(this);
+    Motion::setReduced(reducedMotion->preferred());
+    connect(reducedMotion, &ReducedMotion::preferredChanged, this,
+            [](bool preferred) { Motion::setReduced(preferred); });
+    watchPowerOff();
+    applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
+    updateAppIcon();
+    // A change of the desktop's colours swaps the icons.
+    qApp->installEventFilter(this);
+    ensurePanel();
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -170,7 +174,7 @@ void AppDelegate::terminateOnSignal() {
     exitProcess_(0);
 }
 
-void AppDelegate::installTerminationHandlers() {
+void AppDelegate::watchPowerOff() {
     powerOffObserver_ = new PowerOffNotifier(this);
     connect(powerOffObserver_, &PowerOffNotifier::poweringOff, this, [this] {
         if (relaunchGuard_.atPowerOff) {
@@ -180,6 +184,9 @@ void AppDelegate::installTerminationHandlers() {
         // machine goes down: what is not on disk is written now.
         store_->flushPendingSave();
     });
+}
+
+void AppDelegate::installTerminationHandlers() {
     // A session manager that ends the session asks for the data first; the
     // display may be gone before any signal reaches us.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
@@ -209,6 +216,8 @@ void AppDelegate::installStatusItem() {
     statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
     statusItem_->show();
+    // The dock request leaves now, not after the first turn's work.
+    sendPendingDisplayRequests();
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {

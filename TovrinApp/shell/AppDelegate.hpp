@@ -54,7 +54,10 @@ public:
     ~AppDelegate() override;
 
     // Everything that needs the event loop's application: tray, panel,
-    // callbacks, hot key, stop paths, pre-warm.
+    // callbacks, hot key, stop paths, pre-warm. The tray icon and the stop
+    // paths are there on return; the desktop watchers, the hot key's grab,
+    // the application icon and the panel come on the event loop's first
+    // turn.
     void applicationDidFinishLaunching();
     // The event loop is about to end (quit, or the session ends).
     void applicationWillTerminate();
@@ -88,7 +91,9 @@ private:
     FloatingOtpPanel& ensurePanel();
     bool isPanelShown() const;
     void dismissPanel();
+    void finishLaunching();
     void installTerminationHandlers();
+    void watchPowerOff();
     void wireStoreCallbacks();
     void applyHotKeySetting(bool enabled);
     void reportHotKey(const HotKeyGrab& grab);

@@ -14,16 +14,33 @@ using namespace tovrin::testing;
 
 namespace {
 
+// Every size of the icon `name`, as the program ships it.
 void copyIcon(const char* name, const QTemporaryDir& dir) {
-    ASSERT_TRUE(
-        QFile::copy(QString(":/icons/") + name + ".svg", dir.filePath(QString(name) + ".svg")));
+    for (const int size : TovrinBrandIcon::applicationIconSizes) {
+        const QString file = QString(name) + '-' + QString::number(size) + ".png";
+        ASSERT_TRUE(QFile::copy(":/icons/" + file, dir.filePath(file))) << qPrintable(file);
+    }
 }
 
 } // namespace
 
-TEST(TovrinBrandIconTest, ApplicationIconsShipAsResources) {
-    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(true).isNull());
-    EXPECT_FALSE(TovrinBrandIcon::applicationIcon(false).isNull());
+// Each icon comes at every size it is shown at, so that none is scaled from
+// another when the window manager or the panel's header asks for it.
+TEST(TovrinBrandIconTest, ApplicationIconsShipAsResourcesAtTheSizesShown) {
+    for (const bool isDark : {true, false}) {
+        SCOPED_TRACE(isDark);
+        const QIcon icon = TovrinBrandIcon::applicationIcon(isDark);
+        ASSERT_FALSE(icon.isNull());
+        QList<QSize> sizes;
+        for (const int size : TovrinBrandIcon::applicationIconSizes) {
+            sizes.append(QSize(size, size));
+        }
+        EXPECT_EQ(icon.availableSizes(), sizes);
+        const QImage large = icon.pixmap(QSize(128, 128)).toImage();
+        EXPECT_EQ(large.size(), QSize(128, 128));
+        EXPECT_EQ(large.pixelColor(0, 0).alpha(), 0) << "rounded corners";
+        EXPECT_EQ(large.pixelColor(64, 64).alpha(), 255);
+    }
 }
 
 TEST(TovrinBrandIconTest, TheOtherIconStandsInWhenThePreferredOneIsMissing) {
@@ -41,7 +58,7 @@ TEST(TovrinBrandIconTest, TheOtherIconStandsInWhenThePreferredOneIsMissing) {
     // A preferred icon that exists but cannot be read gives no icon.
     QTemporaryDir damaged;
     copyIcon("AppIcon", damaged);
-    QFile broken(damaged.filePath("AppIconDark.svg"));
+    QFile broken(damaged.filePath("AppIconDark-24.png"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not an image");
     broken.close();

@@ -9,6 +9,9 @@
 #include "support/app/ScriptedQrScanService.hpp"
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -54,6 +57,20 @@ protected:
         delegate = std::make_unique<AppDelegate>(std::move(parts));
         delegate->applicationDidFinishLaunching();
         return *delegate;
+    }
+
+    // Runs the event loop through its first turn, where the delegate
+    // finishes launching, and calls `atTheEnd` at its end, before anything
+    // that came later.
+    void runFirstTurn(const std::function<void()>& atTheEnd = {}) {
+        bool done = false;
+        QTimer::singleShot(0, delegate.get(), [&] {
+            if (atTheEnd) {
+                atTheEnd();
+            }
+            done = true;
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
     }
 
     QTemporaryDir folder;

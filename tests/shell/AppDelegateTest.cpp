@@ -45,6 +45,7 @@ TEST_F(AppDelegateTest, SigtermWritesThePendingSaveThenExitsWithStatusZero) {
 TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     writeSettings([](AppSettings& settings) { settings.globalHotkeyEnabled = true; });
     launch();
+    runFirstTurn();
     ASSERT_TRUE(hotKey->isGrabbed());
     changeWithoutWaiting(23);
     delegate->statusMenu()->quitAction()->trigger();
@@ -56,9 +57,11 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(exitStatus.has_value());
 }
 
-// The tray icon is up before the panel's widgets exist; the panel follows on
-// the event loop's first turn, and an open before that builds it at once.
+// The tray icon is up before the panel's widgets exist and before the hot
+// key is grabbed; both follow on the event loop's first turn, and an open
+// before that builds the panel at once.
 TEST_F(AppDelegateTest, TheTrayIconComesBeforeThePanelIsBuilt) {
+    writeSettings([](AppSettings& settings) { settings.globalHotkeyEnabled = true; });
     const auto panelWindows = [] {
         const auto windows = QApplication::topLevelWidgets();
         return std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
@@ -71,13 +74,15 @@ TEST_F(AppDelegateTest, TheTrayIconComesBeforeThePanelIsBuilt) {
         launch();
         EXPECT_TRUE(delegate->statusItem()->isVisible());
         ASSERT_EQ(panelWindows(), 0);
+        EXPECT_EQ(hotKey->grabCount(), 0);
         if (openAtOnce) {
             delegate->togglePanel();
             EXPECT_TRUE(delegate->panel()->isActivelyShown());
-        } else {
-            QCoreApplication::processEvents();
         }
+        runFirstTurn();
         EXPECT_EQ(panelWindows(), 1);
+        EXPECT_TRUE(hotKey->isGrabbed());
+        EXPECT_EQ(delegate->panel()->isActivelyShown(), openAtOnce);
         delegate->panel()->dismiss();
     }
 }
@@ -125,6 +130,7 @@ TEST_F(AppDelegateTest, AFreshResumeMarkerBringsTheCaptureHelperBackWhileCapture
 
 TEST_F(AppDelegateTest, TheHotKeyFollowsTheSettingAndTogglesThePanel) {
     launch();
+    runFirstTurn();
     EXPECT_EQ(hotKey->grabCount(), 0);
     delegate->store().onHotkeySettingChanged(true);
     ASSERT_TRUE(hotKey->isGrabbed());
@@ -146,6 +152,7 @@ TEST_F(AppDelegateTest, AHotKeyThatIsTakenIsReported) {
         settings.language = AppLanguage::en;
     });
     launch({HotKeyGrab::Outcome::taken, "BadAccess"});
+    runFirstTurn();
     EXPECT_EQ(delegate->hotKeyService().lastGrab().outcome, HotKeyGrab::Outcome::taken);
     EXPECT_EQ(delegate->store().toastMessage(),
               std::optional<std::string>("Alt+Space is already taken by another program"));

@@ -199,6 +199,7 @@ protected:
         auto x11 = std::make_unique<testing::ScriptedGlobalHotKey>(fallback);
         hotKey = x11.get();
         launchWith(std::make_unique<PortalGlobalHotKey>(std::move(x11)));
+        runFirstTurn([&] { stateAtLaunch = state(); });
     }
 
     std::optional<HotKeyGrab> state() const { return delegate->store().hotKeyState(); }
@@ -207,6 +208,8 @@ protected:
         return waitUntil([&] { return state() && state()->outcome != Outcome::pending; });
     }
 
+    // The hot key's state as the delegate finished launching.
+    std::optional<HotKeyGrab> stateAtLaunch;
     QDBusConnection portalBus =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-portal"));
     FakeShortcutsPortal portal{portalBus};
@@ -216,8 +219,8 @@ TEST_F(PortalGlobalHotKeyTest, ABoundShortcutOpensThePanelAndFollowsTheKeysTheUs
     portal.boundTrigger = QStringLiteral("Ctrl+Alt+K");
     servePortal();
     launchOverPortal(Outcome::grabbed);
-    ASSERT_TRUE(state().has_value());
-    EXPECT_EQ(state()->outcome, Outcome::pending) << "the portal answers later";
+    ASSERT_TRUE(stateAtLaunch.has_value());
+    EXPECT_EQ(stateAtLaunch->outcome, Outcome::pending) << "the portal answers later";
     ASSERT_TRUE(settles());
     EXPECT_EQ(state()->outcome, Outcome::grabbed);
     EXPECT_EQ(state()->trigger, std::optional<std::string>("Ctrl+Alt+K"));

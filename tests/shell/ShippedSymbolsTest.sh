@@ -6,7 +6,7 @@
 # builds its packages: position-independent, with a read-only relocation
 # table bound at start, the stack protector and, when optimised, glibc's
 # checked string and memory functions. The libraries it opens on first use
-# are not linked.
+# are not linked, nor the SVG renderer, whose icons are drawn at build time.
 #   ShippedSymbolsTest.sh APP FORTIFIED(0|1) TEST_PROGRAM...
 set -euo pipefail
 app=$1
@@ -53,6 +53,9 @@ for lazy in libcurl libZXing; do
     fail "the program links $lazy, which it opens on first use"
   fi
 done
+if grep -qE '\(NEEDED\).*\[libQt6Svg' <<<"$headers"; then
+  fail "the program links libQt6Svg; its icons are rendered at build time"
+fi
 undefined=$(nm -D --undefined-only "$app")
 grep -q '__stack_chk_fail' <<<"$undefined" || fail "built without the stack protector"
 if [ "$fortified" = 1 ]; then
