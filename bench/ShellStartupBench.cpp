@@ -199,7 +199,11 @@ void IdleMemory(benchmark::State& state) {
         int status = 0;
         waitpid(second, &status, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::system("xdotool key Escape");
+        if (std::system("xdotool key Escape") != 0) {
+            state.SkipWithError("xdotool could not close the panel");
+            stopProgram(pid);
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         state.counters["RSS_MiB"] = double(residentKib(pid)) / 1024;
         stopProgram(pid);
