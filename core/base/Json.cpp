@@ -197,34 +197,35 @@ std::optional<Date> parseDate(std::string_view text) {
         text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
         return std::nullopt;
     }
-    const auto number = [&](std::size_t at, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const auto year = number(0, 4);
-    const auto month = number(5, 2);
-    const auto day = number(8, 2);
-    const auto hour = number(11, 2);
-    const auto minute = number(14, 2);
-    const auto second = number(17, 2);
-    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
-        *second > 59) {
+    // Every date of every record comes here on each open: the digits are
+    // checked in one pass, without a result to unwrap for each field.
+    static constexpr std::size_t digitsAt[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    unsigned char digit[std::size(digitsAt)];
+    bool allDigits = true;
+    for (std::size_t i = 0; i < std::size(digitsAt); ++i) {
+        digit[i] = static_cast<unsigned char>(text[digitsAt[i]] - '0');
+        allDigits &= digit[i] <= 9;
+    }
+    if (!allDigits) {
+        return std::nullopt;
+    }
+    const auto pair = [&digit](std::size_t at) { return digit[at] * 10 + digit[at + 1]; };
+    const int year = pair(0) * 100 + pair(2);
+    const unsigned month = static_cast<unsigned>(pair(4));
+    const unsigned day = static_cast<unsigned>(pair(6));
+    const int hour = pair(8);
+    const int minute = pair(10);
+    const int second = pair(12);
+    if (hour > 23 || minute > 59 || second > 59) {
         return std::nullopt;
     }
     using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(*year),
-                             std::chrono::month(static_cast<unsigned>(*month)),
-                             std::chrono::day(static_cast<unsigned>(*day))};
+    const year_month_day ymd{std::chrono::year(year), std::chrono::month(month),
+                             std::chrono::day(day)};
     if (!ymd.ok()) {
         return std::nullopt;
     }
-    return Date(sys_days(ymd)) + hours(*hour) + minutes(*minute) + seconds(*second);
+    return Date(sys_days(ymd)) + hours(hour) + minutes(minute) + seconds(second);
 }
 
 bool Codec<bool>::decode(const Value& value) {
