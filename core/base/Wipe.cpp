@@ -23,7 +23,10 @@ template <class Buffer> void growWiping(Buffer& buffer, std::size_t extra) {
 } // namespace
 
 void wipeBytes(void* data, std::size_t size) noexcept {
-    ::explicit_bzero(data, size);
+    // An empty buffer may have no storage at all.
+    if (size != 0) {
+        ::explicit_bzero(data, size);
+    }
 }
 
 void wipe(std::string& text) noexcept {
