@@ -191,40 +191,66 @@ std::string formatDate(Date date) {
     return std::string(text, formatDateInto(date, text));
 }
 
-std::optional<Date> parseDate(std::string_view text) {
+namespace {
+
+bool isLeapYear(int year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// Days from 1970-01-01 to a valid date of the proleptic Gregorian calendar.
+std::int64_t daysFromCivil(int year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const auto yearOfEra = static_cast<unsigned>(year - era * 400);
+    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return std::int64_t{era} * 146097 + dayOfEra - 719468;
+}
+
+// Every date of every record is read on each open and checked on each save:
+// the digits in one pass, the calendar by hand, and no optional to unwrap.
+bool parseDateInto(std::string_view text, Date& date) {
     // Exactly YYYY-MM-DDTHH:MM:SSZ.
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
-        return std::nullopt;
+        return false;
     }
-    const auto number = [&](std::size_t at, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const auto year = number(0, 4);
-    const auto month = number(5, 2);
-    const auto day = number(8, 2);
-    const auto hour = number(11, 2);
-    const auto minute = number(14, 2);
-    const auto second = number(17, 2);
-    if (!year || !month || !day || !hour || !minute || !second || *hour > 23 || *minute > 59 ||
-        *second > 59) {
-        return std::nullopt;
+    static constexpr std::size_t digitsAt[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    unsigned digit[std::size(digitsAt)];
+    bool allDigits = true;
+    for (std::size_t i = 0; i < std::size(digitsAt); ++i) {
+        digit[i] = static_cast<unsigned char>(text[digitsAt[i]] - '0');
+        allDigits &= digit[i] <= 9;
     }
-    using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year(*year),
-                             std::chrono::month(static_cast<unsigned>(*month)),
-                             std::chrono::day(static_cast<unsigned>(*day))};
-    if (!ymd.ok()) {
-        return std::nullopt;
+    if (!allDigits) {
+        return false;
     }
-    return Date(sys_days(ymd)) + hours(*hour) + minutes(*minute) + seconds(*second);
+    const auto pair = [&digit](std::size_t at) { return digit[at] * 10 + digit[at + 1]; };
+    const int year = static_cast<int>(pair(0) * 100 + pair(2));
+    const unsigned month = pair(4);
+    const unsigned day = pair(6);
+    const unsigned hour = pair(8);
+    const unsigned minute = pair(10);
+    const unsigned second = pair(12);
+    static constexpr unsigned daysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 ||
+        day > daysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0) || hour > 23 ||
+        minute > 59 || second > 59) {
+        return false;
+    }
+    date = Date(std::chrono::seconds(daysFromCivil(year, month, day) * 86400 + hour * 3600 +
+                                     minute * 60 + second));
+    return true;
+}
+
+} // namespace
+
+std::optional<Date> parseDate(std::string_view text) {
+    Date date;
+    if (parseDateInto(text, date)) {
+        return date;
+    }
+    return std::nullopt;
 }
 
 bool Codec<bool>::decode(const Value& value) {
@@ -279,10 +305,11 @@ double Codec<double>::decode(const Value& value) {
 }
 
 Date Codec<Date>::decode(const Value& value) {
-    if (auto date = parseDate(value.string())) {
-        return *date;
+    Date date;
+    if (!parseDateInto(value.string(), date)) {
+        value.fail(DecodingErrorKind::dataCorrupted, "日期格式无效");
     }
-    value.fail(DecodingErrorKind::dataCorrupted, "日期格式无效");
+    return date;
 }
 
 void Codec<Date>::encode(Writer& writer, Date value) {

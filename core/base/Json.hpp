@@ -134,8 +134,12 @@ public:
     }
 
     template <class T> T valueOr(std::string_view key, T fallback) const {
-        std::optional<T> value = optional<T>(key);
-        return value ? std::move(*value) : std::move(fallback);
+        const Document::Index node = find(key);
+        if (node == Document::none || value_.document().type(node) == Document::Type::null) {
+            return fallback;
+        }
+        const Path path(value_.path(), key);
+        return Codec<T>::decode(Value(value_.document(), node, path));
     }
 
     // As required(), optional() and valueOr(), for matches(): whether the

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <openssl/crypto.h>
 #include <optional>
 #include <simdjson.h>
 
@@ -104,7 +103,7 @@ public:
         std::copy(text.begin(), text.end(), reader.copy.get());
         std::fill_n(reader.copy.get() + size_, simdjson::SIMDJSON_PADDING, '\0');
     }
-    ~PaddedText() { OPENSSL_cleanse(reader_.copy.get(), size_); }
+    ~PaddedText() { wipeBytes(reader_.copy.get(), size_); }
     PaddedText(const PaddedText&) = delete;
     PaddedText& operator=(const PaddedText&) = delete;
 
@@ -159,7 +158,7 @@ struct Document::Tree {
         } catch (const std::bad_alloc&) {
             used = allStrings();
         }
-        OPENSSL_cleanse(document.string_buf.get(), used);
+        wipeBytes(document.string_buf.get(), used);
     }
     Tree(const Tree&) = delete;
     Tree& operator=(const Tree&) = delete;

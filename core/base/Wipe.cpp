@@ -1,7 +1,7 @@
 #include "core/base/Wipe.hpp"
 
 #include <algorithm>
-#include <openssl/crypto.h>
+#include <string.h>
 
 namespace tovrin {
 namespace {
@@ -22,16 +22,23 @@ template <class Buffer> void growWiping(Buffer& buffer, std::size_t extra) {
 
 } // namespace
 
+void wipeBytes(void* data, std::size_t size) noexcept {
+    // An empty buffer may have no storage at all.
+    if (size != 0) {
+        ::explicit_bzero(data, size);
+    }
+}
+
 void wipe(std::string& text) noexcept {
     // Within the capacity: no allocation, so nothing here can throw.
     text.resize(text.capacity());
-    OPENSSL_cleanse(text.data(), text.size());
+    wipeBytes(text.data(), text.size());
     text.clear();
 }
 
 void wipe(std::vector<std::uint8_t>& bytes) noexcept {
     bytes.resize(bytes.capacity());
-    OPENSSL_cleanse(bytes.data(), bytes.size());
+    wipeBytes(bytes.data(), bytes.size());
     bytes.clear();
 }
 

@@ -10,9 +10,13 @@
 // Buffers that held a secret (decrypted vault bytes, its JSON text, a key, an
 // exported file) are overwritten before the allocator gets them back: freed
 // memory is handed out again, and ends up in core files and swap, with
-// whatever it held. The overwrite goes through OPENSSL_cleanse, which the
-// optimiser may not drop as a dead store.
+// whatever it held. The overwrite goes through explicit_bzero, which the
+// optimiser may not drop as a dead store and which writes as fast as memset
+// (a vault's text is wiped on every open and save).
 namespace tovrin {
+
+// Overwrites `size` bytes at `data` with zeros.
+void wipeBytes(void* data, std::size_t size) noexcept;
 
 // Overwrites every byte the buffer owns, also past its size where earlier,
 // longer contents may linger, and leaves it empty (its storage stays).

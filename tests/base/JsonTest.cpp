@@ -189,6 +189,28 @@ TEST(JsonTest, DatesAreWholeSecondsInUtc) {
     }
 }
 
+// The reader works the calendar out by hand: it must agree with the standard
+// library's on every day of years whose rules differ, and refuse the days and
+// times that do not exist.
+TEST(JsonTest, DatesFollowTheCalendar) {
+    using namespace std::chrono;
+    for (const int y : {0, 1, 99, 100, 400, 1600, 1900, 1969, 1970, 2000, 2023, 2024, 2100, 9999}) {
+        for (sys_days day = sys_days(year(y) / January / 1);
+             day <= sys_days(year(y) / December / 31); day += days(1)) {
+            const Date date = Date(day) + hours(23) + minutes(59) + seconds(58);
+            EXPECT_EQ(json::parseDate(json::formatDate(date)), date) << json::formatDate(date);
+        }
+    }
+    for (const char* text : {"1900-02-29T00:00:00Z", "2023-02-29T00:00:00Z", "2100-02-29T00:00:00Z",
+                             "2024-02-30T00:00:00Z", "2024-04-31T00:00:00Z", "2024-00-10T00:00:00Z",
+                             "2024-13-10T00:00:00Z", "2024-01-00T00:00:00Z", "2024-01-32T00:00:00Z",
+                             "2024-01-10T00:60:00Z", "2024-01-10T00:00:60Z", "2024-01-1aT00:00:00Z",
+                             "2024-01-10T00:00:0/Z", "2024-01-10T00:00:00z"}) {
+        EXPECT_FALSE(json::parseDate(text)) << text;
+    }
+    EXPECT_EQ(json::parseDate("0000-02-29T00:00:00Z"), Date(sys_days(year(0) / February / 29)));
+}
+
 TEST(JsonTest, InvalidUtf8IsReplacedInsteadOfFailingTheWrite) {
     EXPECT_EQ(json::write(json::Json(std::string("a\xff"))), "\"a\xEF\xBF\xBD\"");
 }
