@@ -1,8 +1,8 @@
 // Changes the panel makes to TOTP items and credentials, and the QR import.
 // Every change is saved with the WebDAV auto-sync requested.
 #include "state/AppStore.hpp"
+#include "state/WhileAlive.hpp"
 
-#include <QPointer>
 #include <algorithm>
 #include <unordered_set>
 
@@ -207,19 +207,9 @@ void AppStore::showScreenRecordingHelper(bool resetPermission) {
     if (!services_.screenRecordingHelper) {
         return;
     }
-    QPointer<AppStore> self(this);
-    services_.screenRecordingHelper->show(
-        l10n().isEnglish(), resetPermission,
-        [self] {
-            if (self) {
-                self->scanScreenQR();
-            }
-        },
-        [self] {
-            if (self) {
-                self->scanClipboardQR();
-            }
-        });
+    services_.screenRecordingHelper->show(l10n().isEnglish(), resetPermission,
+                                          whileAlive(this, [this] { scanScreenQR(); }),
+                                          whileAlive(this, [this] { scanClipboardQR(); }));
 }
 
 } // namespace tovrin

@@ -2,9 +2,9 @@
 
 #include "state/AppClock.hpp"
 #include "state/Scheduler.hpp"
+#include "state/WhileAlive.hpp"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <vector>
 
 namespace tovrin {
@@ -189,14 +189,13 @@ void RevealGate::toggleReveal(const RowKey& row) {
         hide(row);
         return;
     }
-    const QPointer<RevealGate> self(this);
-    authenticateForReveal([self, row](bool approved) {
+    authenticateForReveal(whileAlive(this, [this, row](bool approved) {
         // Nothing is recorded while the prompt is up; a lock meanwhile makes
         // the approval moot.
-        if (self && approved && !self->isLocked_) {
-            self->show(row);
+        if (approved && !isLocked_) {
+            show(row);
         }
-    });
+    }));
 }
 
 void RevealGate::show(const RowKey& row) {
