@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdlib>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace tovrin {
@@ -126,12 +125,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     installStatusItem();
     wireStoreCallbacks();
     QTimer::singleShot(0, this, [this] { finishLaunching(); });
-    QTimer::singleShot(prewarmDelayMs, this, [this] {
-        ensurePanel().prewarm();
-        // The pre-warm's scratch image is gone; hand its pages back rather
-        // than keep them resident for the whole session.
-        malloc_trim(0);
-    });
+    QTimer::singleShot(prewarmDelayMs, this, [this] { ensurePanel().prewarm(); });
     if (relaunchGuard_.consumeFreshResumeMarker && relaunchGuard_.consumeFreshResumeMarker()) {
         QTimer::singleShot(resumeHelperDelayMs, this, [this] {
             const auto& scanner = store_->services().qrScanner;

@@ -219,10 +219,7 @@ void FloatingOtpPanel::dismiss() {
     removeMonitors();
     stopEntrance();
     hide();
-    // The surfaces' images go with the window, and their pages back to the
-    // system: the heap would otherwise keep them resident while idle.
-    SurfaceImageCache::clear();
-    malloc_trim(0);
+    releaseDrawingMemory();
     if (onDismiss) {
         onDismiss();
     }
@@ -237,11 +234,21 @@ void FloatingOtpPanel::prewarm() {
     }
     winId();
     ensurePolished();
-    QImage scratch(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(devicePixelRatio());
-    scratch.fill(Qt::transparent);
-    render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    {
+        QImage scratch(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(devicePixelRatio());
+        scratch.fill(Qt::transparent);
+        render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    releaseDrawingMemory();
+}
+
+// The surfaces' images (and the pre-warm's scratch image) go while nothing is
+// shown, and their pages back to the system: the heap would otherwise keep
+// them resident while idle.
+void FloatingOtpPanel::releaseDrawingMemory() {
     SurfaceImageCache::clear();
+    malloc_trim(0);
 }
 
 void FloatingOtpPanel::installMonitors() {

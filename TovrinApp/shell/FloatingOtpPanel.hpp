@@ -92,6 +92,7 @@ private:
     void liftBy(double lift);
     void installMonitors();
     void removeMonitors();
+    void releaseDrawingMemory();
     bool handleKey(QKeyEvent& event);
     bool handleMarginPress(QWidget& widget, const QMouseEvent& event);
     void followCompositor(bool compositing);
