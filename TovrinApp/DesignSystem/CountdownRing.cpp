@@ -2,6 +2,7 @@
 
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/RowBands.hpp"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -89,19 +90,23 @@ void CountdownRing::paintEvent(QPaintEvent*) {
     const QRectF circle =
         frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
 
-    QPen track(DesignPalette::withOpacity(palette.primary, 0.12), lineWidth);
-    track.setCapStyle(Qt::FlatCap);
-    painter.setPen(track);
-    painter.drawEllipse(circle);
+    // The ring is curved in every row.
+    const QRectF bounds = frame.adjusted(-1, -1, 1, 1);
+    RowBands::paint(painter, bounds, bounds.height() / 2, [&](QPainter& band) {
+        QPen track(DesignPalette::withOpacity(palette.primary, 0.12), lineWidth);
+        track.setCapStyle(Qt::FlatCap);
+        band.setPen(track);
+        band.drawEllipse(circle);
 
-    if (displayedProgress_ > 0) {
-        QPen arc(ringColor(palette, remainingSeconds_), lineWidth);
-        arc.setCapStyle(Qt::RoundCap);
-        painter.setPen(arc);
-        // Qt's angles run counter-clockwise from three o'clock in 1/16 degree;
-        // the arc starts at twelve and runs clockwise.
-        painter.drawArc(circle, 90 * 16, -qRound(displayedProgress_ * 360 * 16));
-    }
+        if (displayedProgress_ > 0) {
+            QPen arc(ringColor(palette, remainingSeconds_), lineWidth);
+            arc.setCapStyle(Qt::RoundCap);
+            band.setPen(arc);
+            // Qt's angles run counter-clockwise from three o'clock in 1/16
+            // degree; the arc starts at twelve and runs clockwise.
+            band.drawArc(circle, 90 * 16, -qRound(displayedProgress_ * 360 * 16));
+        }
+    });
 
     painter.setFont(DesignFont::rounded(8.5, QFont::DemiBold));
     painter.setPen(labelColor(palette, remainingSeconds_));

@@ -1,5 +1,6 @@
 #include "DesignSystem/SurfaceShape.hpp"
 
+#include "DesignSystem/RowBands.hpp"
 #include "DesignSystem/SurfaceImageCache.hpp"
 
 #include <QColor>
@@ -19,6 +20,16 @@ constexpr qreal cornerExtent = 1.528;
 // shrinks to the radius (the shape becomes a capsule).
 constexpr qreal continuousHandle = 0.822;
 constexpr qreal circularHandle = 0.5523;
+
+// How far from the top and the bottom of `rect` the edges of a shape of
+// `kind` curve.
+qreal curvedReach(SurfaceShape::Kind kind, qreal cornerRadius, const QRectF& rect) {
+    const qreal halfSide = std::min(rect.width(), rect.height()) / 2;
+    if (kind == SurfaceShape::Kind::RoundedRect) {
+        return std::min(std::max<qreal>(0, cornerRadius) * cornerExtent, halfSide);
+    }
+    return rect.height() / 2;
+}
 
 } // namespace
 
@@ -87,14 +98,25 @@ void SurfaceShape::fill(QPainter& painter, const QRectF& rect, const QColor& col
         return;
     }
     const QPainterPath shape = path(rect);
+    const QRectF bounds = shape.boundingRect();
+    const qreal reach = curvedReach(kind_, cornerRadius_, rect);
     const SurfaceImageCache::Key key{0, int(kind_), cornerRadius_, 0, color.rgba64(), rect.size()};
-    SurfaceImageCache::paint(painter, key, rect.topLeft(), shape.boundingRect(),
-                             [&](QPainter& target) {
-                                 target.save();
-                                 target.setRenderHint(QPainter::Antialiasing);
-                                 target.fillPath(shape, color);
-                                 target.restore();
-                             });
+    const auto between = [&](QPainter& band, const QRectF& rows) {
+        // Between a rounded rectangle's corners the shape is its rectangle.
+        QPainterPath sides;
+        sides.addRect(QRectF(rect.left(), rows.top(), rect.width(), rows.height()));
+        band.setRenderHint(QPainter::Antialiasing);
+        band.fillPath(sides, color);
+    };
+    SurfaceImageCache::paint(painter, key, rect.topLeft(), bounds, [&](QPainter& target) {
+        RowBands::paint(
+            target, bounds, reach,
+            [&](QPainter& band) {
+                band.setRenderHint(QPainter::Antialiasing);
+                band.fillPath(shape, color);
+            },
+            kind_ == Kind::RoundedRect ? between : std::function<void(QPainter&, const QRectF&)>());
+    });
 }
 
 void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QColor& color,
@@ -106,6 +128,9 @@ void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QCo
     const SurfaceImageCache::Key key{1,     int(kind_),     cornerRadius_,
                                      width, color.rgba64(), rect.size()};
     const QRectF bounds = shape.boundingRect().adjusted(-width, -width, width, width);
+    // A hairline is not drawn in bands: Qt draws a pen of up to a pixel with
+    // its cosmetic stroker, which cuts its lines at a clip's edges, and the
+    // cut would show.
     SurfaceImageCache::paint(painter, key, rect.topLeft(), bounds, [&](QPainter& target) {
         target.save();
         target.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 #include "DesignSystem/SymbolTable.hpp"
 
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -76,6 +78,22 @@ static_assert(std::is_sorted(sortedEntries.begin(), sortedEntries.end(),
 // glyph about as tall as the text of the same size beside it.
 constexpr qreal emPerPoint = 1.3;
 
+// The font's package installs it three times: as TrueType, WOFF and WOFF2,
+// and fontconfig may hand Qt a compressed one, which FreeType unpacks onto
+// the heap (some 350 KiB, kept for as long as the program runs). The
+// TrueType file is mapped from the disk instead, shared with every other
+// program that uses it; registered once more, it is the file Qt draws from.
+constexpr const char* trueTypeFile =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+void preferTrueTypeFile() {
+    static const bool registered = [] {
+        const QString file = QString::fromLatin1(trueTypeFile);
+        return QFileInfo::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
+    }();
+    Q_UNUSED(registered);
+}
+
 } // namespace
 
 namespace SymbolTable {
@@ -96,6 +114,7 @@ QString ligature(QStringView symbolName) {
 }
 
 QFont font(qreal pointSize) {
+    preferTrueTypeFile();
     QFont font(QString::fromLatin1(fontFamily));
     font.setPixelSize(qMax(1, qRound(pointSize * emPerPoint)));
     font.setStyleStrategy(QFont::NoFontMerging);

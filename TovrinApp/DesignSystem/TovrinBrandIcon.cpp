@@ -84,7 +84,9 @@ QImage menuBarImage(const QColor& color, qreal devicePixelRatio) {
     return image;
 }
 
-QIcon menuBarIcon(bool isDark, bool isHighlighted) {
+namespace {
+
+QIcon drawnMenuBarIcon(bool isDark, bool isHighlighted) {
     const QColor color = DesignPalette::ofScheme(isDark).primary;
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
@@ -107,9 +109,7 @@ QIcon menuBarIcon(bool isDark, bool isHighlighted) {
     return icon;
 }
 
-QIcon applicationIcon(bool isDark, const QString& directory) {
-    static const bool resourcesReady = (initIconResources(), true);
-    Q_UNUSED(resourcesReady);
+QIcon readApplicationIcon(bool isDark, const QString& directory) {
     const char* preferred = isDark ? "AppIconDark" : "AppIcon";
     const char* other = isDark ? "AppIcon" : "AppIconDark";
     QStringList files = iconFiles(directory, preferred);
@@ -125,6 +125,36 @@ QIcon applicationIcon(bool isDark, const QString& directory) {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+} // namespace
+
+// The shell asks for the icons at every opening and closing of the panel;
+// they are drawn (or read) once, and the same icon handed back after that,
+// which also lets a caller see that nothing changed.
+QIcon menuBarIcon(bool isDark, bool isHighlighted) {
+    static QIcon icons[2][2];
+    QIcon& icon = icons[isDark][isHighlighted];
+    if (icon.isNull()) {
+        icon = drawnMenuBarIcon(isDark, isHighlighted);
+    }
+    return icon;
+}
+
+QIcon applicationIcon(bool isDark, const QString& directory) {
+    static const bool resourcesReady = (initIconResources(), true);
+    Q_UNUSED(resourcesReady);
+    // Only the built-in icons are kept: they cannot change.
+    if (directory != QLatin1String(applicationIconDirectory)) {
+        return readApplicationIcon(isDark, directory);
+    }
+    static QIcon icons[2];
+    static bool read[2] = {false, false};
+    if (!read[isDark]) {
+        icons[isDark] = readApplicationIcon(isDark, directory);
+        read[isDark] = true;
+    }
+    return icons[isDark];
 }
 
 } // namespace TovrinBrandIcon

@@ -54,13 +54,23 @@ qreal TotpCodeTrailingView::width() const {
     case Content::copied:
         return CopiedLabel::width(copiedText_, CopiedLabel::trailingSize);
     case Content::code:
-        return QFontMetricsF(codeFont())
-                   .horizontalAdvance(QString::fromStdString(code_->groupedCode())) +
-               ringSpacing + CountdownRing::size;
+        return codeWidth() + ringSpacing + CountdownRing::size;
     case Content::nothing:
         break;
     }
     return 0;
+}
+
+// Measured once for each code: a width is asked for on every change of the
+// row and twice on every tick, and measuring shapes the text each time.
+qreal TotpCodeTrailingView::codeWidth() const {
+    std::string grouped = code_->groupedCode();
+    if (grouped != measuredCode_) {
+        measuredCodeWidth_ =
+            QFontMetricsF(codeFont()).horizontalAdvance(QString::fromStdString(grouped));
+        measuredCode_ = std::move(grouped);
+    }
+    return measuredCodeWidth_;
 }
 
 void TotpCodeTrailingView::place(const QRectF& rect) {

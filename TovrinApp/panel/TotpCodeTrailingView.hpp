@@ -5,6 +5,7 @@
 
 #include <QRectF>
 #include <optional>
+#include <string>
 
 class QPainter;
 class QWidget;
@@ -41,10 +42,14 @@ public:
     static bool isCodeUrgent(const TotpCode& code) { return code.remainingSeconds <= 5; }
 
 private:
+    qreal codeWidth() const;
+
     std::optional<TotpCode> code_;
     bool isCopied_ = false;
     QString copiedText_;
     CountdownRing* ring_;
+    mutable std::string measuredCode_;
+    mutable qreal measuredCodeWidth_ = 0;
 };
 
 } // namespace tovrin

@@ -432,8 +432,10 @@ void AppDelegate::addMainMenuShortcuts(QWidget& window) {
 }
 
 void AppDelegate::updateAppIcon() {
+    // Setting the window icon sends it to every window again; the panel's
+    // opening and closing change only the tray's.
     const QIcon icon = TovrinBrandIcon::applicationIcon(prefersDarkScheme());
-    if (!icon.isNull()) {
+    if (!icon.isNull() && icon.cacheKey() != QApplication::windowIcon().cacheKey()) {
         QApplication::setWindowIcon(icon);
     }
     if (statusItem_ != nullptr) {

@@ -176,6 +176,13 @@ std::string prefixCharacters(std::string_view text, std::size_t count) {
 }
 
 std::string suffixCharacters(std::string_view text, std::size_t count) {
+    if (const auto whole = countSimply(text, std::numeric_limits<std::size_t>::max())) {
+        if (whole->characters <= count) {
+            return std::string(text);
+        }
+        // The whole text counts simply, so its first part does too.
+        return std::string(text.substr(countSimply(text, whole->characters - count)->end));
+    }
     const icu::UnicodeString value = toUnicode(text);
     auto iterator = characterIterator(value);
     if (!iterator) {

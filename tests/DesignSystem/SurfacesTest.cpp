@@ -179,36 +179,43 @@ int largestDifference(const QImage& one, const QImage& other) {
 
 } // namespace
 
-// A surface is drawn once into an image and blitted after that; the pixels
-// are the ones a direct fill or stroke gives, at every subpixel place and
-// through every translation, the first time and from the cache.
-TEST(SurfaceShapeTest, ADrawingFromTheCacheHasTheDirectDrawingsPixels) {
+// A surface is drawn once into an image and blitted after that, and drawn in
+// bands of rows (the rows between a tall shape's corners as its straight
+// sides alone); the pixels are the ones a single direct fill or stroke gives,
+// at every subpixel place and through every translation, the first time and
+// from the cache, and for a surface too large for the cache.
+TEST(SurfaceShapeTest, ADrawingFromTheCacheOrInBandsHasTheDirectDrawingsPixels) {
+    const QSizeF row(150, 44);
+    const QSizeF tall(120, 200); // cached, with straight sides between the corners
+    const QSizeF card(300, 230); // larger than the cache takes: drawn directly
     const struct Case {
         const char* name;
         SurfaceShape shape;
         qreal strokeWidth; // 0: a fill
         QColor color;
+        QSizeF size;
     } cases[] = {
-        {"row surface", SurfaceShape::roundedRect(12), 0, QColor(255, 255, 255, 26)},
-        {"row hairline", SurfaceShape::roundedRect(12), 0.5, QColor(0, 0, 0, 14)},
-        {"selected hairline", SurfaceShape::roundedRect(12), 1, QColor(10, 132, 255, 158)},
-        {"capsule", SurfaceShape::capsule(), 0, QColor(10, 132, 255, 235)},
-        {"circle", SurfaceShape::circle(), 0.5, QColor(255, 59, 48, 200)},
+        {"row surface", SurfaceShape::roundedRect(12), 0, QColor(255, 255, 255, 26), row},
+        {"row hairline", SurfaceShape::roundedRect(12), 0.5, QColor(0, 0, 0, 14), row},
+        {"selected hairline", SurfaceShape::roundedRect(12), 1, QColor(10, 132, 255, 158), row},
+        {"capsule", SurfaceShape::capsule(), 0, QColor(10, 132, 255, 235), row},
+        {"circle", SurfaceShape::circle(), 0.5, QColor(255, 59, 48, 200), row},
+        {"tall surface", SurfaceShape::roundedRect(12), 0, QColor(246, 246, 248, 246), tall},
+        {"card", SurfaceShape::roundedRect(12), 0, QColor(32, 33, 36, 246), card},
     };
     // The last stands a whole number of pixels from the second: drawn from the
     // second's image.
     const QPointF places[] = {{8, 6}, {8.25, 6.5}, {3.7, 11.35}, {18.25, 16.5}};
-    const QSizeF size(150, 44);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QPointF place : places) {
             SCOPED_TRACE(QString("%1,%2").arg(place.x()).arg(place.y()).toStdString());
-            QImage cached(190, 80, QImage::Format_ARGB32_Premultiplied);
+            QImage cached((c.size + QSizeF(40, 36)).toSize(), QImage::Format_ARGB32_Premultiplied);
             cached.fill(QColor(40, 44, 52, 180));
             QImage direct = cached;
             // Through a translation, as a child widget paints into its window.
             const QPointF shift(1.5, 2);
-            const QRectF rect(place - shift, size);
+            const QRectF rect(place - shift, c.size);
             {
                 QPainter painter(&cached);
                 painter.translate(shift);

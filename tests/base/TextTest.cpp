@@ -52,6 +52,10 @@ TEST(TextTest, CountsAndCutsWholeCharacters) {
     EXPECT_EQ(prefixCharacters("中文字符", 2), "中文");
     EXPECT_EQ(prefixCharacters("ab", 5), "ab");
     EXPECT_EQ(suffixCharacters("abc" + family, 2), "c" + family);
+    EXPECT_EQ(suffixCharacters("123456", 3), "456");
+    EXPECT_EQ(suffixCharacters("ab\r\ncd", 3), "\r\ncd");
+    EXPECT_EQ(suffixCharacters("验证码", 2), "证码");
+    EXPECT_EQ(suffixCharacters("ab", 5), "ab");
 }
 
 TEST(TextTest, ComparesUnderCanonicalEquivalence) {
