@@ -213,7 +213,9 @@ BENCHMARK(IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::unique_ptr<tovrin::AppDelegate> makeDelegate(const std::filesystem::path& data) {
     tovrin::AppDelegateParts parts;
-    parts.store = std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
+    parts.makeStore = [data] {
+        return std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
+    };
     parts.hotKey = tovrin::makeDesktopGlobalHotKey();
     parts.clicks = tovrin::makeDesktopGlobalClickMonitor();
     parts.compositor = tovrin::makeDesktopCompositorWatch();

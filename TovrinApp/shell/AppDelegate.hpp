@@ -25,7 +25,10 @@ class TerminationSignal;
 
 // What the delegate is made of; production takes the desktop's, tests their own.
 struct AppDelegateParts {
-    std::unique_ptr<AppStore> store;
+    // Makes the store, which loads and decrypts the vault: called right after
+    // the tray icon's dock request has gone out, or at once when something
+    // needs the store sooner.
+    std::function<std::unique_ptr<AppStore>()> makeStore;
     std::unique_ptr<GlobalHotKey> hotKey;
     std::unique_ptr<GlobalClickMonitor> clicks;
     // Whether the display composites; without it, it always does.
@@ -38,8 +41,9 @@ struct AppDelegateParts {
     // The store on the data folder, the hot key and click watching of this
     // desktop, `std::_Exit`.
     static AppDelegateParts forDesktop();
-    // The same with the store on `services`.
-    static AppDelegateParts forDesktop(AppStoreServices services);
+    // The same with the store on the services that `makeServices` gives when
+    // the store is made.
+    static AppDelegateParts forDesktop(std::function<AppStoreServices()> makeServices);
 };
 
 // The process shell: owns the store and the hot key for the life of the
@@ -53,11 +57,11 @@ public:
     explicit AppDelegate(AppDelegateParts parts, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Everything that needs the event loop's application: tray, panel,
-    // callbacks, hot key, stop paths, pre-warm. The tray icon and the stop
-    // paths are there on return; the desktop watchers, the hot key's grab,
-    // the application icon and the panel come on the event loop's first
-    // turn.
+    // Everything that needs the event loop's application: tray, store,
+    // panel, callbacks, hot key, stop paths, pre-warm. The tray icon and the
+    // stop paths are there on return; the store (with the vault), the desktop
+    // watchers, the hot key's grab, the application icon and the panel come
+    // on the event loop's first turn.
     void applicationDidFinishLaunching();
     // The event loop is about to end (quit, or the session ends).
     void applicationWillTerminate();
@@ -71,7 +75,9 @@ public:
     // the pointer's place at the last click on it; nothing before that.
     std::optional<QRect> statusButtonScreenRect() const;
 
-    AppStore& store() { return *store_; }
+    // Made on the first event-loop turn after launch; asked for earlier, at
+    // once.
+    AppStore& store() { return ensureStore(); }
     // Built on the first event-loop turn after launch; asked for earlier, at
     // once.
     FloatingOtpPanel* panel() { return &ensurePanel(); }
@@ -87,6 +93,7 @@ protected:
 
 private:
     void installStatusItem();
+    AppStore& ensureStore();
     void installPanel();
     FloatingOtpPanel& ensurePanel();
     bool isPanelShown() const;
@@ -104,8 +111,9 @@ private:
     void showMenuBarFlash(const std::optional<std::string>& text);
     void addMainMenuShortcuts(QWidget& window);
     void terminateOnSignal();
-    double nowSeconds() const;
+    double nowSeconds();
 
+    std::function<std::unique_ptr<AppStore>()> makeStore_;
     std::unique_ptr<AppStore> store_;
     std::unique_ptr<GlobalHotKeyService> hotKeyService_;
     std::unique_ptr<GlobalClickMonitor> clicks_;
