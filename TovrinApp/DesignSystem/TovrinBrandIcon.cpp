@@ -3,6 +3,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -118,11 +119,16 @@ QIcon applicationIcon(bool isDark, const QString& directory) {
     }
     QIcon icon;
     for (const QString& file : files) {
-        const QPixmap pixmap(file, "PNG");
-        if (pixmap.isNull()) {
+        // Read as PNG and nothing else: a reader left to detect the format
+        // loads every image format plugin (JPEG, GIF, SVG with Qt Svg, ...)
+        // to ask each whether it knows the file.
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (image.isNull()) {
             return {};
         }
-        icon.addPixmap(pixmap);
+        icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
 }
