@@ -123,9 +123,6 @@ AppStore& AppDelegate::ensureStore() {
     if (!store_) {
         store_ = std::exchange(makeStore_, {})();
         wireStoreCallbacks();
-        if (statusMenu_) {
-            statusMenu_->retranslate(store_->l10n());
-        }
     }
     return *store_;
 }
@@ -139,9 +136,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     // leaves with the event loop's first turn, and the store (reading and
     // decrypting the vault), the panel's widgets (the font database, every
     // row's text), the desktop watchers on the bus and the hot key's grab
-    // would hold it back. They follow right after that turn; an open before
-    // it builds them at once. The icon and its menu show nothing of the
-    // vault; the menu takes the vault's language when the store is made.
+    // would hold it back. They follow right after that turn, with the icon's
+    // menu (in the vault's language); an open before it builds them at once.
     installStatusItem();
     QTimer::singleShot(0, this, [this] { finishLaunching(); });
     QTimer::singleShot(prewarmDelayMs, this, [this] { ensurePanel().prewarm(); });
@@ -157,6 +153,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::finishLaunching() {
     ensureStore();
+    ensureStatusMenu();
     // Every animation of the panel and the settings follows the desktop's
     // switch; with it on they show their end at once.
     auto* reducedMotion = new ReducedMotion(this);
@@ -217,7 +214,22 @@ void AppDelegate::installTerminationHandlers() {
 }
 
 void AppDelegate::installStatusItem() {
+    statusItem_ = new QSystemTrayIcon(this);
+    statusItem_->setObjectName(QStringLiteral("statusItem"));
+    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
+    statusItem_->setToolTip(QStringLiteral("Tovrin"));
+    connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
+    statusItem_->show();
+    // The dock request leaves now, not after the first turn's work.
+    sendPendingDisplayRequests();
+}
+
+StatusMenu& AppDelegate::ensureStatusMenu() {
+    if (statusMenu_) {
+        return *statusMenu_;
+    }
     statusMenu_ = std::make_unique<StatusMenu>();
+    statusMenu_->retranslate(store().l10n());
     connect(statusMenu_.get(), &QMenu::aboutToShow, this,
             [this] { statusMenu_->retranslate(store().l10n()); });
     connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
@@ -227,16 +239,8 @@ void AppDelegate::installStatusItem() {
             [this] { store().syncMail(true, false); });
     connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
     connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store().quit(); });
-
-    statusItem_ = new QSystemTrayIcon(this);
-    statusItem_->setObjectName(QStringLiteral("statusItem"));
-    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
-    statusItem_->setToolTip(QStringLiteral("Tovrin"));
     statusItem_->setContextMenu(statusMenu_.get());
-    connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
-    statusItem_->show();
-    // The dock request leaves now, not after the first turn's work.
-    sendPendingDisplayRequests();
+    return *statusMenu_;
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
@@ -248,7 +252,7 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) 
     // first came as a trigger): it is the click that closes the panel again.
     if (reason == QSystemTrayIcon::Trigger &&
         QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
-        statusMenu_->popup(QCursor::pos());
+        ensureStatusMenu().popup(QCursor::pos());
         return;
     }
     const bool trayTellsPlace = !statusItem_->geometry().isEmpty();

@@ -59,9 +59,9 @@ public:
 
     // Everything that needs the event loop's application: tray, store,
     // panel, callbacks, hot key, stop paths, pre-warm. The tray icon and the
-    // stop paths are there on return; the store (with the vault), the desktop
-    // watchers, the hot key's grab, the application icon and the panel come
-    // on the event loop's first turn.
+    // stop paths are there on return; the store (with the vault), the icon's
+    // menu, the desktop watchers, the hot key's grab, the application icon
+    // and the panel come on the event loop's first turn.
     void applicationDidFinishLaunching();
     // The event loop is about to end (quit, or the session ends).
     void applicationWillTerminate();
@@ -84,6 +84,7 @@ public:
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     // The tray icon shows its highlighted variant while the panel is open.
     bool isStatusItemHighlighted() const { return isStatusHighlighted_; }
+    // Made on the first event-loop turn after launch; none before.
     StatusMenu* statusMenu() const { return statusMenu_.get(); }
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     GlobalHotKeyService& hotKeyService() { return *hotKeyService_; }
@@ -93,6 +94,7 @@ protected:
 
 private:
     void installStatusItem();
+    StatusMenu& ensureStatusMenu();
     AppStore& ensureStore();
     void installPanel();
     FloatingOtpPanel& ensurePanel();

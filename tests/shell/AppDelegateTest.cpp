@@ -57,10 +57,10 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(exitStatus.has_value());
 }
 
-// The tray icon is up before the store reads the vault, before the panel's
-// widgets exist and before the hot key is grabbed; they follow on the event
-// loop's first turn, and an open before that makes the store and builds the
-// panel at once. Either way a locked vault shows locked.
+// The tray icon is up before the store reads the vault, before its menu and
+// the panel's widgets exist and before the hot key is grabbed; they follow on
+// the event loop's first turn, and an open before that makes the store and
+// builds the panel at once. Either way a locked vault shows locked.
 TEST_F(AppDelegateTest, TheTrayIconComesBeforeTheStoreAndThePanel) {
     writeSettings([](AppSettings& settings) {
         settings.globalHotkeyEnabled = true;
@@ -78,6 +78,7 @@ TEST_F(AppDelegateTest, TheTrayIconComesBeforeTheStoreAndThePanel) {
         launch();
         EXPECT_TRUE(delegate->statusItem()->isVisible());
         EXPECT_FALSE(storeMade);
+        EXPECT_EQ(delegate->statusMenu(), nullptr);
         ASSERT_EQ(panelWindows(), 0);
         EXPECT_EQ(hotKey->grabCount(), 0);
         if (openAtOnce) {
@@ -88,6 +89,8 @@ TEST_F(AppDelegateTest, TheTrayIconComesBeforeTheStoreAndThePanel) {
         runFirstTurn();
         EXPECT_TRUE(storeMade);
         EXPECT_TRUE(delegate->store().isLocked());
+        ASSERT_NE(delegate->statusMenu(), nullptr);
+        EXPECT_EQ(delegate->statusItem()->contextMenu(), delegate->statusMenu());
         EXPECT_EQ(panelWindows(), 1);
         EXPECT_TRUE(hotKey->isGrabbed());
         EXPECT_EQ(delegate->panel()->isActivelyShown(), openAtOnce);
