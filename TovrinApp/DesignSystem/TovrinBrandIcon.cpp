@@ -124,11 +124,11 @@ QIcon applicationIcon(bool isDark, const QString& directory) {
         // to ask each whether it knows the file.
         QImageReader reader(file, "png");
         reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
-        if (image.isNull()) {
+        const QPixmap pixmap = QPixmap::fromImageReader(&reader);
+        if (pixmap.isNull()) {
             return {};
         }
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addPixmap(pixmap);
     }
     return icon;
 }
