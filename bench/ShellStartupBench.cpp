@@ -217,8 +217,8 @@ std::unique_ptr<tovrin::AppDelegate> makeDelegate(const std::filesystem::path& d
         return std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
     };
     parts.hotKey = tovrin::makeDesktopGlobalHotKey();
-    parts.clicks = tovrin::makeDesktopGlobalClickMonitor();
-    parts.compositor = tovrin::makeDesktopCompositorWatch();
+    parts.makeClicks = tovrin::makeDesktopGlobalClickMonitor;
+    parts.makeCompositor = tovrin::makeDesktopCompositorWatch;
     parts.exitProcess = [](int status) { std::_Exit(status); };
     auto delegate = std::make_unique<tovrin::AppDelegate>(std::move(parts));
     delegate->applicationDidFinishLaunching();

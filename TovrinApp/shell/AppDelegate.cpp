@@ -87,8 +87,8 @@ AppDelegateParts AppDelegateParts::forDesktop(std::function<AppStoreServices()> 
             ScreenRecordingRelaunchGuard::resumeMarkerMaxAge);
     };
     parts.hotKey = makeDesktopGlobalHotKey();
-    parts.clicks = makeDesktopGlobalClickMonitor();
-    parts.compositor = makeDesktopCompositorWatch();
+    parts.makeClicks = makeDesktopGlobalClickMonitor;
+    parts.makeCompositor = makeDesktopCompositorWatch;
     parts.exitProcess = [](int status) { std::_Exit(status); };
     return parts;
 }
@@ -96,7 +96,7 @@ AppDelegateParts AppDelegateParts::forDesktop(std::function<AppStoreServices()> 
 AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
     : QObject(parent), makeStore_(std::move(parts.makeStore)),
       hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
-      clicks_(std::move(parts.clicks)), compositor_(std::move(parts.compositor)),
+      makeClicks_(std::move(parts.makeClicks)), makeCompositor_(std::move(parts.makeCompositor)),
       relaunchGuard_(std::move(parts.relaunchGuard)), exitProcess_(std::move(parts.exitProcess)) {
     connect(hotKeyService_.get(), &GlobalHotKeyService::grabChanged, this,
             &AppDelegate::reportHotKey);
@@ -294,8 +294,8 @@ void AppDelegate::installPanel() {
     auto* content = makePanelContent(store(), nullptr);
     content->resize(PanelGeometry::windowSize(panelCardSize));
     panel_ = std::make_unique<FloatingOtpPanel>(
-        content, panelCardSize, std::move(clicks_), [this] { return nowSeconds(); },
-        std::move(compositor_));
+        content, panelCardSize, makeClicks_ ? makeClicks_() : nullptr,
+        [this] { return nowSeconds(); }, makeCompositor_ ? makeCompositor_() : nullptr);
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
     addMainMenuShortcuts(*panel_);
     panel_->shouldIgnoreOutsideClick = [this](QPoint point) {

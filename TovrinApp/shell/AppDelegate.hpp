@@ -30,9 +30,12 @@ struct AppDelegateParts {
     // needs the store sooner.
     std::function<std::unique_ptr<AppStore>()> makeStore;
     std::unique_ptr<GlobalHotKey> hotKey;
-    std::unique_ptr<GlobalClickMonitor> clicks;
-    // Whether the display composites; without it, it always does.
-    std::unique_ptr<CompositorWatch> compositor;
+    // The panel's click watching and whether the display composites, made
+    // with the panel: setting them up asks the X server questions that the
+    // tray icon need not wait for. Without a compositor watch the display
+    // always composites.
+    std::function<std::unique_ptr<GlobalClickMonitor>()> makeClicks;
+    std::function<std::unique_ptr<CompositorWatch>()> makeCompositor;
     RelaunchGuardHooks relaunchGuard;
     // How SIGTERM ends the process once the save is written: at once, with
     // no further teardown.
@@ -118,8 +121,8 @@ private:
     std::function<std::unique_ptr<AppStore>()> makeStore_;
     std::unique_ptr<AppStore> store_;
     std::unique_ptr<GlobalHotKeyService> hotKeyService_;
-    std::unique_ptr<GlobalClickMonitor> clicks_;
-    std::unique_ptr<CompositorWatch> compositor_;
+    std::function<std::unique_ptr<GlobalClickMonitor>()> makeClicks_;
+    std::function<std::unique_ptr<CompositorWatch>()> makeCompositor_;
     RelaunchGuardHooks relaunchGuard_;
     std::function<void(int)> exitProcess_;
 

@@ -52,7 +52,7 @@ protected:
             return std::make_unique<AppStore>(std::move(services));
         };
         parts.hotKey = std::move(key);
-        parts.clicks = std::make_unique<ScriptedGlobalClickMonitor>();
+        parts.makeClicks = [] { return std::make_unique<ScriptedGlobalClickMonitor>(); };
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
         parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
