@@ -213,10 +213,12 @@ BENCHMARK(IdleMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 std::unique_ptr<tovrin::AppDelegate> makeDelegate(const std::filesystem::path& data) {
     tovrin::AppDelegateParts parts;
-    parts.store = std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
+    parts.makeStore = [data] {
+        return std::make_unique<tovrin::AppStore>(tovrin::productionAppStoreServices(data));
+    };
     parts.hotKey = tovrin::makeDesktopGlobalHotKey();
-    parts.clicks = tovrin::makeDesktopGlobalClickMonitor();
-    parts.compositor = tovrin::makeDesktopCompositorWatch();
+    parts.makeClicks = tovrin::makeDesktopGlobalClickMonitor;
+    parts.makeCompositor = tovrin::makeDesktopCompositorWatch;
     parts.exitProcess = [](int status) { std::_Exit(status); };
     auto delegate = std::make_unique<tovrin::AppDelegate>(std::move(parts));
     delegate->applicationDidFinishLaunching();

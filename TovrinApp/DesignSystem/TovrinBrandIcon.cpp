@@ -3,6 +3,7 @@
 #include "DesignSystem/DesignPalette.hpp"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -118,7 +119,12 @@ QIcon readApplicationIcon(bool isDark, const QString& directory) {
     }
     QIcon icon;
     for (const QString& file : files) {
-        const QPixmap pixmap(file, "PNG");
+        // Read as PNG and nothing else: a reader left to detect the format
+        // loads every image format plugin (JPEG, GIF, SVG with Qt Svg, ...)
+        // to ask each whether it knows the file.
+        QImageReader reader(file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QPixmap pixmap = QPixmap::fromImageReader(&reader);
         if (pixmap.isNull()) {
             return {};
         }

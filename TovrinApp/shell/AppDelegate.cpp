@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 namespace tovrin {
 namespace {
@@ -54,16 +55,19 @@ bool prefersDarkScheme() {
 } // namespace
 
 AppDelegateParts AppDelegateParts::forDesktop() {
-    return forDesktop(productionAppStoreServices());
+    return forDesktop([] { return productionAppStoreServices(); });
 }
 
-AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
+AppDelegateParts AppDelegateParts::forDesktop(std::function<AppStoreServices()> makeServices) {
     AppDelegateParts parts;
-    services.qrScanner = std::make_shared<ShellQrScanService>();
-    // The helper lives for the whole process.
-    services.screenRecordingHelper = std::shared_ptr<ScreenRecordingHelperPresenter>(
-        &PermissionDragHelperController::shared(), [](ScreenRecordingHelperPresenter*) {});
-    parts.store = std::make_unique<AppStore>(std::move(services));
+    parts.makeStore = [makeServices = std::move(makeServices)] {
+        AppStoreServices services = makeServices();
+        services.qrScanner = std::make_shared<ShellQrScanService>();
+        // The helper lives for the whole process.
+        services.screenRecordingHelper = std::shared_ptr<ScreenRecordingHelperPresenter>(
+            &PermissionDragHelperController::shared(), [](ScreenRecordingHelperPresenter*) {});
+        return std::make_unique<AppStore>(std::move(services));
+    };
     parts.relaunchGuard.atLaunch = [] {
         ScreenRecordingRelaunchGuard::removeCleanQuitMarker(::getpid());
     };
@@ -83,16 +87,16 @@ AppDelegateParts AppDelegateParts::forDesktop(AppStoreServices services) {
             ScreenRecordingRelaunchGuard::resumeMarkerMaxAge);
     };
     parts.hotKey = makeDesktopGlobalHotKey();
-    parts.clicks = makeDesktopGlobalClickMonitor();
-    parts.compositor = makeDesktopCompositorWatch();
+    parts.makeClicks = makeDesktopGlobalClickMonitor;
+    parts.makeCompositor = makeDesktopCompositorWatch;
     parts.exitProcess = [](int status) { std::_Exit(status); };
     return parts;
 }
 
 AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
-    : QObject(parent), store_(std::move(parts.store)),
+    : QObject(parent), makeStore_(std::move(parts.makeStore)),
       hotKeyService_(std::make_unique<GlobalHotKeyService>(std::move(parts.hotKey))),
-      clicks_(std::move(parts.clicks)), compositor_(std::move(parts.compositor)),
+      makeClicks_(std::move(parts.makeClicks)), makeCompositor_(std::move(parts.makeCompositor)),
       relaunchGuard_(std::move(parts.relaunchGuard)), exitProcess_(std::move(parts.exitProcess)) {
     connect(hotKeyService_.get(), &GlobalHotKeyService::grabChanged, this,
             &AppDelegate::reportHotKey);
@@ -100,6 +104,9 @@ AppDelegate::AppDelegate(AppDelegateParts parts, QObject* parent)
 
 AppDelegate::~AppDelegate() {
     qApp->removeEventFilter(this);
+    if (!store_) {
+        return;
+    }
     store_->onMenuBarFlashChanged = {};
     store_->onHotkeySettingChanged = {};
     store_->onRequestOpenSettings = {};
@@ -108,8 +115,16 @@ AppDelegate::~AppDelegate() {
     store_->onRequestSuppressAutoDismiss = {};
 }
 
-double AppDelegate::nowSeconds() const {
-    return std::chrono::duration<double>(store_->services().clock->sinceBoot()).count();
+double AppDelegate::nowSeconds() {
+    return std::chrono::duration<double>(store().services().clock->sinceBoot()).count();
+}
+
+AppStore& AppDelegate::ensureStore() {
+    if (!store_) {
+        store_ = std::exchange(makeStore_, {})();
+        wireStoreCallbacks();
+    }
+    return *store_;
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
@@ -118,25 +133,27 @@ void AppDelegate::applicationDidFinishLaunching() {
     }
     installTerminationHandlers();
     // The tray icon goes up before anything else is built: its dock request
-    // leaves with the event loop's first turn, and the panel's widgets (the
-    // font database, every row's text), the desktop watchers on the bus and
-    // the hot key's grab would hold it back. They follow right after that
-    // turn; an open before it builds the panel at once.
+    // leaves with the event loop's first turn, and the store (reading and
+    // decrypting the vault), the panel's widgets (the font database, every
+    // row's text), the desktop watchers on the bus and the hot key's grab
+    // would hold it back. They follow right after that turn, with the icon's
+    // menu (in the vault's language); an open before it builds them at once.
     installStatusItem();
-    wireStoreCallbacks();
     QTimer::singleShot(0, this, [this] { finishLaunching(); });
     QTimer::singleShot(prewarmDelayMs, this, [this] { ensurePanel().prewarm(); });
     if (relaunchGuard_.consumeFreshResumeMarker && relaunchGuard_.consumeFreshResumeMarker()) {
         QTimer::singleShot(resumeHelperDelayMs, this, [this] {
-            const auto& scanner = store_->services().qrScanner;
+            const auto& scanner = store().services().qrScanner;
             if (scanner && !scanner->hasScreenCapturePermission()) {
-                store_->showScreenRecordingHelper(false);
+                store().showScreenRecordingHelper(false);
             }
         });
     }
 }
 
 void AppDelegate::finishLaunching() {
+    ensureStore();
+    ensureStatusMenu();
     // Every animation of the panel and the settings follows the desktop's
     // switch; with it on they show their end at once.
     auto* reducedMotion = new ReducedMotion(this);
@@ -144,7 +161,7 @@ void AppDelegate::finishLaunching() {
     connect(reducedMotion, &ReducedMotion::preferredChanged, this,
             [](bool preferred) { Motion::setReduced(preferred); });
     watchPowerOff();
-    applyHotKeySetting(store_->vault().settings.globalHotkeyEnabled);
+    applyHotKeySetting(store().vault().settings.globalHotkeyEnabled);
     updateAppIcon();
     // A change of the desktop's colours swaps the icons.
     qApp->installEventFilter(this);
@@ -156,7 +173,10 @@ void AppDelegate::applicationWillTerminate() {
         return;
     }
     terminated_ = true;
-    store_->flushPendingSave();
+    // Ended before the store was made: nothing was loaded, nothing is pending.
+    if (store_) {
+        store_->flushPendingSave();
+    }
     hotKeyService_->unregisterHotKey();
     if (relaunchGuard_.atTermination) {
         relaunchGuard_.atTermination();
@@ -176,42 +196,51 @@ void AppDelegate::watchPowerOff() {
         }
         // The signal that ends us may come late or not at all before the
         // machine goes down: what is not on disk is written now.
-        store_->flushPendingSave();
+        store().flushPendingSave();
     });
 }
 
 void AppDelegate::installTerminationHandlers() {
     // A session manager that ends the session asks for the data first; the
     // display may be gone before any signal reaches us.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { store_->flushPendingSave(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        if (store_) {
+            store_->flushPendingSave();
+        }
+    });
     sigtermSource_ = new TerminationSignal(this);
     connect(sigtermSource_, &TerminationSignal::received, this, &AppDelegate::terminateOnSignal);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 
 void AppDelegate::installStatusItem() {
-    statusMenu_ = std::make_unique<StatusMenu>();
-    statusMenu_->retranslate(store_->l10n());
-    connect(statusMenu_.get(), &QMenu::aboutToShow, this,
-            [this] { statusMenu_->retranslate(store_->l10n()); });
-    connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
-    connect(statusMenu_->scanAction(), &QAction::triggered, this,
-            [this] { store_->scanScreenQR(); });
-    connect(statusMenu_->syncAction(), &QAction::triggered, this,
-            [this] { store_->syncMail(true, false); });
-    connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
-    connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store_->quit(); });
-
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setObjectName(QStringLiteral("statusItem"));
     statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
     statusItem_->setToolTip(QStringLiteral("Tovrin"));
-    statusItem_->setContextMenu(statusMenu_.get());
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
     statusItem_->show();
     // The dock request leaves now, not after the first turn's work.
     sendPendingDisplayRequests();
+}
+
+StatusMenu& AppDelegate::ensureStatusMenu() {
+    if (statusMenu_) {
+        return *statusMenu_;
+    }
+    statusMenu_ = std::make_unique<StatusMenu>();
+    statusMenu_->retranslate(store().l10n());
+    connect(statusMenu_.get(), &QMenu::aboutToShow, this,
+            [this] { statusMenu_->retranslate(store().l10n()); });
+    connect(statusMenu_->openAction(), &QAction::triggered, this, &AppDelegate::togglePanel);
+    connect(statusMenu_->scanAction(), &QAction::triggered, this,
+            [this] { store().scanScreenQR(); });
+    connect(statusMenu_->syncAction(), &QAction::triggered, this,
+            [this] { store().syncMail(true, false); });
+    connect(statusMenu_->settingsAction(), &QAction::triggered, this, &AppDelegate::openSettings);
+    connect(statusMenu_->quitAction(), &QAction::triggered, this, [this] { store().quit(); });
+    statusItem_->setContextMenu(statusMenu_.get());
+    return *statusMenu_;
 }
 
 void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) {
@@ -223,7 +252,7 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) 
     // first came as a trigger): it is the click that closes the panel again.
     if (reason == QSystemTrayIcon::Trigger &&
         QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
-        statusMenu_->popup(QCursor::pos());
+        ensureStatusMenu().popup(QCursor::pos());
         return;
     }
     const bool trayTellsPlace = !statusItem_->geometry().isEmpty();
@@ -262,11 +291,11 @@ void AppDelegate::dismissPanel() {
 }
 
 void AppDelegate::installPanel() {
-    auto* content = makePanelContent(*store_, nullptr);
+    auto* content = makePanelContent(store(), nullptr);
     content->resize(PanelGeometry::windowSize(panelCardSize));
     panel_ = std::make_unique<FloatingOtpPanel>(
-        content, panelCardSize, std::move(clicks_), [this] { return nowSeconds(); },
-        std::move(compositor_));
+        content, panelCardSize, makeClicks_ ? makeClicks_() : nullptr,
+        [this] { return nowSeconds(); }, makeCompositor_ ? makeCompositor_() : nullptr);
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
     addMainMenuShortcuts(*panel_);
     panel_->shouldIgnoreOutsideClick = [this](QPoint point) {
@@ -277,14 +306,14 @@ void AppDelegate::installPanel() {
         return statusItem_->geometry().marginsAdded(slop).contains(point);
     };
     panel_->onKeyDown = [this](QKeyEvent& event) {
-        return store_->handleKeyDown(
+        return store().handleKeyDown(
             KeyPress::fromQt(event.key(), event.modifiers(), event.text()));
     };
-    panel_->onEscapePressed = [this] { store_->handleEscape(); };
+    panel_->onEscapePressed = [this] { store().handleEscape(); };
     panel_->onDismiss = [this] {
         lastDismissAt_ = nowSeconds();
-        store_->setPanelVisible(false);
-        store_->setActiveModal(ActiveModal());
+        store().setPanelVisible(false);
+        store().setActiveModal(ActiveModal());
         setStatusHighlighted(false);
     };
 }
@@ -304,10 +333,10 @@ void AppDelegate::showPanel() {
 }
 
 void AppDelegate::openPanel() {
-    store_->reloadIfChangedOnDisk();
-    store_->setPanelVisible(true);
-    store_->setSelectedIndex(0);
-    store_->setPanelOpenNonce(store_->panelOpenNonce() + 1);
+    store().reloadIfChangedOnDisk();
+    store().setPanelVisible(true);
+    store().setSelectedIndex(0);
+    store().setPanelOpenNonce(store().panelOpenNonce() + 1);
     ensurePanel().show(statusButtonScreenRect(), panelCardSize);
     // Once the panel has settled: a rule may have closed it again at once.
     QTimer::singleShot(0, this, [this] {
@@ -326,19 +355,19 @@ void AppDelegate::setStatusHighlighted(bool highlighted) {
 }
 
 void AppDelegate::wireStoreCallbacks() {
-    store_->onMenuBarFlashChanged = [this](const std::optional<std::string>& text) {
+    store().onMenuBarFlashChanged = [this](const std::optional<std::string>& text) {
         showMenuBarFlash(text);
     };
-    store_->onHotkeySettingChanged = [this](bool enabled) { applyHotKeySetting(enabled); };
-    store_->onRequestOpenSettings = [this] {
+    store().onHotkeySettingChanged = [this](bool enabled) { applyHotKeySetting(enabled); };
+    store().onRequestOpenSettings = [this] {
         dismissPanel();
         openSettings();
     };
-    store_->onRequestDismissPanel = [this] { dismissPanel(); };
-    store_->onRequestSuppressAutoDismiss = [this](bool flag) {
+    store().onRequestDismissPanel = [this] { dismissPanel(); };
+    store().onRequestSuppressAutoDismiss = [this](bool flag) {
         ensurePanel().setSuppressAutoDismiss(flag);
     };
-    store_->onExplicitQuit = [this] {
+    store().onExplicitQuit = [this] {
         if (relaunchGuard_.atExplicitQuit) {
             relaunchGuard_.atExplicitQuit();
         }
@@ -358,7 +387,7 @@ void AppDelegate::showMenuBarFlash(const std::optional<std::string>& text) {
 void AppDelegate::applyHotKeySetting(bool enabled) {
     if (!enabled) {
         hotKeyService_->unregisterHotKey();
-        store_->setHotKeyState(std::nullopt);
+        store().setHotKeyState(std::nullopt);
         return;
     }
     reportHotKey(hotKeyService_->registerHotKey([this] { togglePanel(); }));
@@ -366,24 +395,24 @@ void AppDelegate::applyHotKeySetting(bool enabled) {
 
 // The settings row shows every state; a toast tells of a grab that failed.
 void AppDelegate::reportHotKey(const HotKeyGrab& grab) {
-    store_->setHotKeyState(grab);
-    const L10n l10n = store_->l10n();
+    store().setHotKeyState(grab);
+    const L10n l10n = store().l10n();
     switch (grab.outcome) {
     case HotKeyGrab::Outcome::grabbed:
     case HotKeyGrab::Outcome::pending:
         return;
     case HotKeyGrab::Outcome::taken:
-        store_->showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
+        store().showToast(l10n.pick("快捷键 Alt+Space 已被其他程序占用",
                                     "Alt+Space is already taken by another program"),
                           ToastKind::failure);
         return;
     case HotKeyGrab::Outcome::refused:
-        store_->showToast(
+        store().showToast(
             l10n.pick("桌面拒绝了全局快捷键", "The desktop refused the global shortcut"),
             ToastKind::failure);
         return;
     case HotKeyGrab::Outcome::unavailable:
-        store_->showToast(
+        store().showToast(
             l10n.pick("此桌面不支持全局快捷键", "This desktop offers no global hot key"),
             ToastKind::info);
         return;
@@ -395,10 +424,10 @@ void AppDelegate::openSettings() {
         settingsWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window);
         settingsWindow_->setObjectName(QStringLiteral("settingsWindow"));
         // Titled once: a later change of language keeps the first title.
-        settingsWindow_->setWindowTitle(QStringLiteral("Tovrin ") + qt(store_->l10n().settings()));
+        settingsWindow_->setWindowTitle(QStringLiteral("Tovrin ") + qt(store().l10n().settings()));
         auto* layout = new QVBoxLayout(settingsWindow_.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(makeSettingsContent(*store_, settingsWindow_.get()));
+        layout->addWidget(makeSettingsContent(store(), settingsWindow_.get()));
         settingsWindow_->resize(settingsWindowSize);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame(QPoint(), settingsWindowSize);
@@ -418,7 +447,7 @@ void AppDelegate::addMainMenuShortcuts(QWidget& window) {
     auto* quit = new QAction(QStringLiteral("Quit Tovrin"), &window);
     quit->setObjectName(QStringLiteral("mainMenuQuit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, this, [this] { store_->quit(); });
+    connect(quit, &QAction::triggered, this, [this] { store().quit(); });
     window.addAction(quit);
     if (&window == panel_.get()) {
         // The panel's Ctrl+W is the store's keyboard command.

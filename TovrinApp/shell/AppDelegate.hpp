@@ -25,11 +25,17 @@ class TerminationSignal;
 
 // What the delegate is made of; production takes the desktop's, tests their own.
 struct AppDelegateParts {
-    std::unique_ptr<AppStore> store;
+    // Makes the store, which loads and decrypts the vault: called right after
+    // the tray icon's dock request has gone out, or at once when something
+    // needs the store sooner.
+    std::function<std::unique_ptr<AppStore>()> makeStore;
     std::unique_ptr<GlobalHotKey> hotKey;
-    std::unique_ptr<GlobalClickMonitor> clicks;
-    // Whether the display composites; without it, it always does.
-    std::unique_ptr<CompositorWatch> compositor;
+    // The panel's click watching and whether the display composites, made
+    // with the panel: setting them up asks the X server questions that the
+    // tray icon need not wait for. Without a compositor watch the display
+    // always composites.
+    std::function<std::unique_ptr<GlobalClickMonitor>()> makeClicks;
+    std::function<std::unique_ptr<CompositorWatch>()> makeCompositor;
     RelaunchGuardHooks relaunchGuard;
     // How SIGTERM ends the process once the save is written: at once, with
     // no further teardown.
@@ -38,8 +44,9 @@ struct AppDelegateParts {
     // The store on the data folder, the hot key and click watching of this
     // desktop, `std::_Exit`.
     static AppDelegateParts forDesktop();
-    // The same with the store on `services`.
-    static AppDelegateParts forDesktop(AppStoreServices services);
+    // The same with the store on the services that `makeServices` gives when
+    // the store is made.
+    static AppDelegateParts forDesktop(std::function<AppStoreServices()> makeServices);
 };
 
 // The process shell: owns the store and the hot key for the life of the
@@ -53,11 +60,11 @@ public:
     explicit AppDelegate(AppDelegateParts parts, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // Everything that needs the event loop's application: tray, panel,
-    // callbacks, hot key, stop paths, pre-warm. The tray icon and the stop
-    // paths are there on return; the desktop watchers, the hot key's grab,
-    // the application icon and the panel come on the event loop's first
-    // turn.
+    // Everything that needs the event loop's application: tray, store,
+    // panel, callbacks, hot key, stop paths, pre-warm. The tray icon and the
+    // stop paths are there on return; the store (with the vault), the icon's
+    // menu, the desktop watchers, the hot key's grab, the application icon
+    // and the panel come on the event loop's first turn.
     void applicationDidFinishLaunching();
     // The event loop is about to end (quit, or the session ends).
     void applicationWillTerminate();
@@ -71,13 +78,16 @@ public:
     // the pointer's place at the last click on it; nothing before that.
     std::optional<QRect> statusButtonScreenRect() const;
 
-    AppStore& store() { return *store_; }
+    // Made on the first event-loop turn after launch; asked for earlier, at
+    // once.
+    AppStore& store() { return ensureStore(); }
     // Built on the first event-loop turn after launch; asked for earlier, at
     // once.
     FloatingOtpPanel* panel() { return &ensurePanel(); }
     QSystemTrayIcon* statusItem() const { return statusItem_; }
     // The tray icon shows its highlighted variant while the panel is open.
     bool isStatusItemHighlighted() const { return isStatusHighlighted_; }
+    // Made on the first event-loop turn after launch; none before.
     StatusMenu* statusMenu() const { return statusMenu_.get(); }
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     GlobalHotKeyService& hotKeyService() { return *hotKeyService_; }
@@ -87,6 +97,8 @@ protected:
 
 private:
     void installStatusItem();
+    StatusMenu& ensureStatusMenu();
+    AppStore& ensureStore();
     void installPanel();
     FloatingOtpPanel& ensurePanel();
     bool isPanelShown() const;
@@ -104,12 +116,13 @@ private:
     void showMenuBarFlash(const std::optional<std::string>& text);
     void addMainMenuShortcuts(QWidget& window);
     void terminateOnSignal();
-    double nowSeconds() const;
+    double nowSeconds();
 
+    std::function<std::unique_ptr<AppStore>()> makeStore_;
     std::unique_ptr<AppStore> store_;
     std::unique_ptr<GlobalHotKeyService> hotKeyService_;
-    std::unique_ptr<GlobalClickMonitor> clicks_;
-    std::unique_ptr<CompositorWatch> compositor_;
+    std::function<std::unique_ptr<GlobalClickMonitor>()> makeClicks_;
+    std::function<std::unique_ptr<CompositorWatch>()> makeCompositor_;
     RelaunchGuardHooks relaunchGuard_;
     std::function<void(int)> exitProcess_;
 

@@ -48,11 +48,13 @@ int runDesktopApplication(int argc, char** argv, const ServicesAdjustment& adjus
         return 1;
     }
 
-    AppStoreServices services = productionAppStoreServices();
-    if (adjust) {
-        adjust(services);
-    }
-    AppDelegate delegate(AppDelegateParts::forDesktop(std::move(services)));
+    AppDelegate delegate(AppDelegateParts::forDesktop([&adjust] {
+        AppStoreServices services = productionAppStoreServices();
+        if (adjust) {
+            adjust(services);
+        }
+        return services;
+    }));
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate,
                      &AppDelegate::showPanel);
     delegate.applicationDidFinishLaunching();

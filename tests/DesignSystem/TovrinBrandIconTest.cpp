@@ -22,10 +22,18 @@ void copyIcon(const char* name, const QTemporaryDir& dir) {
     }
 }
 
+// Whether Qt has opened any of its image format plugins in this process.
+bool anImageFormatPluginIsLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
 } // namespace
 
 // Each icon comes at every size it is shown at, so that none is scaled from
-// another when the window manager or the panel's header asks for it.
+// another when the window manager or the panel's header asks for it. They
+// are read as PNG images alone: a reader left to guess the format opens every
+// image format plugin (and Qt Svg with one of them) to ask each.
 TEST(TovrinBrandIconTest, ApplicationIconsShipAsResourcesAtTheSizesShown) {
     for (const bool isDark : {true, false}) {
         SCOPED_TRACE(isDark);
@@ -41,6 +49,7 @@ TEST(TovrinBrandIconTest, ApplicationIconsShipAsResourcesAtTheSizesShown) {
         EXPECT_EQ(large.pixelColor(0, 0).alpha(), 0) << "rounded corners";
         EXPECT_EQ(large.pixelColor(64, 64).alpha(), 255);
     }
+    EXPECT_FALSE(anImageFormatPluginIsLoaded());
 }
 
 TEST(TovrinBrandIconTest, TheOtherIconStandsInWhenThePreferredOneIsMissing) {

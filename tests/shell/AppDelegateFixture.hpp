@@ -43,12 +43,16 @@ protected:
 
     AppDelegate& launchWith(std::unique_ptr<GlobalHotKey> key) {
         AppDelegateParts parts;
-        AppStoreServices services = productionAppStoreServices(dataDirectory());
-        services.qrScanner = qrScanner;
-        services.screenRecordingHelper = screenRecordingHelper;
-        parts.store = std::make_unique<AppStore>(std::move(services));
+        storeMade = false;
+        parts.makeStore = [this] {
+            storeMade = true;
+            AppStoreServices services = productionAppStoreServices(dataDirectory());
+            services.qrScanner = qrScanner;
+            services.screenRecordingHelper = screenRecordingHelper;
+            return std::make_unique<AppStore>(std::move(services));
+        };
         parts.hotKey = std::move(key);
-        parts.clicks = std::make_unique<ScriptedGlobalClickMonitor>();
+        parts.makeClicks = [] { return std::make_unique<ScriptedGlobalClickMonitor>(); };
         parts.relaunchGuard.atLaunch = [this] { guardCalls.push_back("launch"); };
         parts.relaunchGuard.atExplicitQuit = [this] { guardCalls.push_back("explicit quit"); };
         parts.relaunchGuard.atTermination = [this] { guardCalls.push_back("termination"); };
@@ -78,6 +82,8 @@ protected:
     std::shared_ptr<RecordingScreenRecordingHelper> screenRecordingHelper =
         std::make_shared<RecordingScreenRecordingHelper>();
     bool freshResumeMarker = false;
+    // Whether the delegate has made its store (read the vault) yet.
+    bool storeMade = false;
     ScriptedGlobalHotKey* hotKey = nullptr;
     std::vector<std::string> guardCalls;
     std::optional<int> exitStatus;

@@ -57,11 +57,15 @@ TEST_F(AppDelegateTest, QuitFromTheStatusMenuWritesThePendingSave) {
     EXPECT_FALSE(exitStatus.has_value());
 }
 
-// The tray icon is up before the panel's widgets exist and before the hot
-// key is grabbed; both follow on the event loop's first turn, and an open
-// before that builds the panel at once.
-TEST_F(AppDelegateTest, TheTrayIconComesBeforeThePanelIsBuilt) {
-    writeSettings([](AppSettings& settings) { settings.globalHotkeyEnabled = true; });
+// The tray icon is up before the store reads the vault, before its menu and
+// the panel's widgets exist and before the hot key is grabbed; they follow on
+// the event loop's first turn, and an open before that makes the store and
+// builds the panel at once. Either way a locked vault shows locked.
+TEST_F(AppDelegateTest, TheTrayIconComesBeforeTheStoreAndThePanel) {
+    writeSettings([](AppSettings& settings) {
+        settings.globalHotkeyEnabled = true;
+        settings.requireTouchID = true;
+    });
     const auto panelWindows = [] {
         const auto windows = QApplication::topLevelWidgets();
         return std::count_if(windows.begin(), windows.end(), [](const QWidget* window) {
@@ -73,13 +77,20 @@ TEST_F(AppDelegateTest, TheTrayIconComesBeforeThePanelIsBuilt) {
         delegate.reset();
         launch();
         EXPECT_TRUE(delegate->statusItem()->isVisible());
+        EXPECT_FALSE(storeMade);
+        EXPECT_EQ(delegate->statusMenu(), nullptr);
         ASSERT_EQ(panelWindows(), 0);
         EXPECT_EQ(hotKey->grabCount(), 0);
         if (openAtOnce) {
             delegate->togglePanel();
+            EXPECT_TRUE(storeMade);
             EXPECT_TRUE(delegate->panel()->isActivelyShown());
         }
         runFirstTurn();
+        EXPECT_TRUE(storeMade);
+        EXPECT_TRUE(delegate->store().isLocked());
+        ASSERT_NE(delegate->statusMenu(), nullptr);
+        EXPECT_EQ(delegate->statusItem()->contextMenu(), delegate->statusMenu());
         EXPECT_EQ(panelWindows(), 1);
         EXPECT_TRUE(hotKey->isGrabbed());
         EXPECT_EQ(delegate->panel()->isActivelyShown(), openAtOnce);
@@ -222,6 +233,7 @@ TEST_F(AppDelegateTest, TheNewestCodeShowsInTheTrayTooltip) {
 TEST_F(AppDelegateTest, TheStatusMenuSpeaksTheVaultsLanguageWhenItOpens) {
     writeSettings([](AppSettings& settings) { settings.language = AppLanguage::zh; });
     launch();
+    runFirstTurn();
     StatusMenu& menu = *delegate->statusMenu();
     EXPECT_EQ(menu.openAction()->text(), QStringLiteral("打开 Tovrin"));
     EXPECT_EQ(menu.settingsAction()->text(), QStringLiteral("设置…"));
