@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,56 +177,64 @@ bool decodesAs(const json::Value& root, const VaultData& document, Date updatedA
     return readsBackAs(again, read);
 }
 
-// The writer's text parsed where it lies when its buffer has the reader's
-// room after it, as it mostly has (the buffer grows by doubling), else from
-// a copy.
-json::Document parsedInPlace(std::string& text) {
-    const std::size_t size = text.size();
-    if (text.capacity() - size < json::Document::padding) {
-        return json::Document::parse(text);
+// Whether the writer's text reads back as `document` written at `updatedAt`.
+// A walk of its tree beside the document says it without building another;
+// only when the walk finds a difference is it decoded whole, since where a
+// decoder normalises on reading (trimmed addresses, say) it must at least
+// read back as a document that writes and reads back unchanged. `padded`
+// when the reader's room follows the text.
+bool readsBack(std::string_view text, bool padded, const VaultData& document, Date updatedAt) {
+    try {
+        const json::Document tree =
+            padded ? json::Document::parsePadded(text) : json::Document::parse(text);
+        const json::Value root(tree, tree.root(), json::Path::root());
+        bool walked = false;
+        try {
+            walked = json::Codec<VaultData>::matches(root, document, updatedAt);
+        } catch (const json::DecodingError&) {
+            // Decoded whole below, which fails the same way.
+        }
+        return walked || decodesAs(root, document, updatedAt);
+    } catch (const json::DecodingError&) {
+        return false;
     }
-    // Within the capacity: the text stays where it is.
-    text.append(json::Document::padding, '\0');
-    json::Document tree = json::Document::parsePadded(std::string_view(text).substr(0, size));
-    text.resize(size);
-    return tree;
 }
 
-// The document's JSON text, wiped once sealed. The text is checked first: a
-// string the writer had to repair, or a disagreement between the writer and
-// the reader, would otherwise be sealed, and the next load would bring back
-// something else. The text must read back as the document itself, which a
-// walk of its tree beside the document says without building another; only
-// when the walk finds a difference is it decoded whole, since where a decoder
-// normalises on reading (trimmed addresses, say) it must at least read back
-// as a document that writes and reads back unchanged.
-Bytes sealedDocument(const VaultData& document, Date updatedAt,
-                     const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
+// Seals the document's JSON text and puts it at `destination`; the text is
+// wiped once sealed. The text must read back as the document: a string the
+// writer had to repair, or a disagreement between the writer and the
+// reader, would otherwise be stored, and the next load would bring back
+// something else. The check runs beside the seal and the write of the
+// temporary file, and only the replacing of `destination` waits for it: a
+// text that fails it leaves the old file as it was. (Where no thread can be
+// started, the check runs when it is waited for.)
+void writeSealedDocument(const fs::path& destination, const VaultData& document, Date updatedAt,
+                         const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
     json::Codec<VaultData>::encode(writer, document, updatedAt);
-    const bool repaired = writer.repaired();
-    Wiped<std::string> json{writer.take()};
-    bool readsBack = false;
-    if (!repaired) {
-        try {
-            const json::Document tree = parsedInPlace(json.value);
-            const json::Value root(tree, tree.root(), json::Path::root());
-            bool walked = false;
-            try {
-                walked = json::Codec<VaultData>::matches(root, document, updatedAt);
-            } catch (const json::DecodingError&) {
-                // Decoded whole below, which fails the same way.
-            }
-            readsBack = walked || decodesAs(root, document, updatedAt);
-        } catch (const json::DecodingError&) {
-            // Fails below as a text that reads back as something else does.
-        }
-    }
-    if (!readsBack) {
+    if (writer.repaired()) {
         throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
     }
-    return seal(
-        std::span(reinterpret_cast<const std::uint8_t*>(json.value.data()), json.value.size()));
+    Wiped<std::string> json{writer.take()};
+    const std::size_t size = json.value.size();
+    // The text is read where it lies when the writer's buffer has the
+    // reader's room after it, as it mostly has (the buffer grows by
+    // doubling); the room is filled before the text is shared.
+    const bool padded = json.value.capacity() - size >= json::Document::padding;
+    if (padded) {
+        json.value.append(json::Document::padding, '\0');
+    }
+    const std::string_view text = std::string_view(json.value).substr(0, size);
+    std::future<bool> check = std::async(std::launch::async | std::launch::deferred, [&] {
+        return readsBack(text, padded, document, updatedAt);
+    });
+    const Bytes envelope =
+        seal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    SecureFile::writeAtomically(destination, envelope, [&] {
+        if (!check.get()) {
+            throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
+        }
+    });
 }
 
 } // namespace
@@ -288,10 +297,9 @@ Bytes VaultRepository::loadOrCreateKey() {
 void VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    const Bytes envelope = sealedDocument(document, updatedAt, [&](VaultCrypto::ByteView json) {
+    writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
         return VaultCrypto::seal(json, key.value);
     });
-    SecureFile::writeAtomically(vaultURL_, envelope);
 }
 
 VaultData VaultRepository::readLocked() {
@@ -346,11 +354,9 @@ void VaultRepository::exportBackup(const fs::path& destination, std::string_view
 
 void VaultRepository::writeBackup(const VaultData& document, const fs::path& destination,
                                   std::string_view passphrase) {
-    const Bytes envelope =
-        sealedDocument(document, document.updatedAt, [&](VaultCrypto::ByteView json) {
-            return VaultCrypto::sealWithPassphrase(json, passphrase);
-        });
-    SecureFile::writeAtomically(destination, envelope);
+    writeSealedDocument(destination, document, document.updatedAt, [&](VaultCrypto::ByteView json) {
+        return VaultCrypto::sealWithPassphrase(json, passphrase);
+    });
 }
 
 VaultData VaultRepository::importBackup(const fs::path& source, std::string_view passphrase,
