@@ -11,11 +11,16 @@
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepositoryError.hpp"
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tovrin {
@@ -200,14 +205,80 @@ bool readsBack(std::string_view text, bool padded, const VaultData& document, Da
     }
 }
 
+// One thread kept for the checks of every save, so that the JSON reader it
+// keeps (each thread has its own) is ready from one save to the next rather
+// than made anew for each. Checks of repositories that save at the same time
+// take their turns. Where no thread can be started, each check runs when its
+// result is waited for.
+class CheckThread {
+public:
+    static std::future<bool> run(std::function<bool()> check) {
+        CheckThread* const shared = instance();
+        if (shared == nullptr) {
+            return std::async(std::launch::deferred, std::move(check));
+        }
+        std::packaged_task<bool()> task(std::move(check));
+        std::future<bool> result = task.get_future();
+        {
+            const std::lock_guard guard(shared->lock_);
+            shared->tasks_.push_back(std::move(task));
+        }
+        shared->wake_.notify_one();
+        return result;
+    }
+
+private:
+    static CheckThread* instance() {
+        static CheckThread* const started = []() -> CheckThread* {
+            try {
+                static CheckThread thread;
+                return &thread;
+            } catch (const std::system_error&) {
+                return nullptr;
+            }
+        }();
+        return started;
+    }
+
+    CheckThread() : thread_([this] { work(); }) {}
+    ~CheckThread() {
+        {
+            const std::lock_guard guard(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void work() {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            wake_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) {
+                return;
+            }
+            std::packaged_task<bool()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            guard.unlock();
+            task();
+            guard.lock();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<bool()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 // Seals the document's JSON text and puts it at `destination`; the text is
 // wiped once sealed. The text must read back as the document: a string the
 // writer had to repair, or a disagreement between the writer and the
 // reader, would otherwise be stored, and the next load would bring back
 // something else. The check runs beside the seal and the write of the
 // temporary file, and only the replacing of `destination` waits for it: a
-// text that fails it leaves the old file as it was. (Where no thread can be
-// started, the check runs when it is waited for.)
+// text that fails it leaves the old file as it was.
 void writeSealedDocument(const fs::path& destination, const VaultData& document, Date updatedAt,
                          const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
@@ -225,9 +296,8 @@ void writeSealedDocument(const fs::path& destination, const VaultData& document,
         json.value.append(json::Document::padding, '\0');
     }
     const std::string_view text = std::string_view(json.value).substr(0, size);
-    std::future<bool> check = std::async(std::launch::async | std::launch::deferred, [&] {
-        return readsBack(text, padded, document, updatedAt);
-    });
+    std::future<bool> check =
+        CheckThread::run([&] { return readsBack(text, padded, document, updatedAt); });
     const Bytes envelope =
         seal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     SecureFile::writeAtomically(destination, envelope, [&] {
