@@ -205,6 +205,25 @@ bool readsBack(std::string_view text, bool padded, const VaultData& document, Da
     }
 }
 
+// A check on its way, which reads the save's text and document: waited for
+// on every way out of the save, a failing seal or write too.
+class PendingCheck {
+public:
+    explicit PendingCheck(std::future<bool> result) : result_(std::move(result)) {}
+    ~PendingCheck() {
+        if (result_.valid()) {
+            result_.wait();
+        }
+    }
+    PendingCheck(const PendingCheck&) = delete;
+    PendingCheck& operator=(const PendingCheck&) = delete;
+
+    bool passed() { return result_.get(); }
+
+private:
+    std::future<bool> result_;
+};
+
 // One thread kept for the checks of every save, so that the JSON reader it
 // keeps (each thread has its own) is ready from one save to the next rather
 // than made anew for each. Checks of repositories that save at the same time
@@ -212,10 +231,10 @@ bool readsBack(std::string_view text, bool padded, const VaultData& document, Da
 // result is waited for.
 class CheckThread {
 public:
-    static std::future<bool> run(std::function<bool()> check) {
+    static PendingCheck run(std::function<bool()> check) {
         CheckThread* const shared = instance();
         if (shared == nullptr) {
-            return std::async(std::launch::deferred, std::move(check));
+            return PendingCheck(std::async(std::launch::deferred, std::move(check)));
         }
         std::packaged_task<bool()> task(std::move(check));
         std::future<bool> result = task.get_future();
@@ -224,7 +243,7 @@ public:
             shared->tasks_.push_back(std::move(task));
         }
         shared->wake_.notify_one();
-        return result;
+        return PendingCheck(std::move(result));
     }
 
 private:
@@ -296,12 +315,12 @@ void writeSealedDocument(const fs::path& destination, const VaultData& document,
         json.value.append(json::Document::padding, '\0');
     }
     const std::string_view text = std::string_view(json.value).substr(0, size);
-    std::future<bool> check =
+    PendingCheck check =
         CheckThread::run([&] { return readsBack(text, padded, document, updatedAt); });
     const Bytes envelope =
         seal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     SecureFile::writeAtomically(destination, envelope, [&] {
-        if (!check.get()) {
+        if (!check.passed()) {
             throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
         }
     });
