@@ -134,6 +134,56 @@ void BM_VaultDecodeBesideSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_VaultDecodeBesideSimdjson)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Every value below `element` visited, each string copied out, as any
+// decoder into records must at the least.
+void walkCopying(simdjson::dom::element element, std::vector<std::string>& strings) {
+    switch (element.type()) {
+    case simdjson::dom::element_type::ARRAY:
+        for (simdjson::dom::element child : simdjson::dom::array(element)) {
+            walkCopying(child, strings);
+        }
+        break;
+    case simdjson::dom::element_type::OBJECT:
+        for (simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
+            walkCopying(member.value, strings);
+        }
+        break;
+    case simdjson::dom::element_type::STRING:
+        strings.emplace_back(std::string_view(element));
+        break;
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64:
+    case simdjson::dom::element_type::DOUBLE:
+        benchmark::DoNotOptimize(double(element));
+        break;
+    case simdjson::dom::element_type::BOOL:
+        benchmark::DoNotOptimize(bool(element));
+        break;
+    case simdjson::dom::element_type::NULL_VALUE:
+        break;
+    }
+}
+
+// The same decoding beside the least a decoder does with simdjson: its DOM
+// parse, and a walk of every field that copies every string.
+void BM_VaultDecodeBesideSimdjsonWalk(benchmark::State& state) {
+    const std::string encoded = json::encodeDocument(sizedVault(state.range(0)));
+    const simdjson::padded_string text(encoded);
+    simdjson::dom::parser parser;
+    besideFloor(
+        state, 0, [&] { benchmark::DoNotOptimize(json::decodeDocument<VaultData>(encoded)); },
+        [&] {
+            simdjson::dom::element root;
+            if (parser.parse(text).get(root) == simdjson::SUCCESS) {
+                std::vector<std::string> strings;
+                walkCopying(root, strings);
+                benchmark::DoNotOptimize(strings);
+            }
+        });
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_VaultDecodeBesideSimdjsonWalk)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // What each save adds to check what it seals: the text parsed again where
 // the writer left it (with the reader's room after it, as the writer's buffer
 // mostly has) and its tree walked beside the vault.

@@ -209,7 +209,13 @@ Bytes read(const fs::path& path) {
 }
 
 void writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    writeAtomically(path, bytes, [] {});
+}
+
+void writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                     const std::function<void()>& beforeReplacing) {
     TemporaryFile temporary(path, bytes);
+    beforeReplacing();
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
         fail(Code::writeFailed, path, errno);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,6 +32,12 @@ std::optional<Bytes> readIfExists(const std::filesystem::path& path);
 
 // Replaces `path` with `bytes`, mode 0600.
 void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same, with `beforeReplacing` called once the temporary file is written
+// and fsynced, just before it replaces `path`: when that throws, the
+// temporary file is removed, `path` is left as it was, and the exception
+// goes on to the caller.
+void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     const std::function<void()>& beforeReplacing);
 
 // Puts `bytes` at `path` only if nothing is there yet, mode 0600. Returns false
 // when another writer got there first; the file found is left as it is.

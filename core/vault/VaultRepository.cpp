@@ -11,10 +11,16 @@
 #include "core/vault/VaultCrypto.hpp"
 #include "core/vault/VaultRepositoryError.hpp"
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace tovrin {
@@ -176,56 +182,148 @@ bool decodesAs(const json::Value& root, const VaultData& document, Date updatedA
     return readsBackAs(again, read);
 }
 
-// The writer's text parsed where it lies when its buffer has the reader's
-// room after it, as it mostly has (the buffer grows by doubling), else from
-// a copy.
-json::Document parsedInPlace(std::string& text) {
-    const std::size_t size = text.size();
-    if (text.capacity() - size < json::Document::padding) {
-        return json::Document::parse(text);
+// Whether the writer's text reads back as `document` written at `updatedAt`.
+// A walk of its tree beside the document says it without building another;
+// only when the walk finds a difference is it decoded whole, since where a
+// decoder normalises on reading (trimmed addresses, say) it must at least
+// read back as a document that writes and reads back unchanged. `padded`
+// when the reader's room follows the text.
+bool readsBack(std::string_view text, bool padded, const VaultData& document, Date updatedAt) {
+    try {
+        const json::Document tree =
+            padded ? json::Document::parsePadded(text) : json::Document::parse(text);
+        const json::Value root(tree, tree.root(), json::Path::root());
+        bool walked = false;
+        try {
+            walked = json::Codec<VaultData>::matches(root, document, updatedAt);
+        } catch (const json::DecodingError&) {
+            // Decoded whole below, which fails the same way.
+        }
+        return walked || decodesAs(root, document, updatedAt);
+    } catch (const json::DecodingError&) {
+        return false;
     }
-    // Within the capacity: the text stays where it is.
-    text.append(json::Document::padding, '\0');
-    json::Document tree = json::Document::parsePadded(std::string_view(text).substr(0, size));
-    text.resize(size);
-    return tree;
 }
 
-// The document's JSON text, wiped once sealed. The text is checked first: a
-// string the writer had to repair, or a disagreement between the writer and
-// the reader, would otherwise be sealed, and the next load would bring back
-// something else. The text must read back as the document itself, which a
-// walk of its tree beside the document says without building another; only
-// when the walk finds a difference is it decoded whole, since where a decoder
-// normalises on reading (trimmed addresses, say) it must at least read back
-// as a document that writes and reads back unchanged.
-Bytes sealedDocument(const VaultData& document, Date updatedAt,
-                     const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
-    json::Writer writer;
-    json::Codec<VaultData>::encode(writer, document, updatedAt);
-    const bool repaired = writer.repaired();
-    Wiped<std::string> json{writer.take()};
-    bool readsBack = false;
-    if (!repaired) {
-        try {
-            const json::Document tree = parsedInPlace(json.value);
-            const json::Value root(tree, tree.root(), json::Path::root());
-            bool walked = false;
-            try {
-                walked = json::Codec<VaultData>::matches(root, document, updatedAt);
-            } catch (const json::DecodingError&) {
-                // Decoded whole below, which fails the same way.
-            }
-            readsBack = walked || decodesAs(root, document, updatedAt);
-        } catch (const json::DecodingError&) {
-            // Fails below as a text that reads back as something else does.
+// A check on its way, which reads the save's text and document: waited for
+// on every way out of the save, a failing seal or write too.
+class PendingCheck {
+public:
+    explicit PendingCheck(std::future<bool> result) : result_(std::move(result)) {}
+    ~PendingCheck() {
+        if (result_.valid()) {
+            result_.wait();
         }
     }
-    if (!readsBack) {
+    PendingCheck(const PendingCheck&) = delete;
+    PendingCheck& operator=(const PendingCheck&) = delete;
+
+    bool passed() { return result_.get(); }
+
+private:
+    std::future<bool> result_;
+};
+
+// One thread kept for the checks of every save, so that the JSON reader it
+// keeps (each thread has its own) is ready from one save to the next rather
+// than made anew for each. Checks of repositories that save at the same time
+// take their turns. Where no thread can be started, each check runs when its
+// result is waited for.
+class CheckThread {
+public:
+    static PendingCheck run(std::function<bool()> check) {
+        CheckThread* const shared = instance();
+        if (shared == nullptr) {
+            return PendingCheck(std::async(std::launch::deferred, std::move(check)));
+        }
+        std::packaged_task<bool()> task(std::move(check));
+        std::future<bool> result = task.get_future();
+        {
+            const std::lock_guard guard(shared->lock_);
+            shared->tasks_.push_back(std::move(task));
+        }
+        shared->wake_.notify_one();
+        return PendingCheck(std::move(result));
+    }
+
+private:
+    static CheckThread* instance() {
+        static CheckThread* const started = []() -> CheckThread* {
+            try {
+                static CheckThread thread;
+                return &thread;
+            } catch (const std::system_error&) {
+                return nullptr;
+            }
+        }();
+        return started;
+    }
+
+    CheckThread() : thread_([this] { work(); }) {}
+    ~CheckThread() {
+        {
+            const std::lock_guard guard(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void work() {
+        std::unique_lock guard(lock_);
+        for (;;) {
+            wake_.wait(guard, [this] { return stopping_ || !tasks_.empty(); });
+            if (tasks_.empty()) {
+                return;
+            }
+            std::packaged_task<bool()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            guard.unlock();
+            task();
+            guard.lock();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<bool()>> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Seals the document's JSON text and puts it at `destination`; the text is
+// wiped once sealed. The text must read back as the document: a string the
+// writer had to repair, or a disagreement between the writer and the
+// reader, would otherwise be stored, and the next load would bring back
+// something else. The check runs beside the seal and the write of the
+// temporary file, and only the replacing of `destination` waits for it: a
+// text that fails it leaves the old file as it was.
+void writeSealedDocument(const fs::path& destination, const VaultData& document, Date updatedAt,
+                         const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
+    json::Writer writer;
+    json::Codec<VaultData>::encode(writer, document, updatedAt);
+    if (writer.repaired()) {
         throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
     }
-    return seal(
-        std::span(reinterpret_cast<const std::uint8_t*>(json.value.data()), json.value.size()));
+    Wiped<std::string> json{writer.take()};
+    const std::size_t size = json.value.size();
+    // The text is read where it lies when the writer's buffer has the
+    // reader's room after it, as it mostly has (the buffer grows by
+    // doubling); the room is filled before the text is shared.
+    const bool padded = json.value.capacity() - size >= json::Document::padding;
+    if (padded) {
+        json.value.append(json::Document::padding, '\0');
+    }
+    const std::string_view text = std::string_view(json.value).substr(0, size);
+    PendingCheck check =
+        CheckThread::run([&] { return readsBack(text, padded, document, updatedAt); });
+    const Bytes envelope =
+        seal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    SecureFile::writeAtomically(destination, envelope, [&] {
+        if (!check.passed()) {
+            throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
+        }
+    });
 }
 
 } // namespace
@@ -288,10 +386,9 @@ Bytes VaultRepository::loadOrCreateKey() {
 void VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    const Bytes envelope = sealedDocument(document, updatedAt, [&](VaultCrypto::ByteView json) {
+    writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
         return VaultCrypto::seal(json, key.value);
     });
-    SecureFile::writeAtomically(vaultURL_, envelope);
 }
 
 VaultData VaultRepository::readLocked() {
@@ -346,11 +443,9 @@ void VaultRepository::exportBackup(const fs::path& destination, std::string_view
 
 void VaultRepository::writeBackup(const VaultData& document, const fs::path& destination,
                                   std::string_view passphrase) {
-    const Bytes envelope =
-        sealedDocument(document, document.updatedAt, [&](VaultCrypto::ByteView json) {
-            return VaultCrypto::sealWithPassphrase(json, passphrase);
-        });
-    SecureFile::writeAtomically(destination, envelope);
+    writeSealedDocument(destination, document, document.updatedAt, [&](VaultCrypto::ByteView json) {
+        return VaultCrypto::sealWithPassphrase(json, passphrase);
+    });
 }
 
 VaultData VaultRepository::importBackup(const fs::path& source, std::string_view passphrase,

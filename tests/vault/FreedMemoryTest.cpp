@@ -34,15 +34,16 @@ struct Pattern {
 };
 Pattern patterns[8];
 std::atomic<int> patternCount{0};
-// Only blocks the test's own thread frees: the operations run on it, and the
-// local server beside it reads the login out of each request, as any server
-// would.
+// Only blocks the test's own thread frees where a local server runs beside
+// it, which reads the login out of each request, as any server would;
+// elsewhere every thread's, those the operation starts too.
 thread_local bool watching = false;
+std::atomic<bool> watchingEveryThread{false};
 std::atomic<const char*> firstFound{nullptr};
 std::atomic<std::size_t> blocksFound{0};
 
 void inspect(void* block) noexcept {
-    if (block == nullptr || !watching) {
+    if (block == nullptr || !(watching || watchingEveryThread.load(std::memory_order_relaxed))) {
         return;
     }
     const std::size_t size = malloc_usable_size(block);
@@ -154,6 +155,7 @@ protected:
 
     void TearDown() override {
         watching = false;
+        watchingEveryThread = false;
         patternCount = 0;
     }
 
@@ -172,14 +174,18 @@ protected:
         std::memset(key.data(), 0, key.size());
     }
 
-    // Runs the operation with every freed block searched; the name of what
-    // was found, or nothing.
-    template <class Operation> std::string leftBehind(Operation&& operation) {
+    // Runs the operation with every freed block searched, on this thread
+    // alone or on every thread; the name of what was found, or nothing.
+    enum class Threads { thisOne, every };
+    template <class Operation>
+    std::string leftBehind(Operation&& operation, Threads threads = Threads::thisOne) {
         firstFound = nullptr;
         blocksFound = 0;
         watching = true;
+        watchingEveryThread = threads == Threads::every;
         operation();
         watching = false;
+        watchingEveryThread = false;
         const char* found = firstFound.load();
         return found == nullptr ? std::string()
                                 : std::string(found) + " in " + std::to_string(blocksFound.load()) +
@@ -208,7 +214,8 @@ TEST_F(FreedMemoryTest, TheVaultLeavesNoSecretBehindOnLoadSaveAndBackups) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(leftBehind(c.run), "");
+        // A save checks its text on a thread of its own.
+        EXPECT_EQ(leftBehind(c.run, Threads::every), "");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/RandomSourceOverride.hpp"
 #include "tests/vault/VaultFixtures.hpp"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -250,6 +251,35 @@ TEST_F(VaultRepositoryTest, ThreadsSharingARepositoryLoseNoEdit) {
         thread.join();
     }
     EXPECT_EQ(repository.load().secrets.size(), 32u);
+}
+
+// Saves of separate vaults at the same time have their texts checked side by
+// side: each save gets its own text's answer, so one that reads back is
+// stored and one that does not fails, however they interleave.
+TEST_F(VaultRepositoryTest, SavesOfSeparateVaultsEachGetTheirOwnCheck) {
+    VaultRepository other{temporary.path() / "other", time.clock()};
+    VaultData unreadable = sampleDocument();
+    unreadable.totps[0].updatedAt = lastWritableDate + std::chrono::days(1);
+    std::atomic<int> stored = 0, refused = 0;
+    std::thread failing([&] {
+        for (int i = 0; i < 20; ++i) {
+            try {
+                other.save(unreadable);
+            } catch (const VaultRepositoryError& error) {
+                refused += error.code() == VaultRepositoryError::Code::verificationFailed ? 1 : 0;
+            }
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        VaultData document = sampleDocument();
+        document.totps[0].issuer = "Issuer " + std::to_string(i);
+        repository.save(document);
+        stored += repository.load().totps[0].issuer == document.totps[0].issuer ? 1 : 0;
+    }
+    failing.join();
+    EXPECT_EQ(stored, 20);
+    EXPECT_EQ(refused, 20);
+    EXPECT_FALSE(fs::exists(other.vaultURL()));
 }
 
 TEST_F(VaultRepositoryTest, ReadsEveryStoredKeyForm) {
