@@ -45,8 +45,8 @@ void paint(QPainter& painter, const QRectF& bounds, qreal curvedReach,
 // region, not a rectangle, so the stroker draws every line whole and the
 // clip only chooses which of its pixels land, and no blend gets more of them
 // than the engine keeps to itself. An outline too small for that, a painter
-// that clips already, a partial repaint or a device other than a raster
-// image: `draw` paints once, directly.
+// that clips already, a repaint that leaves some pass a single rectangle or
+// a device other than a raster image: `draw` paints once, directly.
 void paintOutline(QPainter& painter, const QRectF& bounds, qreal curvedReach, qreal width,
                   const std::function<void(QPainter&)>& draw);
 
