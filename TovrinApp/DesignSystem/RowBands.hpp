@@ -35,6 +35,21 @@ void paint(QPainter& painter, const QRectF& bounds, qreal curvedReach,
            const std::function<void(QPainter&)>& draw,
            const std::function<void(QPainter&, const QRectF&)>& drawStraight = {});
 
+// Paints through `draw` an outline that keeps within `width` of the sides of
+// `bounds` but in its corners, squares of `curvedReach`: a hairline round a
+// large rounded rectangle. Qt's cosmetic stroker makes a span of every pixel
+// it touches and cuts its lines at the edges of a rectangular clip, so
+// neither one pass nor bands of rows draw it on the painting thread with the
+// pixels of a single drawing. Here the outline is drawn in a few passes, each
+// through a clip of many small squares spread round it: such a clip is a
+// region, not a rectangle, so the stroker draws every line whole and the
+// clip only chooses which of its pixels land, and no blend gets more of them
+// than the engine keeps to itself. An outline too small for that, a painter
+// that clips already, a repaint that leaves some pass a single rectangle or
+// a device other than a raster image: `draw` paints once, directly.
+void paintOutline(QPainter& painter, const QRectF& bounds, qreal curvedReach, qreal width,
+                  const std::function<void(QPainter&)>& draw);
+
 } // namespace RowBands
 
 } // namespace tovrin

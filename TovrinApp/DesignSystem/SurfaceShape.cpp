@@ -128,18 +128,16 @@ void SurfaceShape::strokeInside(QPainter& painter, const QRectF& rect, const QCo
     const SurfaceImageCache::Key key{1,     int(kind_),     cornerRadius_,
                                      width, color.rgba64(), rect.size()};
     const QRectF bounds = shape.boundingRect().adjusted(-width, -width, width, width);
-    // A hairline is not drawn in bands: Qt draws a pen of up to a pixel with
-    // its cosmetic stroker, which cuts its lines at a clip's edges, and the
-    // cut would show.
+    const qreal reach = curvedReach(kind_, cornerRadius_, rect);
     SurfaceImageCache::paint(painter, key, rect.topLeft(), bounds, [&](QPainter& target) {
-        target.save();
-        target.setRenderHint(QPainter::Antialiasing);
-        QPen pen(color, width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        target.setPen(pen);
-        target.setBrush(Qt::NoBrush);
-        target.drawPath(shape);
-        target.restore();
+        RowBands::paintOutline(target, bounds, reach, width, [&](QPainter& pass) {
+            pass.setRenderHint(QPainter::Antialiasing);
+            QPen pen(color, width);
+            pen.setJoinStyle(Qt::MiterJoin);
+            pass.setPen(pen);
+            pass.setBrush(Qt::NoBrush);
+            pass.drawPath(shape);
+        });
     });
 }
 

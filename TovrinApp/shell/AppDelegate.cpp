@@ -266,9 +266,13 @@ void AppDelegate::statusItemActivated(QSystemTrayIcon::ActivationReason reason) 
     togglePanel();
 }
 
+// Each reading of the icon's place asks the X server for it.
 std::optional<QRect> AppDelegate::statusButtonScreenRect() const {
-    if (statusItem_ != nullptr && !statusItem_->geometry().isEmpty()) {
-        return statusItem_->geometry();
+    if (statusItem_ != nullptr) {
+        const QRect icon = statusItem_->geometry();
+        if (!icon.isEmpty()) {
+            return icon;
+        }
     }
     return lastPointerAnchor_;
 }
@@ -299,11 +303,12 @@ void AppDelegate::installPanel() {
     panel_->setWindowTitle(QStringLiteral("Tovrin"));
     addMainMenuShortcuts(*panel_);
     panel_->shouldIgnoreOutsideClick = [this](QPoint point) {
-        if (statusItem_ == nullptr || statusItem_->geometry().isEmpty()) {
+        if (statusItem_ == nullptr) {
             return false;
         }
+        const QRect icon = statusItem_->geometry();
         const QMargins slop(statusButtonSlop, statusButtonSlop, statusButtonSlop, statusButtonSlop);
-        return statusItem_->geometry().marginsAdded(slop).contains(point);
+        return !icon.isEmpty() && icon.marginsAdded(slop).contains(point);
     };
     panel_->onKeyDown = [this](QKeyEvent& event) {
         return store().handleKeyDown(

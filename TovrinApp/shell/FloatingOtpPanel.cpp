@@ -159,8 +159,12 @@ void FloatingOtpPanel::show(std::optional<QRect> anchor, QSize cardSize) {
     const auto screens = currentScreens(primary);
     const QRect frame(PanelGeometry::windowOrigin(anchor, cardSize, screens, primary),
                       PanelGeometry::windowSize(cardSize));
-    stopEntrance();
-    setGeometry(windowFrameFor(PanelGeometry::cardRectOnScreen(frame)));
+    // One move to where the entrance starts: each move the window system
+    // reports costs the toolkit a few round trips before it paints.
+    entranceMotion_->stop();
+    entranceFade_->stop();
+    lift_ = animate ? qRound(entranceStartLift) : 0;
+    setGeometry(windowFrameFor(PanelGeometry::cardRectOnScreen(frame)).translated(0, -lift_));
     shown_ = true;
     shownAt_ = clock_();
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -206,7 +210,9 @@ bool FloatingOtpPanel::isEntering() const {
 void FloatingOtpPanel::liftBy(double lift) {
     const int pixels = qRound(lift);
     if (pixels != lift_) {
-        move(x(), y() + lift_ - pixels);
+        // The window's own place, not its frame's: the frame's asks the X
+        // server for the margins each time.
+        setGeometry(geometry().translated(0, lift_ - pixels));
         lift_ = pixels;
     }
 }

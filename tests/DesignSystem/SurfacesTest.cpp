@@ -183,11 +183,13 @@ int largestDifference(const QImage& one, const QImage& other) {
 // bands of rows (the rows between a tall shape's corners as its straight
 // sides alone); the pixels are the ones a single direct fill or stroke gives,
 // at every subpixel place and through every translation, the first time and
-// from the cache, and for a surface too large for the cache.
+// from the cache, and for a surface too large for the cache (a hairline round
+// it in passes, exactly).
 TEST(SurfaceShapeTest, ADrawingFromTheCacheOrInBandsHasTheDirectDrawingsPixels) {
     const QSizeF row(150, 44);
     const QSizeF tall(120, 200); // cached, with straight sides between the corners
     const QSizeF card(300, 230); // larger than the cache takes: drawn directly
+    const QSizeF panel(368, 444);
     const struct Case {
         const char* name;
         SurfaceShape shape;
@@ -202,6 +204,10 @@ TEST(SurfaceShapeTest, ADrawingFromTheCacheOrInBandsHasTheDirectDrawingsPixels) 
         {"circle", SurfaceShape::circle(), 0.5, QColor(255, 59, 48, 200), row},
         {"tall surface", SurfaceShape::roundedRect(12), 0, QColor(246, 246, 248, 246), tall},
         {"card", SurfaceShape::roundedRect(12), 0, QColor(32, 33, 36, 246), card},
+        // Drawn directly, in passes through clips of squares round its edge.
+        {"card hairline", SurfaceShape::roundedRect(24), 0.75, QColor(0, 0, 0, 23), panel},
+        {"wide card hairline", SurfaceShape::roundedRect(24), 1.5, QColor(255, 255, 255, 41),
+         panel},
     };
     // The last stands a whole number of pixels from the second: drawn from the
     // second's image.
@@ -238,8 +244,9 @@ TEST(SurfaceShapeTest, ADrawingFromTheCacheOrInBandsHasTheDirectDrawingsPixels) 
                 }
             }
             // A hairline's stroker covers some pixels twice; those blend
-            // twice into the image instead of into the ground below.
-            const int tolerance = c.strokeWidth > 0 ? 1 : 0;
+            // twice into the cache's image instead of into the ground below.
+            const bool small = c.size.width() * c.size.height() < card.width() * card.height();
+            const int tolerance = c.strokeWidth > 0 && small ? 1 : 0;
             EXPECT_LE(largestDifference(cached, direct), tolerance);
         }
     }
