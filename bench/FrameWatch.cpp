@@ -11,7 +11,12 @@
 // entrance has finished). "Drawn over" counts the pixels the window's shape
 // lets through: without a compositor the panel's window is cut to the card's
 // rounded corners. Both ends are events from the same server to the
-// same client, so its delivery delay falls out. Escape closes the panel between openings.
+// same client, so its delivery delay falls out, as long as the watcher reads
+// each as it comes: it waits on the connection rather than polling, and asks
+// for real-time scheduling, which a loaded machine would otherwise deny it
+// (without it, both ends of a short opening are read together after a wait,
+// and the opening reads as shorter than it was). Escape closes the panel
+// between openings.
 // TOVRIN_FRAME_WATCH_TRACE=1 lists every drawing of each opening with its
 // likeness to the settled panel.
 //
@@ -26,6 +31,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -211,7 +218,8 @@ public:
                 if (xcb_connection_has_error(connection_) != 0) {
                     fail("the X connection broke");
                 }
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                pollfd connection{xcb_get_file_descriptor(connection_), POLLIN, 0};
+                ::poll(&connection, 1, 1);
                 continue;
             }
             const Clock::time_point now = Clock::now();
@@ -368,6 +376,11 @@ private:
 
 int main(int argc, char** argv) {
     const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    // xdotool, started for each press, runs at normal priority.
+    const sched_param lowest{sched_get_priority_min(SCHED_FIFO)};
+    if (sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &lowest) != 0) {
+        std::printf("(no real-time scheduling for the watcher: under load, times read low)\n");
+    }
     Watcher watcher;
     watcher.findPanel(argc > 2 ? argv[2] : "tovrin-app");
     std::vector<double> frames;
