@@ -58,8 +58,13 @@ void VaultPersistence::loadAtStart() {
 VaultPersistence::LoadOutcome VaultPersistence::loadNow() {
     LoadOutcome outcome;
     try {
+        // The stamp is the file's before the read. Another process's file
+        // put in place during the read then looks changed at the next look
+        // and is read again; a stamp taken after would be that file's, kept
+        // beside the contents of the one before, and its change never seen.
+        const std::optional<VaultFileStamp> stamp = storage_->fileStamp();
         outcome.vault = storage_->load();
-        outcome.stamp = storage_->fileStamp();
+        outcome.stamp = stamp;
     } catch (...) {
         outcome.error = errorDescription(std::current_exception());
     }

@@ -212,8 +212,8 @@ TEST_F(EndToEndTest, TakesUpAVaultChangedByAnotherProcess) {
     const TotpItem second = totpItem("totp-2", "Gitea", "GEZDGNBVGY3TQOJQ");
     seedVault([&](VaultData& vault) { vault.totps = {first}; });
     auto app = start();
-    // The program read the vault before it docked its icon; now another
-    // process swaps the items.
+    // The program reads the vault just after it docks its icon: another
+    // process swaps the items before, during or after that read.
     VaultRepository(dataDirectory()).mutate([&](VaultData& vault) { vault.totps = {second}; });
 
     // Opening the panel reads the changed file in the background; until it

@@ -158,6 +158,23 @@ TEST_F(VaultPersistenceTest, AReplaceWithTheSameModificationTimeIsStillNoticed) 
     EXPECT_EQ(harness.vault.settings.clipboardClearSeconds, 12);
 }
 
+TEST_F(VaultPersistenceTest, AReplaceWhileTheFileIsReadIsNoticedAtTheNextLook) {
+    auto& persistence = startWith(AppLanguage::en);
+    VaultData first;
+    first.settings.clipboardClearSeconds = 12;
+    harness.storage->writeAsOtherProcess(first);
+    VaultData second;
+    second.settings.clipboardClearSeconds = 13;
+    harness.storage->afterNextRead([&] { harness.storage->writeAsOtherProcess(second); });
+
+    persistence.reloadIfChangedOnDisk();
+    harness.settle();
+    EXPECT_EQ(harness.vault.settings.clipboardClearSeconds, 12);
+    persistence.reloadIfChangedOnDisk();
+    harness.settle();
+    EXPECT_EQ(harness.vault.settings.clipboardClearSeconds, 13);
+}
+
 TEST_F(VaultPersistenceTest, NoReloadWhileItsOwnSaveIsToCome) {
     auto& persistence = startWith(AppLanguage::en);
     harness.storage->saveGate().close();

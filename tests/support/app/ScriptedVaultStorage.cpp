@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 
 namespace tovrin::testing {
 namespace {
@@ -31,13 +32,19 @@ ScriptedVaultStorage::~ScriptedVaultStorage() {
 
 VaultData ScriptedVaultStorage::load() {
     ++loads_;
+    std::function<void()> afterRead;
     {
         std::lock_guard lock(mutex_);
         if (loadFailure_) {
             throw GenericError("Test", 1, *loadFailure_);
         }
+        afterRead = std::exchange(afterNextRead_, nullptr);
     }
-    return repository_.load();
+    VaultData document = repository_.load();
+    if (afterRead) {
+        afterRead();
+    }
+    return document;
 }
 
 void ScriptedVaultStorage::save(const VaultData& document) {
@@ -60,6 +67,11 @@ std::optional<VaultFileStamp> ScriptedVaultStorage::fileStamp() const {
 void ScriptedVaultStorage::setLoadFailure(std::optional<std::string> text) {
     std::lock_guard lock(mutex_);
     loadFailure_ = std::move(text);
+}
+
+void ScriptedVaultStorage::afterNextRead(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    afterNextRead_ = std::move(action);
 }
 
 void ScriptedVaultStorage::setSaveFailure(std::optional<std::string> text) {

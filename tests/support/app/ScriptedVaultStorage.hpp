@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Every load (or save) fails with `text` until cleared with none.
     void setLoadFailure(std::optional<std::string> text);
     void setSaveFailure(std::optional<std::string> text);
+    // Runs once, when the next load has read the file and before it returns:
+    // what another process does while the store reads.
+    void afterNextRead(std::function<void()> action);
     // Saves stop at this gate (before writing) while it is closed.
     Gate& saveGate() { return saveGate_; }
 
@@ -55,6 +59,7 @@ private:
     mutable std::mutex mutex_;
     std::optional<std::string> loadFailure_;
     std::optional<std::string> saveFailure_;
+    std::function<void()> afterNextRead_;
     std::optional<VaultData> lastSaved_;
     std::atomic<int> loads_ = 0;
     std::atomic<int> saves_ = 0;
