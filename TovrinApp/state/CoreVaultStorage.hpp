@@ -16,15 +16,12 @@ public:
     explicit CoreVaultStorage(std::optional<std::filesystem::path> dataDirectory = std::nullopt);
 
     VaultData load() override;
-    void save(const VaultData& document) override;
-    std::optional<VaultFileStamp> fileStamp() const override;
+    FileStamp save(const VaultData& document) override;
+    std::optional<FileStamp> fileStamp() const override;
     VaultRepository& repository() override { return repository_; }
 
 private:
     VaultRepository repository_;
 };
-
-// The stamp of the file at `path`, or none when it cannot be read.
-std::optional<VaultFileStamp> fileStampOf(const std::filesystem::path& path);
 
 } // namespace tovrin

@@ -62,7 +62,7 @@ VaultPersistence::LoadOutcome VaultPersistence::loadNow() {
         // put in place during the read then looks changed at the next look
         // and is read again; a stamp taken after would be that file's, kept
         // beside the contents of the one before, and its change never seen.
-        const std::optional<VaultFileStamp> stamp = storage_->fileStamp();
+        const std::optional<FileStamp> stamp = storage_->fileStamp();
         outcome.vault = storage_->load();
         outcome.stamp = stamp;
     } catch (...) {
@@ -218,8 +218,7 @@ void VaultPersistence::submitSave(std::shared_ptr<PendingSave> save) {
             return;
         }
         try {
-            storage_->save(save->snapshot);
-            auto stamp = storage_->fileStamp();
+            const FileStamp stamp = storage_->save(save->snapshot);
             onGuiThread(
                 [this, generation = save->generation, stamp] { completeSave(generation, stamp); });
         } catch (...) {
@@ -231,7 +230,7 @@ void VaultPersistence::submitSave(std::shared_ptr<PendingSave> save) {
     });
 }
 
-void VaultPersistence::completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp) {
+void VaultPersistence::completeSave(std::uint64_t generation, std::optional<FileStamp> stamp) {
     if (generation <= flushedGeneration_) {
         return;
     }
@@ -292,17 +291,17 @@ void VaultPersistence::flush() {
         return; // never over a file that could not be read
     }
     cancelPendingSave();
-    std::optional<VaultFileStamp> stamp;
+    std::optional<FileStamp> stamp;
     std::optional<SaveFailure> failure;
     ioWorker_->postAndWait([this, &stamp, &failure, snapshot = host_.vault()] {
         try {
-            storage_->save(snapshot);
+            stamp = storage_->save(snapshot);
         } catch (...) {
             // A flush runs on the way out or before a core operation reads
             // the file; the change stays in memory, marked unsaved.
             failure = saveFailure(std::current_exception());
+            stamp = storage_->fileStamp();
         }
-        stamp = storage_->fileStamp();
     });
     lastVaultStamp_ = stamp;
     hasInFlightSave_ = false;

@@ -2,9 +2,9 @@
 
 #include "core/model/VaultData.hpp"
 #include "core/text/L10n.hpp"
+#include "core/vault/FileStamp.hpp"
 #include "state/DataFolderProblem.hpp"
 #include "state/ToastKind.hpp"
-#include "state/VaultFileStamp.hpp"
 #include "state/VaultSaveNotice.hpp"
 #include "state/VaultWriter.hpp"
 
@@ -136,7 +136,7 @@ public:
     bool hasPendingSave() const { return pendingSave_ != nullptr; }
     // Whether a load has succeeded since start-up.
     bool hasLoadedVault() const { return hasLoadedVault_; }
-    const std::optional<VaultFileStamp>& lastVaultStamp() const { return lastVaultStamp_; }
+    const std::optional<FileStamp>& lastVaultStamp() const { return lastVaultStamp_; }
 
 private:
     struct LoadOutcome;
@@ -150,7 +150,7 @@ private:
     void scheduleSave(bool isRetry);
     void submitSave(std::shared_ptr<PendingSave> save);
     SaveFailure saveFailure(std::exception_ptr error);
-    void completeSave(std::uint64_t generation, std::optional<VaultFileStamp> stamp);
+    void completeSave(std::uint64_t generation, std::optional<FileStamp> stamp);
     void failSave(std::uint64_t generation, const SaveFailure& failure, bool isRetry);
     void settleWaiters(std::uint64_t generation, const std::optional<std::string>& error);
     void setSaveState(std::optional<std::string> unsavedReason,
@@ -179,7 +179,7 @@ private:
     std::optional<std::string> unsavedChangesReason_;
     std::optional<DataFolderProblem> dataFolderProblem_;
     std::vector<SaveWaiter> saveWaiters_;
-    std::optional<VaultFileStamp> lastVaultStamp_;
+    std::optional<FileStamp> lastVaultStamp_;
     int reloadsInFlight_ = 0;
 
     std::deque<std::unique_ptr<VaultWritingOperation>> queuedOperations_;

@@ -12,7 +12,7 @@ namespace tovrin {
 
 struct VaultPersistence::LoadOutcome {
     std::optional<VaultData> vault; // none after a failure
-    std::optional<VaultFileStamp> stamp;
+    std::optional<FileStamp> stamp;
     std::string error;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/model/VaultData.hpp"
-#include "state/VaultFileStamp.hpp"
+#include "core/vault/FileStamp.hpp"
 
 #include <optional>
 
@@ -19,9 +19,10 @@ public:
 
     // A missing vault file yields the default document, nothing written.
     virtual VaultData load() = 0;
-    virtual void save(const VaultData& document) = 0;
+    // Returns the stamp of the file it wrote.
+    virtual FileStamp save(const VaultData& document) = 0;
     // None when there is no vault file or its attributes cannot be read.
-    virtual std::optional<VaultFileStamp> fileStamp() const = 0;
+    virtual std::optional<FileStamp> fileStamp() const = 0;
     // The repository itself, for the core services that write the vault
     // (mail sync, WebDAV sync, backups, audit records).
     virtual VaultRepository& repository() = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -89,6 +90,13 @@ private:
     bool armed_ = false;
 };
 
+FileStamp stampOf(const struct stat& status) {
+    const auto modified = std::chrono::seconds(status.st_mtim.tv_sec) +
+                          std::chrono::nanoseconds(status.st_mtim.tv_nsec);
+    return {Date(std::chrono::duration_cast<Date::duration>(modified)),
+            static_cast<std::uint64_t>(status.st_ino), static_cast<std::uint64_t>(status.st_size)};
+}
+
 std::string randomSuffix() {
     static constexpr char digits[] = "0123456789abcdef";
     std::string suffix;
@@ -131,16 +139,21 @@ public:
             }
             written += static_cast<std::size_t>(result);
         }
-        if (::fsync(fd.get()) != 0 || fd.close() != 0) {
+        struct stat status {};
+        if (::fsync(fd.get()) != 0 || ::fstat(fd.get(), &status) != 0 || fd.close() != 0) {
             fail(Code::writeFailed, target, errno);
         }
+        stamp_ = stampOf(status);
     }
 
     const fs::path& path() const { return file_.path(); }
+    // The file as written; a rename keeps its inode, size and times.
+    const FileStamp& stamp() const { return stamp_; }
     void release() { file_.release(); }
 
 private:
     RemovedUnlessReleased file_;
+    FileStamp stamp_;
 };
 
 } // namespace
@@ -208,12 +221,20 @@ Bytes read(const fs::path& path) {
     return std::move(*contents);
 }
 
-void writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    writeAtomically(path, bytes, [] {});
+std::optional<FileStamp> stampOf(const fs::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return stampOf(status);
 }
 
-void writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
-                     const std::function<void()>& beforeReplacing) {
+FileStamp writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    return writeAtomically(path, bytes, [] {});
+}
+
+FileStamp writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
+                          const std::function<void()>& beforeReplacing) {
     TemporaryFile temporary(path, bytes);
     beforeReplacing();
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) {
@@ -221,6 +242,7 @@ void writeAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
     }
     temporary.release();
     syncDirectory(directoryOf(path));
+    return temporary.stamp();
 }
 
 bool writeIfAbsent(const fs::path& path, std::span<const std::uint8_t> bytes) {

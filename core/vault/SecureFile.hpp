@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/vault/FileStamp.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,19 +27,25 @@ bool exists(const std::filesystem::path& path);
 // error, since a file may well be there.
 bool isAbsent(const std::filesystem::path& path);
 
+// The stamp of what is at `path` now; none when nothing is there or its
+// attributes cannot be read.
+std::optional<FileStamp> stampOf(const std::filesystem::path& path);
+
 // The whole file; a missing file is a readFailed error.
 Bytes read(const std::filesystem::path& path);
 // The whole file, or nothing when it does not exist.
 std::optional<Bytes> readIfExists(const std::filesystem::path& path);
 
-// Replaces `path` with `bytes`, mode 0600.
-void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// Replaces `path` with `bytes`, mode 0600. Returns the stamp of the file
+// written, as it was before it took the name: a stamp read from `path`
+// afterwards could already be another process's file.
+FileStamp writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 // The same, with `beforeReplacing` called once the temporary file is written
 // and fsynced, just before it replaces `path`: when that throws, the
 // temporary file is removed, `path` is left as it was, and the exception
 // goes on to the caller.
-void writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                     const std::function<void()>& beforeReplacing);
+FileStamp writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                          const std::function<void()>& beforeReplacing);
 
 // Puts `bytes` at `path` only if nothing is there yet, mode 0600. Returns false
 // when another writer got there first; the file found is left as it is.

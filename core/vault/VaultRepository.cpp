@@ -18,7 +18,6 @@
 #include <future>
 #include <mutex>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -298,8 +297,9 @@ private:
 // something else. The check runs beside the seal and the write of the
 // temporary file, and only the replacing of `destination` waits for it: a
 // text that fails it leaves the old file as it was.
-void writeSealedDocument(const fs::path& destination, const VaultData& document, Date updatedAt,
-                         const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
+FileStamp writeSealedDocument(const fs::path& destination, const VaultData& document,
+                              Date updatedAt,
+                              const std::function<Bytes(VaultCrypto::ByteView)>& seal) {
     json::Writer writer;
     json::Codec<VaultData>::encode(writer, document, updatedAt);
     if (writer.repaired()) {
@@ -319,7 +319,7 @@ void writeSealedDocument(const fs::path& destination, const VaultData& document,
         CheckThread::run([&] { return readsBack(text, padded, document, updatedAt); });
     const Bytes envelope =
         seal(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    SecureFile::writeAtomically(destination, envelope, [&] {
+    return SecureFile::writeAtomically(destination, envelope, [&] {
         if (!check.passed()) {
             throw VaultRepositoryError(VaultRepositoryError::Code::verificationFailed);
         }
@@ -383,10 +383,10 @@ Bytes VaultRepository::loadOrCreateKey() {
     throw VaultRepositoryError(VaultRepositoryError::Code::keyUnavailable);
 }
 
-void VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
+FileStamp VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
+    return writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
         return VaultCrypto::seal(json, key.value);
     });
 }
@@ -411,11 +411,11 @@ VaultData VaultRepository::load() {
     return readLocked();
 }
 
-void VaultRepository::save(const VaultData& document) {
+FileStamp VaultRepository::save(const VaultData& document) {
     std::lock_guard guard(lock_);
     // Stamped as it is written: the caller's document is neither changed nor
     // copied.
-    writeLocked(document, clock_());
+    return writeLocked(document, clock_());
 }
 
 VaultData VaultRepository::mutate(const EditingStep& step) {
@@ -428,13 +428,11 @@ VaultData VaultRepository::mutate(const EditingStep& step) {
 }
 
 std::optional<Date> VaultRepository::vaultModificationDate() const {
-    struct stat info {};
-    if (::stat(vaultURL_.c_str(), &info) != 0) {
+    const std::optional<FileStamp> stamp = SecureFile::stampOf(vaultURL_);
+    if (!stamp) {
         return std::nullopt;
     }
-    return Date(
-        std::chrono::duration_cast<Date::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
-                                                   std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    return stamp->modifiedAt;
 }
 
 void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {

@@ -3,6 +3,7 @@
 #include "core/base/Date.hpp"
 #include "core/model/AuditEvent.hpp"
 #include "core/model/VaultData.hpp"
+#include "core/vault/FileStamp.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -43,8 +44,8 @@ public:
     // created) when there is no vault file yet.
     VaultData load();
     // Writes the document with `updatedAt` set to now (the caller's copy keeps
-    // its own).
-    void save(const VaultData& document);
+    // its own). Returns the stamp of the file written.
+    FileStamp save(const VaultData& document);
     // Loads, runs `step`, stamps `updatedAt` and writes, all under the lock.
     // When the step throws, nothing is written. Returns the document written.
     VaultData mutate(const EditingStep& step);
@@ -75,7 +76,7 @@ private:
     VaultData readLocked();
     std::vector<std::uint8_t> loadOrCreateKey();
     // Writes the document as of `updatedAt`.
-    void writeLocked(const VaultData& document, Date updatedAt);
+    FileStamp writeLocked(const VaultData& document, Date updatedAt);
 
     std::filesystem::path dataDirectory_;
     std::filesystem::path vaultURL_;

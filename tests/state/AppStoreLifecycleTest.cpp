@@ -1,3 +1,4 @@
+#include "core/vault/SecureFile.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "shell/ProductionServices.hpp"
 #include "state/AppStore.hpp"
@@ -243,7 +244,8 @@ TEST(AppStoreProductionTest, SavesThroughTheCoreRepositoryOnRealTimers) {
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store.hasInFlightSave(); }, 5000));
     EXPECT_EQ(VaultRepository(folder.path()).load().settings.maxStoredEmails, 42);
-    EXPECT_EQ(store.persistence().lastVaultStamp(), fileStampOf(folder.path() / "vault.enc"));
+    EXPECT_EQ(store.persistence().lastVaultStamp(),
+              SecureFile::stampOf(folder.path() / "vault.enc"));
 }
 
 TEST(MainTabTest, RawValuesOutsideTheTabsGiveNothing) {

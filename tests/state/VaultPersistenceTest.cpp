@@ -175,6 +175,21 @@ TEST_F(VaultPersistenceTest, AReplaceWhileTheFileIsReadIsNoticedAtTheNextLook) {
     EXPECT_EQ(harness.vault.settings.clipboardClearSeconds, 13);
 }
 
+TEST_F(VaultPersistenceTest, AReplaceJustAfterItsOwnSaveIsNoticedAtTheNextLook) {
+    auto& persistence = startWith(AppLanguage::en);
+    VaultData fromTool;
+    fromTool.settings.clipboardClearSeconds = 22;
+    harness.storage->afterNextSave([&] { harness.storage->writeAsOtherProcess(fromTool); });
+    setClearSeconds(21);
+    harness.time->advance(debounce);
+    harness.settle();
+    ASSERT_EQ(clearSecondsOnDisk(), 22);
+
+    persistence.reloadIfChangedOnDisk();
+    harness.settle();
+    EXPECT_EQ(harness.vault.settings.clipboardClearSeconds, 22);
+}
+
 TEST_F(VaultPersistenceTest, NoReloadWhileItsOwnSaveIsToCome) {
     auto& persistence = startWith(AppLanguage::en);
     harness.storage->saveGate().close();

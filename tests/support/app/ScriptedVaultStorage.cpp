@@ -1,7 +1,7 @@
 #include "support/app/ScriptedVaultStorage.hpp"
 
 #include "core/base/CoreError.hpp"
-#include "state/CoreVaultStorage.hpp"
+#include "core/vault/SecureFile.hpp"
 
 #include <fstream>
 #include <unistd.h>
@@ -47,21 +47,27 @@ VaultData ScriptedVaultStorage::load() {
     return document;
 }
 
-void ScriptedVaultStorage::save(const VaultData& document) {
+FileStamp ScriptedVaultStorage::save(const VaultData& document) {
     saveGate_.pass();
     ++saves_;
+    std::function<void()> afterSave;
     {
         std::lock_guard lock(mutex_);
         if (saveFailure_) {
             throw GenericError("Test", 2, *saveFailure_);
         }
         lastSaved_ = document;
+        afterSave = std::exchange(afterNextSave_, nullptr);
     }
-    repository_.save(document);
+    const FileStamp stamp = repository_.save(document);
+    if (afterSave) {
+        afterSave();
+    }
+    return stamp;
 }
 
-std::optional<VaultFileStamp> ScriptedVaultStorage::fileStamp() const {
-    return fileStampOf(repository_.vaultURL());
+std::optional<FileStamp> ScriptedVaultStorage::fileStamp() const {
+    return SecureFile::stampOf(repository_.vaultURL());
 }
 
 void ScriptedVaultStorage::setLoadFailure(std::optional<std::string> text) {
@@ -72,6 +78,11 @@ void ScriptedVaultStorage::setLoadFailure(std::optional<std::string> text) {
 void ScriptedVaultStorage::afterNextRead(std::function<void()> action) {
     std::lock_guard lock(mutex_);
     afterNextRead_ = std::move(action);
+}
+
+void ScriptedVaultStorage::afterNextSave(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    afterNextSave_ = std::move(action);
 }
 
 void ScriptedVaultStorage::setSaveFailure(std::optional<std::string> text) {

@@ -24,8 +24,8 @@ public:
     ~ScriptedVaultStorage() override;
 
     VaultData load() override;
-    void save(const VaultData& document) override;
-    std::optional<VaultFileStamp> fileStamp() const override;
+    FileStamp save(const VaultData& document) override;
+    std::optional<FileStamp> fileStamp() const override;
     VaultRepository& repository() override { return repository_; }
 
     const std::filesystem::path& directory() const { return directory_; }
@@ -37,6 +37,9 @@ public:
     // Runs once, when the next load has read the file and before it returns:
     // what another process does while the store reads.
     void afterNextRead(std::function<void()> action);
+    // Runs once, when the next save has put its file in place and before it
+    // returns: what another process does just after the store wrote.
+    void afterNextSave(std::function<void()> action);
     // Saves stop at this gate (before writing) while it is closed.
     Gate& saveGate() { return saveGate_; }
 
@@ -58,6 +61,7 @@ private:
     VaultRepository repository_;
     mutable std::mutex mutex_;
     std::optional<std::string> loadFailure_;
+    std::function<void()> afterNextSave_;
     std::optional<std::string> saveFailure_;
     std::function<void()> afterNextRead_;
     std::optional<VaultData> lastSaved_;
