@@ -2,6 +2,7 @@
 // WebDAV sync), run one at a time, and how their result meets the edits the
 // user made while they ran.
 #include "core/base/CoreError.hpp"
+#include "core/vault/VaultRepository.hpp"
 #include "state/SerialIoWorker.hpp"
 #include "state/VaultPersistence.hpp"
 #include "state/VaultPersistenceInternals.hpp"
@@ -73,11 +74,18 @@ void VaultPersistence::startNextVaultWritingOperation() {
                  stop = stopSource_.get_token()]() mutable {
         std::exception_ptr error;
         std::shared_ptr<LoadOutcome> written;
+        VaultRepository& repository = storage_->repository();
         try {
-            if (auto vault = work(storage_->repository(), std::move(fileContents), stop)) {
+            const std::optional<FileStamp> writtenBefore = repository.lastWrittenStamp();
+            if (auto vault = work(repository, std::move(fileContents), stop)) {
                 written = std::make_shared<LoadOutcome>();
                 written->vault = std::move(vault);
-                written->stamp = storage_->fileStamp();
+                // What the operation handed back is its last write, whose
+                // stamp was taken before the file took its name; one read
+                // from the file now could already be another process's.
+                const std::optional<FileStamp> writtenAfter = repository.lastWrittenStamp();
+                written->stamp =
+                    writtenAfter != writtenBefore ? writtenAfter : storage_->fileStamp();
             }
         } catch (...) {
             error = std::current_exception();

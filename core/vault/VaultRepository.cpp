@@ -386,9 +386,11 @@ Bytes VaultRepository::loadOrCreateKey() {
 FileStamp VaultRepository::writeLocked(const VaultData& document, Date updatedAt) {
     SecureFile::ensureDirectory(dataDirectory_);
     const KeyBytes key{loadOrCreateKey()};
-    return writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
-        return VaultCrypto::seal(json, key.value);
-    });
+    lastWritten_ =
+        writeSealedDocument(vaultURL_, document, updatedAt, [&](VaultCrypto::ByteView json) {
+            return VaultCrypto::seal(json, key.value);
+        });
+    return *lastWritten_;
 }
 
 VaultData VaultRepository::readLocked() {
@@ -433,6 +435,11 @@ std::optional<Date> VaultRepository::vaultModificationDate() const {
         return std::nullopt;
     }
     return stamp->modifiedAt;
+}
+
+std::optional<FileStamp> VaultRepository::lastWrittenStamp() const {
+    std::lock_guard guard(lock_);
+    return lastWritten_;
 }
 
 void VaultRepository::exportBackup(const fs::path& destination, std::string_view passphrase) {

@@ -51,6 +51,9 @@ public:
     VaultData mutate(const EditingStep& step);
     // The vault file's modification time; takes no lock.
     std::optional<Date> vaultModificationDate() const;
+    // The stamp of the vault file as this repository last wrote it; none
+    // before its first write.
+    std::optional<FileStamp> lastWrittenStamp() const;
 
     // A complete backup (every list, configuration, audit event and deletion
     // record) sealed with the passphrase, written 0600.
@@ -82,7 +85,8 @@ private:
     std::filesystem::path vaultURL_;
     std::filesystem::path keyURL_;
     Clock clock_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
+    std::optional<FileStamp> lastWritten_;
 };
 
 } // namespace tovrin

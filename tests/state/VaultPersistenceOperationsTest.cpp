@@ -60,16 +60,21 @@ protected:
     }
 
     // A mail sync behind the runner's gate, of the given kind; `given` hears
-    // what persistence said the file holds.
+    // what persistence said the file holds; `afterWrite` runs once the sync
+    // has written.
     void runMailSync(Result result, std::optional<bool>& reloaded,
-                     std::optional<std::optional<VaultData>>* given = nullptr) {
+                     std::optional<std::optional<VaultData>>* given = nullptr,
+                     std::function<void()> afterWrite = {}) {
         const auto done = [&reloaded](std::exception_ptr error, bool answer) {
             EXPECT_FALSE(error);
             reloaded = answer;
         };
-        mailSync.setSyncScript([](VaultRepository& repository, const auto&) {
+        mailSync.setSyncScript([afterWrite](VaultRepository& repository, const auto&) {
             MailSyncReport report;
             report.writtenVault = writeMailRecord(repository);
+            if (afterWrite) {
+                afterWrite();
+            }
             return report;
         });
         if (result == Result::readFromDisk) {
@@ -144,6 +149,23 @@ TEST_F(VaultPersistenceOperationsTest, AFileAnotherProcessWroteIsNotTakenForTheV
     ASSERT_TRUE(given);
     EXPECT_FALSE(*given); // the operation reads the file itself
     ASSERT_EQ(harness->vault.totps.size(), 1u);
+    EXPECT_EQ(harness->vault.totps[0].id, "tool");
+    EXPECT_EQ(harness->vault.emails.size(), 1u);
+}
+
+TEST_F(VaultPersistenceOperationsTest, AFileAnotherProcessPutsInPlaceJustAfterTheSyncIsNoticed) {
+    start();
+    std::optional<bool> reloaded;
+    runMailSync(Result::handedBack, reloaded, nullptr, [this] {
+        VaultData fromTool = harness->storage->readAsOtherProcess();
+        fromTool.totps.push_back(totp("tool", "From the tool", earlier));
+        harness->storage->writeAsOtherProcess(fromTool);
+    });
+    ASSERT_TRUE(harness->waitUntil([&] { return reloaded.has_value(); }));
+    EXPECT_TRUE(harness->vault.totps.empty()); // what the sync wrote
+
+    harness->persistence().reloadIfChangedOnDisk();
+    ASSERT_TRUE(harness->waitUntil([&] { return harness->vault.totps.size() == 1; }));
     EXPECT_EQ(harness->vault.totps[0].id, "tool");
     EXPECT_EQ(harness->vault.emails.size(), 1u);
 }
