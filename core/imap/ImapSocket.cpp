@@ -91,14 +91,23 @@ struct ImapSocket::State {
         return awaitUntil(future, deadline);
     }
 
-    // What the socket reads and writes: the TLS stream once it is set up.
-    auto& transport() {
+    // What the connection reads and writes: the TLS stream, which exists
+    // from the handshake on.
 #if TOVRIN_IMAP_TLS
-        return *stream;
-#else
-        return socket;
-#endif
+    bool ready() const {
+        return stream.has_value();
     }
+    auto& transport() {
+        return *stream;
+    }
+#else
+    bool ready() const {
+        return true;
+    }
+    auto& transport() {
+        return socket;
+    }
+#endif
 
     std::string failureText(const asio::error_code& error) {
         std::string text = error.message();
@@ -225,6 +234,10 @@ void ImapSocket::send(std::string_view bytes) {
                         promise->set_value();
                     }
                 };
+                if (!state_->ready()) {
+                    promise->set_exception(connectionFailure("连接未建立"));
+                    return;
+                }
                 asio::async_write(state_->transport(), asio::buffer(*data), done);
             },
             std::chrono::steady_clock::now() + timeout_);
@@ -255,6 +268,10 @@ void ImapSocket::receive(std::vector<std::uint8_t>& buffer) {
                         promise->set_value(std::move(*storage));
                     }
                 };
+                if (!state_->ready()) {
+                    promise->set_exception(connectionFailure("连接未建立"));
+                    return;
+                }
                 state_->transport().async_read_some(asio::buffer(*storage), done);
             },
             std::chrono::steady_clock::now() + timeout_);
