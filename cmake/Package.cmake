@@ -1,6 +1,7 @@
 # The Debian package (scripts/package.sh): build/package/tovrin_<version>_<arch>.deb.
 # Its dependencies are the shared libraries the program links, as
-# dpkg-shlibdeps finds them (its QR reader module's among them), and what it
+# dpkg-shlibdeps finds them (its modules' among them: the QR reader's barcode
+# library, libssl for the IMAP client's TLS), and what it
 # opens or reads at run time: libcurl (loaded at the first HTTP request), the
 # fonts its interface draws with, and polkit for the device-owner check.
 set(CPACK_GENERATOR DEB)

@@ -1,96 +1,28 @@
 #include "shell/QrReaderLibrary.hpp"
 
-#include <cstddef>
-#include <dlfcn.h>
-#include <filesystem>
-#include <mutex>
-#include <optional>
-#include <sys/stat.h>
-#include <vector>
+#include "core/base/ModuleLibrary.hpp"
 
 namespace tovrin {
-namespace {
-
-// Chinese in every interface language, as the scan's other failures.
-std::string unavailable(const char* name, const std::string& reason) {
-    return std::string("无法加载二维码识别模块 ") + name + (reason.empty() ? "" : "：" + reason);
-}
-
-// The folders the module may lie in: the program's private library folder,
-// beside its own folder as installed (and as tovrin-app lies in the build
-// tree), then those the dynamic linker searches for the program's libraries
-// (LD_LIBRARY_PATH, a run path, the system's), where test programs find it.
-// dlopen would search the latter itself, but only for a caller that is the
-// program; under a sanitizer the caller is the sanitizer's runtime.
-std::vector<std::string> moduleFolders() {
-    std::vector<std::string> folders;
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back((program.parent_path() / TOVRIN_MODULE_DIR_FROM_PROGRAM).string());
-    }
-    void* self = dlopen(nullptr, RTLD_NOW);
-    Dl_serinfo size{};
-    if (self == nullptr || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
-        return folders;
-    }
-    std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
-    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
-    *info = size;
-    if (dlinfo(self, RTLD_DI_SERINFOSIZE, info) != 0 || dlinfo(self, RTLD_DI_SERINFO, info) != 0) {
-        return folders;
-    }
-    for (unsigned i = 0; i < info->dls_cnt; ++i) {
-        folders.emplace_back(info->dls_serpath[i].dls_name);
-    }
-    return folders;
-}
-
-// `name` in the first of the program's folders that holds it; `name` alone
-// when it has a folder of its own or no folder holds it.
-std::string modulePath(const char* name) {
-    if (std::string_view(name).find('/') != std::string_view::npos) {
-        return name;
-    }
-    for (const std::string& folder : moduleFolders()) {
-        std::string path = folder + "/" + name;
-        struct stat status {};
-        if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-            return path;
-        }
-    }
-    return name;
-}
-
-} // namespace
 
 QrReaderLibrary QrReaderLibrary::open(const char* name) {
-    void* module = dlopen(modulePath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-        const char* reason = dlerror();
-        throw QrReaderError(unavailable(name, reason != nullptr ? reason : ""));
+    try {
+        const ModuleLibrary module =
+            ModuleLibrary::open(name, "tovrin_qr_reader_interface", TOVRIN_QR_READER_INTERFACE);
+        QrReaderLibrary library{};
+        library.read = module.function<TovrinQrRead>("tovrin_qr_read");
+        return library;
+    } catch (const ModuleLibraryError& error) {
+        // Chinese in every interface language, as the scan's other failures.
+        throw QrReaderError(std::string("无法加载二维码识别模块 ") + name +
+                            (error.description().empty() ? "" : "：" + error.description()));
     }
-    auto interface =
-        reinterpret_cast<TovrinQrReaderInterface>(dlsym(module, "tovrin_qr_reader_interface"));
-    QrReaderLibrary library{};
-    library.read = reinterpret_cast<TovrinQrRead>(dlsym(module, "tovrin_qr_read"));
-    // A module left from another release may read differently or not at all.
-    if (interface == nullptr || library.read == nullptr ||
-        interface() != TOVRIN_QR_READER_INTERFACE) {
-        dlclose(module);
-        throw QrReaderError(unavailable(name, "版本不符"));
-    }
-    return library;
 }
 
 const QrReaderLibrary& QrReaderLibrary::get() {
-    static std::mutex mutex;
-    static std::optional<QrReaderLibrary> library;
-    const std::lock_guard lock(mutex);
-    if (!library) {
-        library = open(moduleName);
-    }
-    return *library;
+    // A failed load throws out of the initialisation, so the next call tries
+    // again.
+    static const QrReaderLibrary library = open(moduleName);
+    return library;
 }
 
 } // namespace tovrin

@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
+struct TovrinImapTls;
+
 namespace tovrin {
 
-// The network side of one IMAP client: one TCP connection, with TLS over it
-// when asked. Its sockets and their completions live on a thread of the
-// connection's own, so a wait can be given up at its deadline while the
-// operation is still pending. Each call is one wait of at most `timeout`;
-// when a wait runs out the connection is closed, so nothing a late completion
-// delivers can reach a later read. Failures are ImapError.
-//
-// TLS verifies the server's certificate against the system's trust store
-// (SSL_CERT_FILE / SSL_CERT_DIR are honoured) and checks that it names the
-// host: a DNS name (also sent as SNI) or an IP address.
+class ImapSocket;
+struct ImapTlsLibrary;
+
+// The network side of one IMAP client: one TCP connection (ImapSocket), with
+// TLS over it when asked. TLS connections live in the TLS module, which the
+// first of them loads; a module that is missing or from another release
+// fails the connection. Each call is one wait of at most `timeout`; failures
+// are ImapError.
 class ImapConnection {
 public:
     ImapConnection(std::string host, std::uint16_t port, bool useTLS,
@@ -39,17 +39,13 @@ public:
     void receive(std::vector<std::uint8_t>& buffer);
 
 private:
-    struct State;
-
-    // Runs one wait; a time-out closes the connection for good.
-    template <typename Wait> auto guarded(Wait wait);
-
     std::string host_;
     std::uint16_t port_;
     bool useTLS_;
     std::chrono::nanoseconds timeout_;
-    bool closed_ = false;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<ImapSocket> plain_;
+    const ImapTlsLibrary* tlsLibrary_ = nullptr;
+    TovrinImapTls* tls_ = nullptr;
 };
 
 } // namespace tovrin

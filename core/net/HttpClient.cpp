@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <memory>
 #include <openssl/crypto.h>
 #include <openssl/ssl.h>
@@ -215,9 +216,22 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// libssl is libcurl's, loaded with it: the program does not link it (the
+// IMAP client's TLS is a module of its own), so its function is looked up in
+// the copy that is there while a transfer runs.
+X509_STORE* certificateStore(SSL_CTX* context) {
+    using GetCertStore = X509_STORE* (*)(const SSL_CTX*);
+    static const GetCertStore getCertStore = []() -> GetCertStore {
+        void* ssl = dlopen("libssl.so.3", RTLD_NOW | RTLD_NOLOAD);
+        return ssl != nullptr ? reinterpret_cast<GetCertStore>(dlsym(ssl, "SSL_CTX_get_cert_store"))
+                              : nullptr;
+    }();
+    return getCertStore != nullptr ? getCertStore(context) : nullptr;
+}
+
 CURLcode trustExtraCa(CURL*, void* sslContext, void* user) {
     const auto* file = static_cast<const std::string*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    X509_STORE* store = certificateStore(static_cast<SSL_CTX*>(sslContext));
     if (store == nullptr || X509_STORE_load_file(store, file->c_str()) != 1) {
         return CURLE_SSL_CACERT_BADFILE;
     }

@@ -3,6 +3,7 @@
 #include "ImapErrorOf.hpp"
 #include "ScriptedImapServer.hpp"
 #include "core/imap/ImapError.hpp"
+#include "core/imap/ImapTlsLibrary.hpp"
 #include "core/model/ImapAccount.hpp"
 
 #include <cstdio>
@@ -217,6 +218,48 @@ TEST(ImapClientTest, TheReplyCapBoundsTheClientsMemory) {
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_LT(after - before, 2 * capKiB + allowanceKiB);
     }
+}
+
+// TLS connections live in a module that the first of them loads, with libssl:
+// a plain connection loads neither, and a missing module fails the
+// connection with an error that names it. Each case runs in a process of its
+// own, so that nothing an earlier case loaded counts.
+TEST(ImapClientTest, OnlyTlsLoadsTheTlsModuleAndAMissingOneFailsTheConnection) {
+    ScriptedImapServer greeting({S("* OK ready")});
+    ScriptedImapServer closing({hangUp()});
+    const struct Case {
+        const char* name;
+        const char* probe;
+        const char* mode;
+        std::uint16_t port;
+        // The start of what the probe prints.
+        const char* expected;
+    } cases[] = {
+        {"plain", TOVRIN_IMAP_TLS_LOAD_PROBE, "plain", greeting.port(), "0 0 connected"},
+        {"TLS", TOVRIN_IMAP_TLS_LOAD_PROBE, "tls", closing.port(), "1 1 IMAP 连接失败："},
+        {"TLS without the module", TOVRIN_IMAP_TLS_LOAD_PROBE_WITHOUT_MODULE, "tls", closing.port(),
+         "0 0 IMAP 连接失败：无法加载 TLS 模块 tovrin-imap-tls.so：tovrin-imap-tls.so: cannot "
+         "open shared object file: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string command =
+            std::string(c.probe) + " " + c.mode + " " + std::to_string(c.port);
+        std::FILE* probe = ::popen(command.c_str(), "r");
+        ASSERT_NE(probe, nullptr);
+        char line[512] = {};
+        const bool read = std::fgets(line, sizeof line, probe) != nullptr;
+        EXPECT_EQ(::pclose(probe), 0);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(std::string_view(line).starts_with(c.expected)) << line;
+    }
+}
+
+// A library that is not this build's TLS module is refused by name.
+TEST(ImapClientTest, AForeignTlsModuleIsAConnectionFailureThatNamesIt) {
+    const ImapError error = imapErrorOf([] { ImapTlsLibrary::load("libcrypto.so.3"); });
+    EXPECT_EQ(error.kind(), ImapError::Kind::connectionFailed);
+    EXPECT_EQ(error.description(), "IMAP 连接失败：无法加载 TLS 模块 libcrypto.so.3：版本不符");
 }
 
 TEST(ImapClientTest, GarbageLinesAreOrdinaryLines) {

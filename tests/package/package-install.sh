@@ -51,10 +51,10 @@ step "the package's metadata"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # libcurl is opened at run time, so only the explicit dependency brings it;
-# the Qt libraries come from dpkg-shlibdeps, and so does the barcode library,
-# which the QR reader module links.
+# the Qt libraries come from dpkg-shlibdeps, and so do the barcode library,
+# which the QR reader module links, and libssl, which the TLS module links.
 for needed in libcurl4 polkitd fonts-noto-cjk fonts-noto-color-emoji \
-  fonts-material-design-icons-iconfont libqt6widgets6 libqt6dbus6 libc6 libzxing2; do
+  fonts-material-design-icons-iconfont libqt6widgets6 libqt6dbus6 libc6 libzxing2 libssl3; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
 done
 
@@ -79,18 +79,26 @@ done <"$work/shots"
 zcat "$work/root/usr/share/man/man1/tovrin-app.1.gz" | grep -q '^\.TH TOVRIN-APP 1' || fail "man page"
 (cd "$work/root" && find . ! -type d | sed 's|^\.||' | sort) >"$work/files"
 
-# The QR reader module, which the program opens at its first scan from its
-# private library folder.
-qr_module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tovrin/tovrin-qr-reader.so
-grep -qxF "$qr_module" "$work/files" || fail "the package holds no $qr_module"
+# The modules the program opens from its private library folder: the QR
+# reader at the first scan, the IMAP client's TLS at the first TLS connection.
+module_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tovrin
+modules=("$module_dir/tovrin-qr-reader.so" "$module_dir/tovrin-imap-tls.so")
+for module in "${modules[@]}"; do
+  grep -qxF "$module" "$work/files" || fail "the package holds no $module"
+  file "$work/root$module" | grep -q ', stripped' || fail "$module is not stripped"
+done
+readelf -d "$work/root/usr/bin/tovrin-app" | grep -q 'NEEDED.*\[libssl' &&
+  fail "the packaged tovrin-app links libssl, which its TLS module brings"
 
 step "dpkg -i"
 "${as_root[@]}" dpkg -i "$deb"
 installed=true
 [ "$(/usr/bin/tovrin-app --version)" = "Tovrin $version" ] || fail "installed --version"
-if ldd "$qr_module" | grep -q 'not found'; then
-  fail "the installed QR reader module lacks a library: $(ldd "$qr_module" | grep 'not found')"
-fi
+for module in "${modules[@]}"; do
+  if ldd "$module" | grep -q 'not found'; then
+    fail "the installed module $module lacks a library: $(ldd "$module" | grep 'not found')"
+  fi
+done
 
 step "the installed program shows its tray icon"
 home=$work/home
