@@ -4,6 +4,8 @@
 //                               size that shows one rounded card on Alt+Space
 //                               and hides on Escape
 // It links Qt Widgets alone and loads nothing else of its own.
+#include "bench/BareCard.hpp"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,11 +22,6 @@
 
 namespace {
 
-// The panel's card, as tovrin-frame-watch looks for it.
-constexpr int cardWidth = 368;
-constexpr int cardHeight = 444;
-constexpr qreal cornerRadius = 12;
-
 class CardWindow : public QWidget {
 public:
     CardWindow()
@@ -32,16 +29,13 @@ public:
                                Qt::NoDropShadowWindowHint) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
-        resize(cardWidth, cardHeight);
+        resize(tovrin::bench::bareCardWidth, tovrin::bench::bareCardHeight);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(246, 246, 248));
-        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        tovrin::bench::paintBareCard(painter, QRectF(rect()));
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Escape) {

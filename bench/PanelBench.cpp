@@ -1,12 +1,19 @@
 // What the panel costs on a large vault: opening it (building the view and
 // painting its first frame), switching its tab, and one second's tick while
-// it is shown. Each should fit in one frame (16 ms).
+// it is shown. Each should fit in one frame (16 ms). Besides, the painting of
+// the settled panel alone beside the bare card window's.
+#include "DesignSystem/PanelBackdrop.hpp"
+#include "DesignSystem/SurfaceImageCache.hpp"
+#include "bench/BareCard.hpp"
+#include "bench/BesideFloor.hpp"
 #include "bench/ScratchDirectory.hpp"
 #include "core/base/SecureRandom.hpp"
 #include "core/totp/TotpEngine.hpp"
 #include "core/vault/VaultRepository.hpp"
 #include "panel/PopoverView.hpp"
+#include "shell/PanelGeometry.hpp"
 #include "shell/ProductionServices.hpp"
+#include "shell/ShellContent.hpp"
 #include "state/AppStore.hpp"
 
 #include <QApplication>
@@ -49,12 +56,26 @@ VaultData largeVault() {
     return vault;
 }
 
+// The vault the application scripts run the program on: 20 TOTP items.
+VaultData twentyItems() {
+    VaultData vault;
+    vault.settings.language = AppLanguage::en;
+    const Date now = systemNow();
+    for (int index = 0; index < 20; ++index) {
+        vault.totps.emplace_back("totp-" + std::to_string(index), "Issuer " + std::to_string(index),
+                                 "user@example.com",
+                                 TotpEngine::encodeBase32(secureRandomBytes(20)), 6, 30,
+                                 TotpAlgorithm::sha1, false, std::vector<std::string>{}, now, now);
+    }
+    return vault;
+}
+
 struct Fixture {
     bench::ScratchDirectory scratch;
     std::unique_ptr<AppStore> store;
 
-    explicit Fixture(MainTab tab) {
-        VaultRepository(scratch.path()).save(largeVault());
+    explicit Fixture(MainTab tab, const VaultData& vault = largeVault()) {
+        VaultRepository(scratch.path()).save(vault);
         store = std::make_unique<AppStore>(productionAppStoreServices(scratch.path()));
         store->setSelectedTab(tab);
         store->setPanelVisible(true);
@@ -166,6 +187,46 @@ void BM_PublishWhileOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PublishWhileOpen)->Unit(benchmark::kMillisecond);
+
+// The floor of the first frame: the settled panel with its 20 rows painted
+// once into an image of the card's size, as the window without a compositor
+// shows it (the card alone), beside the bare card window's one rounded card
+// in the same image. Nothing is shown or mapped in the timing: this is the
+// painting of the content alone. With `fresh_surfaces` the rows' surface
+// images are drawn again first, as the first frame of an opening draws them.
+void BM_PaintSettledPanel(benchmark::State& state) {
+    const bool freshSurfaces = state.range(0) != 0;
+    Fixture fixture(MainTab::totp, twentyItems());
+    std::unique_ptr<QWidget> content(makePanelContent(*fixture.store, nullptr));
+    qobject_cast<PanelBackdrop*>(content.get())->setCardMargins(QMargins());
+    content->resize(panelCardSize);
+    content->show();
+    QImage image(panelCardSize, QImage::Format_ARGB32_Premultiplied);
+    const auto paintPanel = [&] {
+        if (freshSurfaces) {
+            SurfaceImageCache::clear();
+        }
+        image.fill(Qt::transparent);
+        content->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(image.bits());
+    };
+    // Settled: the layout done, the glyphs and the store's queue landed.
+    paintPanel();
+    QCoreApplication::processEvents();
+    paintPanel();
+    bench::besideFloor(state, 0, paintPanel, [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        bench::paintBareCard(painter, QRectF(0, 0, image.width(), image.height()));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    });
+}
+BENCHMARK(BM_PaintSettledPanel)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("fresh_surfaces")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tovrin

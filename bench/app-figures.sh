@@ -20,7 +20,8 @@
 #   descriptors and threads; beside it the bare tray program's RSS;
 # - in process: start-up and a tray click to the first frame
 #   (bench_ShellStartup), the panel's first frame and a tab switch on a large
-#   vault (bench_Panel).
+#   vault, and the painting of the settled panel alone beside the bare card's
+#   (bench_Panel).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/app-process.sh
@@ -154,4 +155,4 @@ echo "== start-up and first panel frame, in process"
 "$build/bench/bench_ShellStartup" --benchmark_counters_tabular=true
 echo "== panel"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_Panel" --benchmark_counters_tabular=true \
-  --benchmark_filter='BM_ReopenPanel|BM_SwitchTab'
+  --benchmark_filter='BM_ReopenPanel|BM_SwitchTab|BM_PaintSettledPanel'

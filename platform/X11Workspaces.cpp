@@ -18,23 +18,43 @@ xcb_connection_t* connection() {
     return application != nullptr ? application->connection() : nullptr;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+struct Atoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t sticky = XCB_ATOM_NONE;
+    xcb_atom_t desktop = XCB_ATOM_NONE;
+};
+
+xcb_atom_t atomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
     const ReplyPointer<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name),
-                              nullptr),
-        &std::free);
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-struct Atoms {
-    xcb_atom_t state;
-    xcb_atom_t sticky;
-    xcb_atom_t desktop;
-};
-
+// An atom keeps its number for as long as the server runs, so the names are
+// asked for once per connection, and in one round trip: each panel opening
+// would otherwise wait on the server three times before the window is mapped.
 Atoms atoms(xcb_connection_t* connection) {
-    return {atom(connection, "_NET_WM_STATE"), atom(connection, "_NET_WM_STATE_STICKY"),
-            atom(connection, "_NET_WM_DESKTOP")};
+    static const QGuiApplication* knownApplication = nullptr;
+    static xcb_connection_t* knownConnection = nullptr;
+    static Atoms known;
+    if (connection == knownConnection && qGuiApp == knownApplication) {
+        return known;
+    }
+    const auto intern = [connection](const char* name) {
+        return xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t state = intern("_NET_WM_STATE");
+    const xcb_intern_atom_cookie_t sticky = intern("_NET_WM_STATE_STICKY");
+    const xcb_intern_atom_cookie_t desktop = intern("_NET_WM_DESKTOP");
+    const Atoms names{atomOf(connection, state), atomOf(connection, sticky),
+                      atomOf(connection, desktop)};
+    if (names.state != XCB_ATOM_NONE && names.sticky != XCB_ATOM_NONE &&
+        names.desktop != XCB_ATOM_NONE) {
+        knownApplication = qGuiApp;
+        knownConnection = connection;
+        known = names;
+    }
+    return names;
 }
 
 ReplyPointer<xcb_get_property_reply_t> property(xcb_connection_t* connection, xcb_window_t window,

@@ -3,11 +3,19 @@
 #include "DesignSystem/DesignFont.hpp"
 #include "DesignSystem/DesignPalette.hpp"
 #include "DesignSystem/RowBands.hpp"
+#include "DesignSystem/SurfaceImageCache.hpp"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace tovrin {
+namespace {
+
+// The ring's drawings in the surface cache, apart from the surfaces' own.
+constexpr int ringTrackOperation = 2;
+constexpr int ringArcOperation = 3;
+
+} // namespace
 
 CountdownRing::CountdownRing(QWidget* parent)
     : QWidget(parent), sweep_(new QVariantAnimation(this)) {
@@ -90,23 +98,35 @@ void CountdownRing::paintEvent(QPaintEvent*) {
     const QRectF circle =
         frame.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
 
-    // The ring is curved in every row.
+    // The ring is curved in every row. Its track and its arc are each drawn
+    // once into a small image that every ring of the same look blits: the
+    // rows of a panel share one second's countdown.
     const QRectF bounds = frame.adjusted(-1, -1, 1, 1);
-    RowBands::paint(painter, bounds, bounds.height() / 2, [&](QPainter& band) {
-        QPen track(DesignPalette::withOpacity(palette.primary, 0.12), lineWidth);
-        track.setCapStyle(Qt::FlatCap);
-        band.setPen(track);
-        band.drawEllipse(circle);
-
-        if (displayedProgress_ > 0) {
-            QPen arc(ringColor(palette, remainingSeconds_), lineWidth);
-            arc.setCapStyle(Qt::RoundCap);
-            band.setPen(arc);
-            // Qt's angles run counter-clockwise from three o'clock in 1/16
-            // degree; the arc starts at twelve and runs clockwise.
-            band.drawArc(circle, 90 * 16, -qRound(displayedProgress_ * 360 * 16));
-        }
-    });
+    const auto paintRing = [&](int operation, int span, const QPen& pen) {
+        const SurfaceImageCache::Key key{operation,   span, 0, lineWidth, pen.color().rgba64(),
+                                         frame.size()};
+        SurfaceImageCache::paint(painter, key, frame.topLeft(), bounds, [&](QPainter& target) {
+            RowBands::paint(target, bounds, bounds.height() / 2, [&](QPainter& band) {
+                band.setRenderHint(QPainter::Antialiasing);
+                band.setPen(pen);
+                if (operation == ringTrackOperation) {
+                    band.drawEllipse(circle);
+                } else {
+                    band.drawArc(circle, 90 * 16, span);
+                }
+            });
+        });
+    };
+    QPen track(DesignPalette::withOpacity(palette.primary, 0.12), lineWidth);
+    track.setCapStyle(Qt::FlatCap);
+    paintRing(ringTrackOperation, 0, track);
+    // Qt's angles run counter-clockwise from three o'clock in 1/16 degree;
+    // the arc starts at twelve and runs clockwise.
+    if (displayedProgress_ > 0) {
+        QPen arc(ringColor(palette, remainingSeconds_), lineWidth);
+        arc.setCapStyle(Qt::RoundCap);
+        paintRing(ringArcOperation, -qRound(displayedProgress_ * 360 * 16), arc);
+    }
 
     painter.setFont(DesignFont::rounded(8.5, QFont::DemiBold));
     painter.setPen(labelColor(palette, remainingSeconds_));

@@ -23,7 +23,7 @@ namespace SurfaceImageCache {
 
 // What makes two drawings the same, apart from where they stand.
 struct Key {
-    int operation = 0;
+    int operation = 0; // a surface's fill 0, its hairline 1; a ring's track 2, its arc 3
     int kind = 0;
     qreal radius = 0;
     qreal width = 0;

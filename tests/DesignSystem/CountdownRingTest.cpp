@@ -1,9 +1,12 @@
 #include "DesignSystem/CountdownRing.hpp"
 
 #include "DesignSystem/DesignPalette.hpp"
+#include "DesignSystem/SurfaceImageCache.hpp"
 #include "support/app/WidgetImage.hpp"
 
 #include <QAbstractAnimation>
+#include <QPainter>
+#include <QPicture>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -114,5 +117,41 @@ TEST(CountdownRingTest, ATickSweepsTheArcAndThenRests) {
     EXPECT_DOUBLE_EQ(ring.displayedProgress(), 11.0 / 30);
     for (const QAbstractAnimation* animation : ring.findChildren<QAbstractAnimation*>()) {
         EXPECT_EQ(animation->state(), QAbstractAnimation::Stopped);
+    }
+}
+
+// Rings of one look share their track's and their arc's images; a ring drawn
+// from them, the first time or after, has the pixels of the ring drawn
+// directly, wherever it stands, in both schemes, at every share of the
+// period and in every tone.
+TEST(CountdownRingTest, ARingFromTheSharedImagesHasTheDirectDrawingsPixels) {
+    SurfaceImageCache::clear();
+    const QPoint places[] = {{3, 5}, {17, 2}, {3, 5}};
+    const int secondsLeft[] = {30, 29, 17, 8, 1, 0};
+    for (const bool dark : {true, false}) {
+        for (const int seconds : secondsLeft) {
+            CountdownRing ring;
+            ring.setPalette(schemePalette(dark));
+            ring.resize(ring.sizeHint());
+            ring.setCountdown(seconds, 30);
+            for (const QPoint place : places) {
+                SCOPED_TRACE(::testing::Message() << (dark ? "dark " : "light ") << seconds
+                                                  << " s at " << place.x() << "," << place.y());
+                QImage shared(48, 40, QImage::Format_ARGB32_Premultiplied);
+                shared.fill(QColor(40, 44, 52, 180));
+                QImage direct = shared;
+                ring.render(&shared, place, QRegion(), QWidget::DrawChildren);
+                {
+                    // Recorded, the ring draws directly; played back, onto
+                    // the same ground.
+                    QPicture picture;
+                    ring.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+                    QPainter painter(&direct);
+                    painter.translate(place);
+                    picture.play(&painter);
+                }
+                EXPECT_TRUE(shared == direct);
+            }
+        }
     }
 }
