@@ -10,8 +10,9 @@ namespace {
 // hung, and a second window on the same vault would be worse.
 constexpr int showPanelTimeoutMs = 3000;
 
-// RequestName's flag and answer in the D-Bus specification: fail rather than
-// wait in the queue behind the holder; this connection is now the owner.
+// The bus daemon's RequestName flag DBUS_NAME_FLAG_DO_NOT_QUEUE (fail rather
+// than wait in the queue behind the holder) and its answer
+// DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER (this connection now owns the name).
 constexpr uint doNotQueue = 0x4;
 constexpr uint primaryOwner = 1;
 
