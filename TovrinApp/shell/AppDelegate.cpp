@@ -213,12 +213,22 @@ void AppDelegate::installTerminationHandlers() {
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
 }
 
-void AppDelegate::installStatusItem() {
+void AppDelegate::prepareStatusItem() {
+    if (statusItem_) {
+        return;
+    }
+    // The image first: the tray object asks the bus whether the desktop has
+    // a StatusNotifier host, and may have to wait for the connection.
+    const QIcon icon = TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_);
     statusItem_ = new QSystemTrayIcon(this);
     statusItem_->setObjectName(QStringLiteral("statusItem"));
-    statusItem_->setIcon(TovrinBrandIcon::menuBarIcon(prefersDarkScheme(), isStatusHighlighted_));
+    statusItem_->setIcon(icon);
     statusItem_->setToolTip(QStringLiteral("Tovrin"));
     connect(statusItem_, &QSystemTrayIcon::activated, this, &AppDelegate::statusItemActivated);
+}
+
+void AppDelegate::installStatusItem() {
+    prepareStatusItem();
     statusItem_->show();
     // The dock request leaves now, not after the first turn's work.
     sendPendingDisplayRequests();

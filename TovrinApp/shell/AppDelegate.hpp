@@ -66,6 +66,10 @@ public:
     // menu, the desktop watchers, the hot key's grab, the application icon
     // and the panel come on the event loop's first turn.
     void applicationDidFinishLaunching();
+    // Builds the tray icon without showing it, so that its drawing can go on
+    // while the single-instance check waits for the bus; a start that finds
+    // another instance drops it unseen. Launching shows it.
+    void prepareStatusItem();
     // The event loop is about to end (quit, or the session ends).
     void applicationWillTerminate();
 

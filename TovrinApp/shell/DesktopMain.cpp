@@ -40,14 +40,7 @@ int runDesktopApplication(int argc, char** argv, const ServicesAdjustment& adjus
     QApplication::setDesktopFileName(SingleInstance::serviceName);
 
     SingleInstance instance;
-    if (instance.claim() == SingleInstance::Claim::taken) {
-        if (SingleInstance::showRunningPanel()) {
-            return 0;
-        }
-        std::fputs("Tovrin is already running but does not answer.\n", stderr);
-        return 1;
-    }
-
+    instance.beginClaim();
     AppDelegate delegate(AppDelegateParts::forDesktop([&adjust] {
         AppStoreServices services = productionAppStoreServices();
         if (adjust) {
@@ -55,6 +48,16 @@ int runDesktopApplication(int argc, char** argv, const ServicesAdjustment& adjus
         }
         return services;
     }));
+    // The icon is drawn while the claim waits for the bus; it shows only
+    // once this process knows it is the one to run.
+    delegate.prepareStatusItem();
+    if (instance.claim() == SingleInstance::Claim::taken) {
+        if (SingleInstance::showRunningPanel()) {
+            return 0;
+        }
+        std::fputs("Tovrin is already running but does not answer.\n", stderr);
+        return 1;
+    }
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate,
                      &AppDelegate::showPanel);
     delegate.applicationDidFinishLaunching();

@@ -1,7 +1,6 @@
 #include "shell/SingleInstance.hpp"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 namespace tovrin {
@@ -11,22 +10,51 @@ namespace {
 // hung, and a second window on the same vault would be worse.
 constexpr int showPanelTimeoutMs = 3000;
 
+// The bus daemon's RequestName flag DBUS_NAME_FLAG_DO_NOT_QUEUE (fail rather
+// than wait in the queue behind the holder) and its answer
+// DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER (this connection now owns the name).
+constexpr uint doNotQueue = 0x4;
+constexpr uint primaryOwner = 1;
+
 } // namespace
 
 SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 
+SingleInstance::~SingleInstance() {
+    // The object must not go while the claim's thread may still register it.
+    if (claim_.valid()) {
+        claim_.wait();
+    }
+}
+
+void SingleInstance::beginClaim() {
+    if (!claim_.valid()) {
+        claim_ = std::async(std::launch::async, [this] { return claimOnBus(); }).share();
+    }
+}
+
 SingleInstance::Claim SingleInstance::claim() {
+    beginClaim();
+    return claim_.get();
+}
+
+// QDBusConnection is thread-safe; calls to the registered object still reach
+// it on its own thread, queued until the event loop runs.
+SingleInstance::Claim SingleInstance::claimOnBus() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || bus.interface() == nullptr) {
+    if (!bus.isConnected()) {
         return Claim::noBus;
     }
     // The object first, so that a second start that finds the name can
-    // reach it; calls wait in the queue until the event loop runs.
+    // reach it.
     bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    const auto reply =
-        bus.interface()->registerService(serviceName, QDBusConnectionInterface::DontQueueService,
-                                         QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+    QDBusMessage request = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << serviceName << doNotQueue;
+    const QDBusMessage reply = bus.call(request);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+        reply.arguments().constFirst().toUInt() == primaryOwner) {
         return Claim::owned;
     }
     bus.unregisterObject(objectPath);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <future>
 
 namespace tovrin {
 
@@ -26,7 +27,13 @@ public:
     static inline const QString objectPath = QStringLiteral("/io/tovrin/Tovrin");
 
     explicit SingleInstance(QObject* parent = nullptr);
+    ~SingleInstance() override;
 
+    // Starts the claim on a thread of its own: connecting to the bus and
+    // asking for the name are round trips to the bus daemon that the caller
+    // can spend building its tray icon.
+    void beginClaim();
+    // The claim's outcome, waiting for it (and starting it if not begun).
     Claim claim();
     // Asks the holder of the name to show its panel; false when none answers.
     static bool showRunningPanel();
@@ -36,6 +43,11 @@ public slots:
 
 signals:
     void showPanelRequested();
+
+private:
+    Claim claimOnBus();
+
+    std::shared_future<Claim> claim_;
 };
 
 } // namespace tovrin

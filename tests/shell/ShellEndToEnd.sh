@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a real display with a tray host, driven like a person
 # would: tray click, Escape, the hot key, the status menu's Quit, SIGTERM,
-# and a second start on a desktop without a tray.
+# a second start with and without a tray, and a start without a session bus.
 #   ShellEndToEnd.sh APP SHELL_TEST_VAULT   (inside tests/support/app/under-x11.sh)
 set -euo pipefail
 app=$1
@@ -44,6 +44,11 @@ tray_icon_centre() {
       END { exit !found }'
 }
 tray_icon_shown() { tray_icon_centre >/dev/null; }
+tray_icon_count() {
+  local panel
+  panel=$(xdotool search --name '^panel$' 2>/dev/null | head -1)
+  xwininfo -tree -id "$panel" | grep -c '"tovrin-app" "Tovrin"'
+}
 
 # The panel window is mapped: the program's 368 x 444 window (its card alone,
 # as Xvfb runs no compositing manager).
@@ -136,6 +141,25 @@ wait_for tray_icon_shown || fail "no tray icon after a restart"
 kill -TERM "$app_pid"
 expect_exit_zero "$app_pid" "SIGTERM"
 "$vault_tool" check "$TOVRIN_DATA_DIR" || fail "the vault is not intact after SIGTERM"
+
+step "with a tray host, a second start shows the running one's panel and stays out of the tray"
+start_app
+first_pid=$app_pid
+wait_for tray_icon_shown || fail "no tray icon for the first program"
+"$app" || fail "the second start failed"
+kill -0 "$first_pid" || fail "the first program is gone"
+wait_for panel_shown || fail "the second start did not show the first one's panel"
+[ "$(tray_icon_count)" -eq 1 ] || fail "the tray holds $(tray_icon_count) icons"
+kill -TERM "$first_pid"
+expect_exit_zero "$first_pid" "SIGTERM of the first program"
+
+step "without a session bus it runs alone"
+DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$app" &
+app_pid=$!
+pids+=("$app_pid")
+wait_for tray_icon_shown || fail "no tray icon without a session bus"
+kill -TERM "$app_pid"
+expect_exit_zero "$app_pid" "SIGTERM without a session bus"
 
 step "without a tray host, a second start shows the running one's panel"
 kill "$tray_pid"
