@@ -157,10 +157,12 @@ awk -v rss="$rss" -v anon="$anon" -v brss="$bare_rss" -v banon="$bare_anon" \
   -v frss="$floor_rss" -v fanon="$floor_anon" 'BEGIN {
   printf "bare Qt tray idle RSS: %.1f MiB (anonymous %.1f MiB)\n", brss / 1024, banon / 1024
   printf "RSS ratio: %.2fx\n", rss / brss
-  printf "floor (bare + vault decryption + panel text) idle RSS: %.1f MiB (anonymous %.1f MiB): %.2fx the bare\n",
-    frss / 1024, fanon / 1024, frss / brss
-  printf "of the 1.35x budget (%.1f MiB over the bare) the floor takes %.1f MiB, the rest of the program %.1f MiB\n",
-    0.35 * brss / 1024, (frss - brss) / 1024, (rss - frss) / 1024 }'
+  printf "floor (bare + vault decryption + panel text) idle RSS: %.1f MiB", frss / 1024
+  printf " (anonymous %.1f MiB): %.2fx the bare\n", fanon / 1024, frss / brss
+  printf "of the 1.35x budget, %.1f MiB over the bare, the floor takes %.1f MiB", 0.35 * brss / 1024,
+    (frss - brss) / 1024
+  printf " and leaves %.1f MiB for the rest of the program, which takes %.1f MiB\n",
+    (1.35 * brss - frss) / 1024, (rss - frss) / 1024 }'
 stop_app
 
 echo "== start-up and first panel frame, in process"
