@@ -3,8 +3,8 @@
 // the bare tray program (bench/BareTray.cpp) plus only what opening the
 // vault and drawing the panel's text cannot do without: DIR's vault (as
 // tovrin-bench-vault made it) decrypted once with its key file through the
-// vault's own AES-256-GCM code, and one line shaped and drawn in the panel's
-// fonts (the application font, bold as the buttons use it, and the symbol
+// vault's own AES-256-GCM code, and one row of the panel's list shaped and
+// drawn in its fonts (the application font, plain and bold, and the symbol
 // font's ligatures). Nothing else of the application is linked.
 #include "DesignSystem/SymbolTable.hpp"
 #include "core/base/Base64.hpp"
