@@ -17,7 +17,10 @@
 #   every core but one;
 # - the real program idle with 20 items after the panel was opened with the
 #   hot key and closed again: CPU over IDLE_SECONDS, RSS, open file
-#   descriptors and threads; beside it the bare tray program's RSS;
+#   descriptors and threads; beside it the bare tray program's RSS and the
+#   floor's (tovrin-floor-tray, bench/FloorTray.cpp: the bare program plus
+#   the vault's decryption and the panel's text, which the application
+#   cannot do without);
 # - in process: start-up and a tray click to the first frame
 #   (bench_ShellStartup), the panel's first frame and a tab switch on a large
 #   vault, and the painting of the settled panel alone beside the bare card's
@@ -30,7 +33,7 @@ idle_seconds=${1:-60}
 runs=${2:-11}
 if [ -z "${TOVRIN_UNDER_X11:-}" ]; then
   build_app_programs bench_ShellStartup bench_Panel tovrin-frame-watch tovrin-bare-tray \
-    tovrin-tray-watch
+    tovrin-floor-tray tovrin-tray-watch
 fi
 rerun_under_x11 "$0" "$@"
 
@@ -121,6 +124,11 @@ app_pid=$!
 sleep 4
 read -r bare_rss bare_anon < <(resident "$app_pid")
 stop_app
+"$build/bench/tovrin-floor-tray" "$work" >/dev/null 2>&1 &
+app_pid=$!
+sleep 4
+read -r floor_rss floor_anon < <(resident "$app_pid")
+stop_app
 start_app "$work"
 xdotool key alt+space
 sleep 1
@@ -146,9 +154,16 @@ awk '/^RssAnon:/ {anon = $2} /^RssFile:/ {file = $2} /^RssShmem:/ {shmem = $2}
         anon / 1024, file / 1024, shmem / 1024 }' "/proc/$app_pid/status"
 awk '/^Pss:/ { printf "  proportional set size (PSS): %.1f MiB\n", $2 / 1024 }' \
   "/proc/$app_pid/smaps_rollup"
-awk -v rss="$rss" -v anon="$anon" -v brss="$bare_rss" -v banon="$bare_anon" 'BEGIN {
+awk -v rss="$rss" -v anon="$anon" -v brss="$bare_rss" -v banon="$bare_anon" \
+  -v frss="$floor_rss" -v fanon="$floor_anon" 'BEGIN {
   printf "bare Qt tray idle RSS: %.1f MiB (anonymous %.1f MiB)\n", brss / 1024, banon / 1024
-  printf "RSS ratio: %.2fx\n", rss / brss }'
+  printf "RSS ratio: %.2fx\n", rss / brss
+  printf "floor (bare + vault decryption + panel text) idle RSS: %.1f MiB", frss / 1024
+  printf " (anonymous %.1f MiB): %.2fx the bare\n", fanon / 1024, frss / brss
+  printf "of the 1.35x budget, %.1f MiB over the bare, the floor takes %.1f MiB", 0.35 * brss / 1024,
+    (frss - brss) / 1024
+  printf " and leaves %.1f MiB for the rest of the program, which takes %.1f MiB\n",
+    (1.35 * brss - frss) / 1024, (rss - frss) / 1024 }'
 stop_app
 
 echo "== start-up and first panel frame, in process"

@@ -1,5 +1,6 @@
 #include "core/base/SecureRandom.hpp"
 
+#include "core/base/CryptoLibrary.hpp"
 #include "core/base/SecureRandomHook.hpp"
 
 #include <limits>
@@ -16,6 +17,7 @@ void fillSecureRandom(std::span<std::uint8_t> out) {
         ok = SecureRandomHook::substituteFill(out);
     }
     if (!ok) {
+        startCryptoLibrary();
         ok = out.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
              RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
     }

@@ -1,6 +1,7 @@
 #include "core/totp/TotpEngine.hpp"
 
 #include "core/base/CoreError.hpp"
+#include "core/base/CryptoLibrary.hpp"
 #include "core/base/Text.hpp"
 
 #include <algorithm>
@@ -112,6 +113,7 @@ const char* digestName(TotpAlgorithm algorithm) {
 }
 
 EVP_MAC* hmac() {
+    startCryptoLibrary();
     static const std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
     if (!mac) {
         failHmac();

@@ -1,5 +1,6 @@
 #include "core/vault/VaultCrypto.hpp"
 
+#include "core/base/CryptoLibrary.hpp"
 #include "core/base/SecureRandom.hpp"
 #include "core/base/Wipe.hpp"
 
@@ -41,6 +42,7 @@ void encryptInto(Bytes& out, ByteView plaintext, ByteView key, ByteView aad, Err
     std::uint8_t* tag = ciphertext + plaintext.size();
     fillSecureRandom({nonce, nonceLength});
 
+    startCryptoLibrary();
     CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     const bool ok =
@@ -77,6 +79,7 @@ Bytes decrypt(ByteView box, ByteView key, ByteView aad, std::size_t zerosAfter) 
     std::array<std::uint8_t, tagLength> expectedTag;
     std::copy(tag.begin(), tag.end(), expectedTag.begin());
 
+    startCryptoLibrary();
     CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     const bool ok =
@@ -150,6 +153,7 @@ Bytes deriveKey(std::string_view passphrase, ByteView salt) {
     if (!fitsInt(passphrase.size()) || !fitsInt(salt.size())) {
         throw VaultCryptoError(Error::keyDerivationFailed);
     }
+    startCryptoLibrary();
     Bytes key(keyLength);
     // An empty passphrase is a valid (if weak) password; OpenSSL wants a
     // non-null pointer for it.
