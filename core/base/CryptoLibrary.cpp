@@ -8,11 +8,16 @@ namespace {
 // The name the linker records for the libcrypto we build against.
 constexpr const char* libraryName = "libcrypto.so.3";
 
-template <class Function> void resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    if (function == nullptr) {
+void* symbol(void* library, const char* name) {
+    void* address = dlsym(library, name);
+    if (address == nullptr) {
         throw CryptoLibraryError(std::string("缺少 ") + name);
     }
+    return address;
+}
+
+template <class Function> void resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(symbol(library, name));
 }
 
 CryptoLibrary open() {
