@@ -4,7 +4,6 @@
 #include "core/base/SecureRandomHook.hpp"
 
 #include <limits>
-#include <openssl/rand.h>
 
 namespace tovrin {
 
@@ -17,9 +16,16 @@ void fillSecureRandom(std::span<std::uint8_t> out) {
         ok = SecureRandomHook::substituteFill(out);
     }
     if (!ok) {
-        startCryptoLibrary();
-        ok = out.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-             RAND_bytes(out.data(), static_cast<int>(out.size())) == 1;
+        ok = out.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+        if (*ok) {
+            try {
+                ok =
+                    CryptoLibrary::get().randomBytes(out.data(), static_cast<int>(out.size())) == 1;
+            } catch (const CryptoLibraryError&) {
+                // No generator to draw from is a failing random source.
+                ok = false;
+            }
+        }
     }
     if (!*ok) {
         throw RandomSourceError();

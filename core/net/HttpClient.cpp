@@ -1,6 +1,7 @@
 #include "core/net/HttpClient.hpp"
 
 #include "core/base/Base64.hpp"
+#include "core/base/CryptoLibrary.hpp"
 #include "core/base/Url.hpp"
 #include "core/base/Wipe.hpp"
 #include "core/net/CurlLibrary.hpp"
@@ -12,9 +13,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <memory>
-#include <openssl/crypto.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 namespace tovrin {
 
@@ -75,7 +74,7 @@ struct CurlListDeleter {
     void operator()(curl_slist* list) const {
         // The header lines carry the credentials.
         for (curl_slist* item = list; item != nullptr; item = item->next) {
-            OPENSSL_cleanse(item->data, std::strlen(item->data));
+            wipeBytes(item->data, std::strlen(item->data));
         }
         CurlLibrary::get().slistFreeAll(list);
     }
@@ -232,7 +231,11 @@ X509_STORE* certificateStore(SSL_CTX* context) {
 CURLcode trustExtraCa(CURL*, void* sslContext, void* user) {
     const auto* file = static_cast<const std::string*>(user);
     X509_STORE* store = certificateStore(static_cast<SSL_CTX*>(sslContext));
-    if (store == nullptr || X509_STORE_load_file(store, file->c_str()) != 1) {
+    try {
+        if (store == nullptr || CryptoLibrary::get().storeLoadFile(store, file->c_str()) != 1) {
+            return CURLE_SSL_CACERT_BADFILE;
+        }
+    } catch (const CryptoLibraryError&) {
         return CURLE_SSL_CACERT_BADFILE;
     }
     return CURLE_OK;

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -92,8 +90,8 @@ template <class Emit> void decodeAsciiBase32(std::string_view text, Emit&& emit)
 }
 
 struct MacDeleter {
-    void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
-    void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+    void operator()(EVP_MAC* mac) const { CryptoLibrary::get().macFree(mac); }
+    void operator()(EVP_MAC_CTX* context) const { CryptoLibrary::get().macContextFree(context); }
 };
 
 [[noreturn]] void failHmac() {
@@ -113,8 +111,8 @@ const char* digestName(TotpAlgorithm algorithm) {
 }
 
 EVP_MAC* hmac() {
-    startCryptoLibrary();
-    static const std::unique_ptr<EVP_MAC, MacDeleter> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    static const std::unique_ptr<EVP_MAC, MacDeleter> mac(
+        CryptoLibrary::get().macFetch(nullptr, "HMAC", nullptr));
     if (!mac) {
         failHmac();
     }
@@ -129,15 +127,16 @@ EVP_MAC_CTX* hmacContext(TotpAlgorithm algorithm) {
     thread_local std::array<std::unique_ptr<EVP_MAC_CTX, MacDeleter>, 3> contexts;
     auto& context = contexts[static_cast<std::size_t>(algorithm)];
     if (!context) {
-        std::unique_ptr<EVP_MAC_CTX, MacDeleter> created(EVP_MAC_CTX_new(hmac()));
+        const CryptoLibrary& crypto = CryptoLibrary::get();
+        std::unique_ptr<EVP_MAC_CTX, MacDeleter> created(crypto.macContextNew(hmac()));
         if (!created) {
             failHmac();
         }
         const OSSL_PARAM params[] = {
-            OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST,
-                                             const_cast<char*>(digestName(algorithm)), 0),
-            OSSL_PARAM_construct_end()};
-        if (EVP_MAC_CTX_set_params(created.get(), params) != 1) {
+            crypto.paramUtf8String(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digestName(algorithm)),
+                                   0),
+            crypto.paramEnd()};
+        if (crypto.macContextSetParams(created.get(), params) != 1) {
             failHmac();
         }
         context = std::move(created);
@@ -239,9 +238,10 @@ std::string hotp(std::span<const std::uint8_t> key, std::uint64_t counter, std::
     const std::uint8_t* keyBytes = key.empty() ? &noKey : key.data();
     std::array<std::uint8_t, EVP_MAX_MD_SIZE> mac;
     std::size_t macLength = 0;
-    if (EVP_MAC_init(context, keyBytes, key.size(), nullptr) != 1 ||
-        EVP_MAC_update(context, message.data(), message.size()) != 1 ||
-        EVP_MAC_final(context, mac.data(), &macLength, mac.size()) != 1 || macLength < 20) {
+    const CryptoLibrary& crypto = CryptoLibrary::get();
+    if (crypto.macInit(context, keyBytes, key.size(), nullptr) != 1 ||
+        crypto.macUpdate(context, message.data(), message.size()) != 1 ||
+        crypto.macFinal(context, mac.data(), &macLength, mac.size()) != 1 || macLength < 20) {
         failHmac();
     }
     // RFC 4226 section 5.3, dynamic truncation.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 namespace tovrin::VaultCrypto {
 namespace {
@@ -16,7 +14,9 @@ namespace {
 using Error = VaultCryptoError::Code;
 
 struct ContextDeleter {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const {
+        CryptoLibrary::get().cipherContextFree(context);
+    }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
@@ -42,23 +42,24 @@ void encryptInto(Bytes& out, ByteView plaintext, ByteView key, ByteView aad, Err
     std::uint8_t* tag = ciphertext + plaintext.size();
     fillSecureRandom({nonce, nonceLength});
 
-    startCryptoLibrary();
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const CryptoLibrary& crypto = CryptoLibrary::get();
+    CipherContext context(crypto.cipherContextNew());
     int length = 0;
     const bool ok =
         context &&
-        EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) == 1 &&
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
-        EVP_EncryptUpdate(context.get(), nullptr, &length, aad.data(),
-                          static_cast<int>(aad.size())) == 1 &&
+        crypto.encryptInit(context.get(), crypto.aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
+        crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) ==
+            1 &&
+        crypto.encryptInit(context.get(), nullptr, nullptr, key.data(), nonce) == 1 &&
+        crypto.encryptUpdate(context.get(), nullptr, &length, aad.data(),
+                             static_cast<int>(aad.size())) == 1 &&
         (plaintext.empty() ||
-         EVP_EncryptUpdate(context.get(), ciphertext, &length, plaintext.data(),
-                           static_cast<int>(plaintext.size())) == 1) &&
-        EVP_EncryptFinal_ex(context.get(), ciphertext + plaintext.size(), &length) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, tagLength, tag) == 1;
+         crypto.encryptUpdate(context.get(), ciphertext, &length, plaintext.data(),
+                              static_cast<int>(plaintext.size())) == 1) &&
+        crypto.encryptFinal(context.get(), ciphertext + plaintext.size(), &length) == 1 &&
+        crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_GET_TAG, tagLength, tag) == 1;
     if (!ok) {
-        OPENSSL_cleanse(out.data() + start, out.size() - start);
+        wipeBytes(out.data() + start, out.size() - start);
         out.resize(start);
         throw VaultCryptoError(failure);
     }
@@ -79,25 +80,26 @@ Bytes decrypt(ByteView box, ByteView key, ByteView aad, std::size_t zerosAfter) 
     std::array<std::uint8_t, tagLength> expectedTag;
     std::copy(tag.begin(), tag.end(), expectedTag.begin());
 
-    startCryptoLibrary();
-    CipherContext context(EVP_CIPHER_CTX_new());
+    const CryptoLibrary& crypto = CryptoLibrary::get();
+    CipherContext context(crypto.cipherContextNew());
     int length = 0;
     const bool ok =
         context &&
-        EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) == 1 &&
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, key.data(), nonce.data()) == 1 &&
-        EVP_DecryptUpdate(context.get(), nullptr, &length, aad.data(),
-                          static_cast<int>(aad.size())) == 1 &&
-        (ciphertext.empty() ||
-         EVP_DecryptUpdate(context.get(), plaintext.data(), &length, ciphertext.data(),
-                           static_cast<int>(ciphertext.size())) == 1) &&
-        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagLength, expectedTag.data()) ==
+        crypto.decryptInit(context.get(), crypto.aes256Gcm(), nullptr, nullptr, nullptr) == 1 &&
+        crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceLength, nullptr) ==
             1 &&
-        EVP_DecryptFinal_ex(context.get(), plaintext.data() + ciphertext.size(), &length) == 1;
+        crypto.decryptInit(context.get(), nullptr, nullptr, key.data(), nonce.data()) == 1 &&
+        crypto.decryptUpdate(context.get(), nullptr, &length, aad.data(),
+                             static_cast<int>(aad.size())) == 1 &&
+        (ciphertext.empty() ||
+         crypto.decryptUpdate(context.get(), plaintext.data(), &length, ciphertext.data(),
+                              static_cast<int>(ciphertext.size())) == 1) &&
+        crypto.cipherContextCtrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagLength,
+                                 expectedTag.data()) == 1 &&
+        crypto.decryptFinal(context.get(), plaintext.data() + ciphertext.size(), &length) == 1;
     if (!ok) {
         // Nothing decrypted before the tag check is handed out.
-        OPENSSL_cleanse(plaintext.data(), plaintext.size());
+        wipeBytes(plaintext.data(), plaintext.size());
         throw VaultCryptoError(Error::decryptionFailed);
     }
     return plaintext;
@@ -153,15 +155,15 @@ Bytes deriveKey(std::string_view passphrase, ByteView salt) {
     if (!fitsInt(passphrase.size()) || !fitsInt(salt.size())) {
         throw VaultCryptoError(Error::keyDerivationFailed);
     }
-    startCryptoLibrary();
+    const CryptoLibrary& crypto = CryptoLibrary::get();
     Bytes key(keyLength);
     // An empty passphrase is a valid (if weak) password; OpenSSL wants a
     // non-null pointer for it.
     const char* password = passphrase.empty() ? "" : passphrase.data();
-    if (PKCS5_PBKDF2_HMAC(password, static_cast<int>(passphrase.size()), salt.data(),
-                          static_cast<int>(salt.size()), pbkdf2Iterations, EVP_sha256(),
+    if (crypto.pbkdf2Hmac(password, static_cast<int>(passphrase.size()), salt.data(),
+                          static_cast<int>(salt.size()), pbkdf2Iterations, crypto.sha256(),
                           static_cast<int>(key.size()), key.data()) != 1) {
-        OPENSSL_cleanse(key.data(), key.size());
+        wipeBytes(key.data(), key.size());
         throw VaultCryptoError(Error::keyDerivationFailed);
     }
     return key;

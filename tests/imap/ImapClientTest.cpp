@@ -5,6 +5,7 @@
 #include "core/imap/ImapError.hpp"
 #include "core/imap/ImapTlsLibrary.hpp"
 #include "core/model/ImapAccount.hpp"
+#include "support/ProbeProgram.hpp"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -245,13 +246,9 @@ TEST(ImapClientTest, OnlyTlsLoadsTheTlsModuleAndAMissingOneFailsTheConnection) {
         SCOPED_TRACE(c.name);
         const std::string command =
             std::string(c.probe) + " " + c.mode + " " + std::to_string(c.port);
-        std::FILE* probe = ::popen(command.c_str(), "r");
-        ASSERT_NE(probe, nullptr);
-        char line[512] = {};
-        const bool read = std::fgets(line, sizeof line, probe) != nullptr;
-        EXPECT_EQ(::pclose(probe), 0);
-        ASSERT_TRUE(read);
-        EXPECT_TRUE(std::string_view(line).starts_with(c.expected)) << line;
+        const testing::ProbeRun run = testing::runProbe(command);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.output.starts_with(c.expected)) << run.output;
     }
 }
 

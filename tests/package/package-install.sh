@@ -52,7 +52,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # libcurl is opened at run time, so only the explicit dependency brings it;
 # the Qt libraries come from dpkg-shlibdeps, and so do the barcode library,
-# which the QR reader module links, and libssl, which the TLS module links.
+# which the QR reader module links, and libssl, which the TLS module links
+# (on Debian it holds libcrypto too, which the program opens at run time).
 for needed in libcurl4 polkitd fonts-noto-cjk fonts-noto-color-emoji \
   fonts-material-design-icons-iconfont libqt6widgets6 libqt6dbus6 libc6 libzxing2 libssl3; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
@@ -89,6 +90,8 @@ for module in "${modules[@]}"; do
 done
 readelf -d "$work/root/usr/bin/tovrin-app" | grep -q 'NEEDED.*\[libssl' &&
   fail "the packaged tovrin-app links libssl, which its TLS module brings"
+readelf -d "$work/root/usr/bin/tovrin-app" | grep -q 'NEEDED.*\[libcrypto' &&
+  fail "the packaged tovrin-app links libcrypto, which it opens on first use"
 
 step "dpkg -i"
 "${as_root[@]}" dpkg -i "$deb"

@@ -48,8 +48,9 @@ grep -qE 'Type:[[:space:]]+DYN' <<<"$headers" || fail "not a position-independen
 grep -q 'GNU_RELRO' <<<"$headers" || fail "no read-only relocations (RELRO)"
 grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$headers" || fail "symbols not bound at start"
 # Opened on first use, so never linked: a linked library loads at every start.
-# libssl comes with the IMAP client's TLS module, at the first TLS connection.
-for lazy in libcurl libZXing libssl; do
+# libssl comes with the IMAP client's TLS module, at the first TLS connection;
+# libcrypto at the first use of the vault's cipher, the random source or TOTP.
+for lazy in libcurl libZXing libssl libcrypto; do
   if grep -qE "\(NEEDED\).*\[$lazy" <<<"$headers"; then
     fail "the program links $lazy, which it opens on first use"
   fi
