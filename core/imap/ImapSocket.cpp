@@ -124,6 +124,17 @@ struct ImapSocket::State {
         return text;
     }
 
+    // The socket is connected: over TLS the handshake follows, else the
+    // connection is open.
+    void connected(const std::string& host, std::shared_ptr<std::promise<void>> promise) {
+#if TOVRIN_IMAP_TLS
+        startTls(host, std::move(promise));
+#else
+        static_cast<void>(host);
+        promise->set_value();
+#endif
+    }
+
 #if TOVRIN_IMAP_TLS
 
     void startTls(const std::string& host, std::shared_ptr<std::promise<void>> promise) {
@@ -211,11 +222,7 @@ void ImapSocket::open() {
                             promise->set_exception(connectionFailure(error.message()));
                             return;
                         }
-#if TOVRIN_IMAP_TLS
-                        state_->startTls(host_, promise);
-#else
-                        promise->set_value();
-#endif
+                        state_->connected(host_, promise);
                     });
             },
             deadline);
